@@ -1,0 +1,17 @@
+#pragma once
+// Language texts by section and numeric key, from the language folder's .ini files,
+// falling back to english.ini. Files are read once and kept in memory.
+#include <QString>
+
+namespace velmo::lang {
+
+// Selects the language file (for example "english.ini") in <program>/language.
+void setLanguageFile(const QString& fileName);
+QString languageFile();
+// The text, or (section "MSG" and "OPTION" excepted) the English text, or "".
+QString GetLangStr(const QString& section, int key);
+inline QString other(int key) { return GetLangStr(QStringLiteral("OTHER"), key); }
+// Forgets the cached files (after the language folder changed, in tests).
+void reset();
+
+} // namespace velmo::lang

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then starts the program (run) or runs every test (test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-run}
+
+PKGS="g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev"
+missing=()
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+BUILD=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+
+case "$mode" in
+  run)  exec "$BUILD/velmo" ;;
+  test) cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600 ;;
+  *)    echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
