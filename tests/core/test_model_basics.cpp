@@ -92,3 +92,28 @@ TEST(CodePage, RoundTrips)
     EXPECT_EQ(codepage::fromAnsi(QByteArray("\xE9", 1), 1252), QString::fromUtf8("é"));
     EXPECT_EQ(codepage::toAnsi(QString::fromUtf8("Жук"), 1251), QByteArray("\xC6\xF3\xEA"));
 }
+
+#include "link/MemoryImage.h"
+
+TEST(MemoryImage, PagedAndBounded)
+{
+    MemoryImage m;
+    EXPECT_EQ(m.get(MemoryImage::Size - 1), 0);
+    EXPECT_EQ(m.pagesInUse(), 0u);
+    m.setU32(0x5500000, 0x02468ACF);
+    EXPECT_EQ(m.u32(0x5500000), 0x02468ACFu);
+    EXPECT_EQ(m.pagesInUse(), 1u);
+    EXPECT_THROW(m.get(MemoryImage::Size), ImageRangeError);
+    std::uint8_t buf[4] = {1, 2, 3, 4};
+    EXPECT_THROW(m.write(MemoryImage::Size - 2, buf, 4), ImageRangeError);
+    MemoryImage c = m;
+    EXPECT_EQ(c.u32(0x5500000), 0x02468ACFu);
+    m.clear();
+    EXPECT_EQ(m.u32(0x5500000), 0u);
+}
+
+TEST(MemoryImage, AdjustContactAddr)
+{
+    EXPECT_EQ(AdjustContactAddr(0x5500000, 99999), 0x551869Fu);
+    EXPECT_EQ(AdjustContactAddr(0x5500000, 100000), 0x5540000u);
+}
