@@ -350,6 +350,14 @@ bool SwapListData(ListOpContext& c, long a, long b, int kind)
     return true;
 }
 
+void ShiftCHRef(Codeplug& cp, int p)
+{
+    if (p < 1 || p >= MemoryChannelCount) return;
+    std::vector<int> map(MemoryChannelCount);
+    for (int i = 0; i < MemoryChannelCount; ++i) map[i] = i == p - 1 ? p : i;
+    RemapCHRef(cp, map);
+}
+
 bool IsOnlyGroupContact(const Codeplug& cp, long index)
 {
     if (index < 0 || index >= TalkGroupCount) return false;

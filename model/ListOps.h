@@ -79,6 +79,13 @@ void MoveListData(ListOpContext& c, int kind, long row, int dir);
 // list; each slot keeps its ID. False for other kinds or bad indices.
 bool SwapListData(ListOpContext& c, long a, long b, int kind);
 void ClearSMSClipFlags(Workspace& ws);
+// The channel that was at p - 1 now sits at p: references to p - 1 follow it. (Insert
+// moves a whole range with one RemapCHRef pass instead.)
+void ShiftCHRef(Codeplug& cp, int p);
+inline void IncRefIfEqual(Integer& ref, Integer value)
+{
+    if (ref == value) ++ref;
+}
 bool IsOnlyGroupContact(const Codeplug& cp, long index);
 
 // ---------------------------------------------------------------- names

@@ -1,6 +1,7 @@
 #include "model/GridRows.h"
 #include "model/ListOps.h"
 #include "model/RefRepair.h"
+#include "platform/CodePage.h"
 #include "platform/Lang.h"
 #include <gtest/gtest.h>
 #include <random>
@@ -121,6 +122,15 @@ TEST_F(ListOpsFixture, UniqueNamesCountUp)
     EXPECT_EQ(GetUniqueName(cp, ListZone, 0, "Zone 1", 16), "Zone 121");
     // A free entry or the entry itself does not count.
     EXPECT_EQ(GetUniqueName(cp, ListZone, 1, "Zone 1", 16), "Zone 1");
+
+    // Widths are bytes of the system code page: a Chinese character takes two.
+    const int savedCp = codepage::systemCodePage();
+    codepage::setSystemCodePage(936);
+    cp.Zones = {};
+    const QString wide = QString::fromUtf8("\u4e2d\u6587\u4e2d\u6587\u4e2d\u6587\u4e2d\u6587");   // 16 bytes
+    zone(1, wide, {0});
+    EXPECT_EQ(GetUniqueName(cp, ListZone, 0, wide, 16), wide.mid(1) + "1");
+    codepage::setSystemCodePage(savedCp);
 }
 
 TEST_F(ListOpsFixture, DefaultNames)
@@ -491,6 +501,8 @@ TEST_F(ListOpsFixture, SwapAndSettingsReferences)
     SwapListRef(cp, 4, 8, ListChannel);
     EXPECT_EQ(zoneMembers(0), (std::vector<int>{8, 4, 1}));
     EXPECT_EQ(cp.RadioSettings.Alarm.AnaChan, 4);
+    ShiftCHRef(cp, 2);
+    EXPECT_EQ(zoneMembers(0), (std::vector<int>{8, 4, 2}));
 
     OptionData& o = cp.RadioSettings.Option;
     o.Work_Zone1 = 1;
