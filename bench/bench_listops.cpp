@@ -80,7 +80,7 @@ void BM_DeleteSelectionOfAllChannels(benchmark::State& state)
 {
     Workspace& ws = fullWorkspace();
     ListClipboard clip;
-    ListOpContext ctx{ws, clip};
+    ListOpContext ctx{ws.cur, ws.ClipHasData, clip};
     std::vector<long> rows;
     for (long r = 1; r <= MemoryChannelCount; ++r) rows.push_back(r);
     for (auto _ : state) {
@@ -97,7 +97,7 @@ void BM_DeleteAllChannelsOneByOne(benchmark::State& state)
 {
     Workspace& ws = fullWorkspace();
     ListClipboard clip;
-    ListOpContext ctx{ws, clip};
+    ListOpContext ctx{ws.cur, ws.ClipHasData, clip};
     for (auto _ : state) {
         state.PauseTiming();
         restoreSmallLists(ws);
@@ -111,7 +111,7 @@ void BM_InsertChannelAtRow1(benchmark::State& state)
 {
     Workspace& ws = fullWorkspace();
     ListClipboard clip;
-    ListOpContext ctx{ws, clip};
+    ListOpContext ctx{ws.cur, ws.ClipHasData, clip};
     for (auto _ : state) {
         state.PauseTiming();
         restoreSmallLists(ws);
@@ -126,7 +126,7 @@ void BM_InsertTalkGroupAtRow1(benchmark::State& state)
 {
     Workspace& ws = fullWorkspace();
     ListClipboard clip;
-    ListOpContext ctx{ws, clip};
+    ListOpContext ctx{ws.cur, ws.ClipHasData, clip};
     for (auto _ : state) {
         state.PauseTiming();
         restoreSmallLists(ws);

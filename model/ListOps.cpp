@@ -9,7 +9,7 @@ namespace velmo {
 
 namespace {
 
-Codeplug& cur(ListOpContext& c) { return c.ws.cur; }
+Codeplug& cur(ListOpContext& c) { return c.cp; }
 
 bool isSmsKind(int kind) { return kind == ListSMSBox1 || kind == ListSMSBox2 || kind == ListPrefabricatedSMS; }
 
@@ -48,9 +48,9 @@ bool asciiDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
 // ---------------------------------------------------------------- clipboard
 
-void ClearSMSClipFlags(Workspace& ws)
+void ClearSMSClipFlags(ClipFlags& flags)
 {
-    ws.ClipHasData[ListSMSBox1] = ws.ClipHasData[ListSMSBox2] = ws.ClipHasData[ListPrefabricatedSMS] = false;
+    flags[ListSMSBox1] = flags[ListSMSBox2] = flags[ListPrefabricatedSMS] = false;
 }
 
 void CopyListData(ListOpContext& c, int kind, long row)
@@ -77,8 +77,8 @@ void CopyListData(ListOpContext& c, int kind, long row)
     case ListPrefabricatedSMS: k.ClipSMS = cp.PreSMSs[i]; break;
     default: return;   // 7, 8, 14, 16, 18 have no clipboard
     }
-    if (isSmsKind(kind)) ClearSMSClipFlags(c.ws);
-    c.ws.ClipHasData[kind] = true;
+    if (isSmsKind(kind)) ClearSMSClipFlags(c.ClipHasData);
+    c.ClipHasData[kind] = true;
 }
 
 namespace {
@@ -188,7 +188,7 @@ bool PasteListData(ListOpContext& c, int kind, long row)
 {
     const long i = recordOf(c, kind, row);
     if (i < 0) return false;
-    const auto& has = c.ws.ClipHasData;
+    const auto& has = c.ClipHasData;
     const bool gate = isSmsKind(kind) ? (has[ListSMSBox1] || has[ListSMSBox2] || has[ListPrefabricatedSMS]) : has[kind];
     if (!gate) return false;
     Codeplug& cp = cur(c);
@@ -549,13 +549,13 @@ QString GetDefaultWanderCHName(const Codeplug& cp, long index)
     return defaultName(cp, ListRoamingChannel, index, "Roam Channel 1", 16);
 }
 
-CHData GetDefaultCH(const Workspace& ws, long n)
+CHData GetDefaultCH(const Codeplug& cp, const CHData& defaultCH, long n)
 {
-    CHData r = ws.DefaultCHData;
+    CHData r = defaultCH;
     r.ID = Integer(n);
     r.Valid = 0;
     QString name = r.Name.str();
-    SetUniqueName(ws.cur, ListChannel, name, n - 1, 16);
+    SetUniqueName(cp, ListChannel, name, n - 1, 16);
     r.Name = name + QChar(u'\0');
     return r;
 }

@@ -4,11 +4,12 @@
 // entries and the rule that makes a name unique within its list.
 //
 // Rows are 1-based as the grids show them; row r is record r - 1 (the digital contact
-// grid: record CurListPage * 20000 + r - 1). Operations work on ws.cur and call the
+// grid: record CurListPage * 20000 + r - 1). Operations work on the current set and call the
 // reference repairs; the caller redraws the rows named in each function's comment.
 #include "model/RefRepair.h"
 #include "model/Workspace.h"
 #include <QString>
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -35,8 +36,11 @@ struct ListClipboard {
     WanderCHData ClipWanderCH;
 };
 
+using ClipFlags = std::array<bool, ListKindCount>;   // Workspace::ClipHasData
+
 struct ListOpContext {
-    Workspace& ws;
+    Codeplug& cp;              // the current set (Workspace::cur)
+    ClipFlags& ClipHasData;    // Workspace::ClipHasData
     ListClipboard& clip;
     int CurListPage = 0;   // page of the digital contact grid
     int CurListKind = 0;   // the list the contact editor was opened from (5 or 17)
@@ -78,7 +82,7 @@ void MoveListData(ListOpContext& c, int kind, long row, int dir);
 // Toolbar exchange of records a and b (0-based) of the channel, zone or roaming-channel
 // list; each slot keeps its ID. False for other kinds or bad indices.
 bool SwapListData(ListOpContext& c, long a, long b, int kind);
-void ClearSMSClipFlags(Workspace& ws);
+void ClearSMSClipFlags(ClipFlags& flags);
 // The channel that was at p - 1 now sits at p: references to p - 1 follow it. (Insert
 // moves a whole range with one RemapCHRef pass instead.)
 void ShiftCHRef(Codeplug& cp, int p);
@@ -141,6 +145,7 @@ QString GetDefaultWanderCHName(const Codeplug& cp, long index);
 
 // A new channel n (1-based) made from the default channel template, not in use, with a
 // name unique among the other used channels.
-CHData GetDefaultCH(const Workspace& ws, long n);
+CHData GetDefaultCH(const Codeplug& cp, const CHData& defaultCH, long n);
+inline CHData GetDefaultCH(const Workspace& ws, long n) { return GetDefaultCH(ws.cur, ws.DefaultCHData, n); }
 
 } // namespace velmo

@@ -4,26 +4,27 @@
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 using namespace velmo;
 
 namespace {
 
-Workspace& sharedWorkspace()
+Codeplug& sharedCodeplug()
 {
-    static auto ws = Workspace::create();
-    return *ws;
+    static auto cp = std::make_unique<Codeplug>();
+    return *cp;
 }
 
 // A small codeplug in the shared workspace: every list reset, IDs set.
 class ListOpsFixture : public ::testing::Test {
 protected:
-    Workspace& ws = sharedWorkspace();
-    Codeplug& cp = ws.cur;
+    Codeplug& cp = sharedCodeplug();
+    ClipFlags clipHasData{};
     ListClipboard clip;
     std::vector<int> redrawn;
-    ListOpContext ctx{ws, clip};
+    ListOpContext ctx{cp, clipHasData, clip};
 
     void SetUp() override
     {
@@ -44,7 +45,7 @@ protected:
         for (long i = 0; i < long(cp.ChannelDadas.size()); ++i) cp.ChannelDadas[i].ID = Integer(i + 1);
         for (long i = 0; i < TalkGroupCount; ++i) cp.Contacts[i].ID = Long(i + 1);
         for (int i = 0; i < ZoneCount; ++i) cp.Zones[i].ID = Integer(i + 1);
-        ws.ClipHasData = {};
+        clipHasData = {};
         ctx.redraw = [this](int k) { redrawn.push_back(k); };
     }
     CHData& channel(int i, const QString& name, int type = 0)
@@ -146,13 +147,13 @@ TEST_F(ListOpsFixture, DefaultNames)
     EXPECT_EQ(GetDefaultWanderCHName(cp, 0), "Roam Channel 1");
 
     // GetDefaultCH: unique among the other used channels; its own (free) slot is not compared.
-    ws.DefaultCHData = CHData{};
-    ws.DefaultCHData.Name = "Channel 1";
-    ws.DefaultCHData.RX_Fre = 440;
+    CHData def;
+    def.Name = "Channel 1";
+    def.RX_Fre = 440;
     channel(0, "Channel 1");
     channel(1, "Channel 2");
     cp.ChannelDadas[4].Name = "Channel 3";   // free
-    const CHData r = GetDefaultCH(ws, 5);
+    const CHData r = GetDefaultCH(cp, def, 5);
     EXPECT_EQ(r.ID, 5);
     EXPECT_EQ(r.Valid, 0);
     EXPECT_EQ(r.Name.str(), "Channel 3");
@@ -168,7 +169,7 @@ TEST_F(ListOpsFixture, CutAndPasteOfVfoRows)
     channel(4001, "VFO-B");
     channel(11, "VFO-A");
     EXPECT_FALSE(CutListData(ctx, ListChannel, 4001));
-    EXPECT_TRUE(ws.ClipHasData[ListChannel]);
+    EXPECT_TRUE(clipHasData[ListChannel]);
     EXPECT_EQ(cp.ChannelDadas[4000].Valid, 1);
 
     channel(20, "x");
@@ -196,15 +197,15 @@ TEST_F(ListOpsFixture, MessagesShareOneClipboard)
     cp.SMSBox1[2].ID = 3;
     CopyListData(ctx, ListPrefabricatedSMS, 1);
     CopyListData(ctx, ListSMSBox1, 3);
-    EXPECT_FALSE(ws.ClipHasData[ListPrefabricatedSMS]);
-    EXPECT_TRUE(ws.ClipHasData[ListSMSBox1]);
+    EXPECT_FALSE(clipHasData[ListPrefabricatedSMS]);
+    EXPECT_TRUE(clipHasData[ListSMSBox1]);
     EXPECT_TRUE(PasteListData(ctx, ListPrefabricatedSMS, 7));
     EXPECT_EQ(cp.PreSMSs[6].Context.str(), "hello");
     EXPECT_EQ(cp.PreSMSs[6].ID, 7);
     EXPECT_FALSE(PasteListData(ctx, ListSMSBox2, 1));
     cp.AMDadas[0].Valid = 1;
     CopyListData(ctx, ListAM, 1);
-    EXPECT_TRUE(ws.ClipHasData[ListSMSBox1]);
+    EXPECT_TRUE(clipHasData[ListSMSBox1]);
     EXPECT_FALSE(PasteListData(ctx, ListZone, 1));   // nothing copied
 }
 
