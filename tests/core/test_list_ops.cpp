@@ -556,3 +556,37 @@ TEST_F(ListOpsFixture, RadioContactNumbersResolveWithoutChaining)
     EXPECT_EQ(g.G_Call[0], 3);
     EXPECT_EQ(g.G_Call[1], 7);
 }
+
+TEST_F(ListOpsFixture, SmallRepairs)
+{
+    // An analog channel turned digital: the analog alarm channel is re-chosen at once.
+    channel(0, "d", 1);
+    channel(1, "a", 0);
+    channel(2, "b", 0);
+    cp.RadioSettings.Alarm.AnaChan = 2;
+    cp.RadioSettings.Alarm.DigiChan = 0;
+    cp.ChannelDadas[2].Type = 1;
+    UpdateCHRef(cp, 3, 1);
+    EXPECT_EQ(cp.RadioSettings.Alarm.AnaChan, 1);
+    EXPECT_EQ(cp.RadioSettings.Alarm.DigiChan, 0);
+
+    // Group list numbers outside 1..250 or naming a free list become 0.
+    cp.GCall_List[4].Valid = 1;
+    cp.ChannelDadas[0].GroupID = 5;
+    cp.ChannelDadas[1].GroupID = 300;
+    cp.ChannelDadas[2].GroupID = 2;
+    UpdateGCallRef(cp, false);
+    EXPECT_EQ(cp.ChannelDadas[0].GroupID, 5);
+    EXPECT_EQ(cp.ChannelDadas[1].GroupID, 0);
+    EXPECT_EQ(cp.ChannelDadas[2].GroupID, 0);
+
+    // A roaming channel deleted from a roaming zone's only member slot frees the zone.
+    cp.Wander_CHs[6].Valid = 1;
+    RomaZoneData& rz = cp.RomaZones[0];
+    rz.Valid = 1;
+    rz.RomaCH_Count = 1;
+    rz.RomaCH_Index[0] = 6;
+    DeleteListData(ctx, ListRoamingChannel, 7);
+    EXPECT_EQ(cp.Wander_CHs[6].Valid, 0);
+    EXPECT_EQ(rz.Valid, 0);
+}
