@@ -8,8 +8,17 @@
 namespace velmo {
 
 namespace {
-// Nearest integer, halves to the even neighbour (the default rounding mode).
-long long roundEven(double v) { return static_cast<long long>(std::nearbyint(v)); }
+// Nearest integer, halves to the even neighbour (the default rounding mode). A value from
+// a damaged file may be NaN or huge: NaN gives 0 and the rest saturates, never undefined.
+long long roundEven(double v)
+{
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    constexpr double lim = 9.0e18;
+    if (r >= lim) return static_cast<long long>(lim);
+    if (r <= -lim) return -static_cast<long long>(lim);
+    return static_cast<long long>(r);
+}
 
 QString digits(long long n, int minDigits)
 {
@@ -120,6 +129,7 @@ double GetNearFre(std::span<const double> values, double f)
 double RoundFreTo50Hz(double f)
 {
     // Below zero the raster is mirrored, so no frequency falls outside the three cases.
+    if (!std::isfinite(f)) return f;
     if (f < 0) return -RoundFreTo50Hz(-f);
     const long long n = roundEven(f * 100000);
     const long long r = (n % 100000) % 5;
@@ -163,6 +173,7 @@ QString CheckCorrectFreStr(const QString& text, double fallback)
 {
     double x = fallback;
     IsNumericText(text, &x);
+    if (std::isnan(x)) x = 0;
     long long v = 0;
     if (x > 1270) v = 1270;
     else if (x < -1270) v = -1270;

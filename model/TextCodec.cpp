@@ -19,11 +19,37 @@ constexpr std::uint8_t Erased = 0xFF;
 
 bool isStopByte(std::uint8_t b) { return b == 0x00 || b == Erased; }
 
+// Every code page used here is a superset of ASCII, so pure ASCII needs no conversion;
+// contact lists run to half a million names, which makes this the common path.
+bool isAscii(const QByteArray& b)
+{
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool isAscii(const QString& t)
+{
+    for (QChar c : t)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+QByteArray toBytes(const QString& text, int codePage)
+{
+    return isAscii(text) ? text.toLatin1() : codepage::toAnsi(text, codePage);
+}
+
+QString fromBytes(const QByteArray& bytes, int codePage)
+{
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : codepage::fromAnsi(bytes, codePage);
+}
+
 // The decoded buffer keeps its zero fill, so RTrimNull sees the text exactly as a
 // fixed-width run: trailing blanks before the first zero survive.
 QString decodeRun(const QByteArray& buf, int codePage)
 {
-    QString t = RTrimNull(codepage::fromAnsi(buf, codePage));
+    QString t = RTrimNull(fromBytes(buf, codePage));
     t.append(QChar(u'\0'));
     return t;
 }
@@ -64,7 +90,7 @@ void SetCommDataByStr(MemoryImage& img, std::uint32_t address, const QString& te
                       const ImageTextSettings& s)
 {
     if (n <= 0) return;
-    const QByteArray bytes = codepage::toAnsi(text, ImageCodePage(s));
+    const QByteArray bytes = toBytes(text, ImageCodePage(s));
     QByteArray run(n, '\0');
     std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), n), run.data());
     img.write(address, reinterpret_cast<const std::uint8_t*>(run.constData()), static_cast<std::size_t>(n));
@@ -90,7 +116,13 @@ std::uint32_t GetContactStrFromCommData(const MemoryImage& img, QString& text, s
 std::uint32_t SetCommDataByContactStr(MemoryImage& img, std::uint32_t start, const QString& text, int n,
                                       const ImageTextSettings& s)
 {
-    const QByteArray bytes = codepage::toAnsi(text, ImageCodePage(s));
+    const QByteArray bytes = toBytes(text, ImageCodePage(s));
+    // Check the last address first, so a text running off the image writes nothing.
+    const qsizetype count = std::min<qsizetype>(bytes.size(), std::max(n, 0));
+    if (count > 0) {
+        const std::uint32_t last = AdjustContactAddr(start, static_cast<std::uint32_t>(count - 1));
+        if (last >= MemoryImage::Size || last < start) throw ImageRangeError(last);
+    }
     for (int i = 0; i < n; ++i) {
         if (i >= bytes.size()) return static_cast<std::uint32_t>(i);
         img.set(AdjustContactAddr(start, static_cast<std::uint32_t>(i)), static_cast<std::uint8_t>(bytes[i]));
@@ -101,14 +133,15 @@ std::uint32_t SetCommDataByContactStr(MemoryImage& img, std::uint32_t start, con
 QString CutStrByByteLen(const QString& text, int n)
 {
     if (text.isEmpty()) return QString();
-    const QByteArray bytes = codepage::toSystemAnsi(text);
-    return codepage::fromSystemAnsi(bytes.left(std::clamp<qsizetype>(n, 0, bytes.size())));
+    const int cp = codepage::systemCodePage();
+    const QByteArray bytes = toBytes(text, cp);
+    return fromBytes(bytes.left(std::clamp<qsizetype>(n, 0, bytes.size())), cp);
 }
 
 bool IsStrOverByteLen(const QString& text, int limit)
 {
     if (text.isEmpty()) return false;
-    return codepage::toSystemAnsi(text).size() > limit;
+    return toBytes(text, codepage::systemCodePage()).size() > limit;
 }
 
 std::int16_t GetWordFromBytes(std::uint8_t low, std::uint8_t high, std::int16_t def)

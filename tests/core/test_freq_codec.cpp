@@ -42,6 +42,18 @@ TEST(FreqCodec, DigitStrings)
     }
 }
 
+TEST(FreqCodec, DamagedValuesStayDefined)
+{
+    const double nan = std::nan("");
+    EXPECT_EQ(GetFreBCDStr8(nan), QStringLiteral("00000000"));
+    EXPECT_EQ(FormatFre5(nan), QStringLiteral("0.00000"));
+    EXPECT_TRUE(std::isnan(RoundFreTo50Hz(nan)));
+    EXPECT_EQ(CheckCorrectFreStr(QString(), nan), QStringLiteral("0"));
+    bool warned = false;
+    EXPECT_DOUBLE_EQ(CheckFreByBand(nan, 0, 1, twoBands(), &warned), 400);
+    EXPECT_TRUE(warned);
+}
+
 TEST(FreqCodec, FormatUsesPointAndHalfToEven)
 {
     EXPECT_EQ(FormatFre5(145.0), QStringLiteral("145.00000"));

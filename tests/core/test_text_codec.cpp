@@ -177,6 +177,17 @@ TEST_F(TextCodecTest, ContactTextsCrossBanks)
     EXPECT_EQ(bytesAt(w, 0x40000, 2), (std::vector<std::uint8_t>{'C', 0xEE}));
     EXPECT_EQ(SetCommDataByContactStr(w, 0, QStringLiteral("ABCDEFGH"), 4), 4u);
     EXPECT_EQ(w.get(4), 0);
+
+    // A text that would run off the image fails before writing anything.
+    const std::uint32_t lastBank = (MemoryImage::Size - 1) & ~0x3FFFFu;
+    const std::uint32_t tail2 = lastBank + 100000 - 2;
+    if (AdjustContactAddr(tail2, 2) >= MemoryImage::Size) {
+        EXPECT_THROW(SetCommDataByContactStr(w, tail2, QStringLiteral("ABCD"), 8), ImageRangeError);
+        EXPECT_EQ(w.get(tail2), 0);
+    }
+    const std::uint32_t imageEnd = MemoryImage::Size - 2;
+    EXPECT_THROW(SetCommDataByContactStr(w, imageEnd, QStringLiteral("ABCD"), 8), ImageRangeError);
+    EXPECT_EQ(w.get(imageEnd), 0);
 }
 
 TEST_F(TextCodecTest, ByteLengthLimits)
