@@ -1,12 +1,13 @@
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("RG_VELMO"));
-    w.resize(1024, 700);
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
+    velmo::shell::AppState state;
+    velmo::shell::QuickHelp help;
+    auto w = velmo::shell::Main(state, help);
     return app.exec();
 }
