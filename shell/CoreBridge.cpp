@@ -5,6 +5,7 @@
 #include "model/GridRows.h"
 #include "model/ListOps.h"
 #include "model/Snapshot.h"
+#include "storage/RdtFile.h"
 #include <QDate>
 
 namespace velmo::shell::core {
@@ -89,18 +90,29 @@ void InitListPos(AppState& s)
 
 bool IsCurDataChanged(const AppState& s) { return velmo::IsCurDataChanged(*s.ws); }
 
-bool storageAvailable() { return false; }
-
-bool OpenDataFile(AppState&, const QString&, QString& error)
+namespace {
+FileOutcome outcome(const rdt::FileResult& r)
 {
-    error = lang::other(99113);
-    return false;
+    FileOutcome o;
+    o.ok = r.ok;
+    if (r.showMessage) o.message = r.messageKey ? lang::other(r.messageKey) : r.text;
+    if (o.message.isEmpty() && !r.ok) o.message = lang::other(rdt::TextFileError);
+    QStringList d;
+    if (!r.detail.isEmpty()) d << r.detail;
+    d << r.replacedTexts;
+    o.detail = d.join(QLatin1Char('\n'));
+    return o;
+}
+} // namespace
+
+FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet)
+{
+    return outcome(rdt::OpenDataFile(*s.ws, path, quiet));
 }
 
-bool SaveFileData(AppState&, const QString&, QString& error)
+FileOutcome SaveFileData(AppState& s, const QString& path)
 {
-    error = lang::other(99113);
-    return false;
+    return outcome(rdt::SaveFileData(*s.ws, path, s.EditionText == QLatin1String("Soft_English")));
 }
 
 QStringList RenderRow(const AppState& s, int kind, int row)

@@ -14,11 +14,14 @@ void InitLocalInfo(AppState& s);
 void InitListPos(AppState& s);
 bool IsCurDataChanged(const AppState& s);
 
-// File storage. Each returns false with a message for the user on failure and leaves
-// the codeplug as it was.
-bool OpenDataFile(AppState& s, const QString& path, QString& error);
-bool SaveFileData(AppState& s, const QString& path, QString& error);
-bool storageAvailable();
+// File storage. The codeplug is unchanged after a failure.
+struct FileOutcome {
+    bool ok = false;
+    QString message;       // what to show ("" : nothing)
+    QString detail;        // more lines for the message box's details
+};
+FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet);
+FileOutcome SaveFileData(AppState& s, const QString& path);
 
 // Grid texts. Row is 1-based; the digital-contact grid shows page s.CurListPage.
 // Returns the texts of columns 1 .. cols-1 (the last stays empty).

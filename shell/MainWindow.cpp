@@ -168,10 +168,6 @@ void MainWindow::buildMenus()
     entry(f, "mnuFileSaveAs", 1004, "", [this] { cmdSaveAs(); });
     f->addSeparator();
     entry(f, "mnuFileExit", 1006, "FileExit", [this] { close(); });
-    const bool storage = core::storageAvailable();
-    action(QStringLiteral("mnuFileOpen"))->setEnabled(storage);
-    action(QStringLiteral("mnuFileSave"))->setEnabled(storage);
-    action(QStringLiteral("mnuFileSaveAs"))->setEnabled(storage);
 
     QMenu* mo = menu("MnuModel", 1060);
     entry(mo, "MnuModelInfo", 1061, "ModelInformation", [this] { cmdModel(); });
@@ -691,20 +687,14 @@ void MainWindow::cmdOpen()
     }
     const QString filter = rdtFilter() + QLatin1Char('|') + T(99121) + QStringLiteral(" (*.dcf)|*.dcf");
     const QString path = chooseFile(this, FileMode::Open, s_.LastFile, qtFilter(filter));
-    if (path.isEmpty()) return;
-    const QString kept = s_.ws->CurFilePath;
-    QString error;
-    if (core::OpenDataFile(s_, path, error)) {
-        s_.ws->CurFilePath = path;
-        s_.LastFile = path;
-        writeMySetup(QStringLiteral("LastFile"), path);
+    if (path.isEmpty()) return;   // Cancel ends the command
+    const core::FileOutcome r = core::OpenDataFile(s_, path, false);
+    if (r.ok) {
+        s_.LastFile = s_.ws->CurFilePath;
+        writeMySetup(QStringLiteral("LastFile"), s_.LastFile);
         ShowListByData();
-        ask(this, QMessageBox::Information, QStringLiteral("Load File OK"), QMessageBox::Ok);
-    } else {
-        s_.ws->CurFilePath = kept;
-        ShowListByData();
-        ask(this, QMessageBox::Warning, error.isEmpty() ? T(99113) : error, QMessageBox::Ok);
     }
+    showOutcome(r);
 }
 
 bool MainWindow::cmdSave()
@@ -715,17 +705,27 @@ bool MainWindow::cmdSave()
     if (ask(this, QMessageBox::Question, QLatin1Char('"') + name + QLatin1Char('"') + T(99114),
             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
-    QString error;
-    const bool ok = core::SaveFileData(s_, s_.ws->CurFilePath, error);
-    if (ok) {
+    return SaveCurFile(s_.ws->CurFilePath);
+}
+
+bool MainWindow::SaveCurFile(const QString& path)
+{
+    const core::FileOutcome r = core::SaveFileData(s_, path);
+    if (r.ok) {
         s_.LastFile = s_.ws->CurFilePath;
         writeMySetup(QStringLiteral("LastFile"), s_.LastFile);
         setCaption();
-        ask(this, QMessageBox::Information, QStringLiteral("Save File OK"), QMessageBox::Ok);
-    } else {
-        ask(this, QMessageBox::Warning, error.isEmpty() ? T(99113) : error, QMessageBox::Ok);
     }
-    return ok;
+    showOutcome(r);
+    return r.ok;
+}
+
+void MainWindow::showOutcome(const core::FileOutcome& r)
+{
+    if (r.message.isEmpty()) return;
+    QString text = r.message;
+    if (!r.detail.isEmpty()) text += QStringLiteral("\n\n") + r.detail;
+    ask(this, r.ok ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 bool MainWindow::cmdSaveAs()
@@ -737,18 +737,7 @@ bool MainWindow::cmdSaveAs()
     QString path = chooseFile(this, FileMode::Save, proposed, qtFilter(rdtFilter()));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".rdt");
-    QString error;
-    const bool ok = core::SaveFileData(s_, path, error);
-    if (ok) {
-        s_.ws->CurFilePath = path;
-        s_.LastFile = path;
-        writeMySetup(QStringLiteral("LastFile"), path);
-        setCaption();
-        ask(this, QMessageBox::Information, QStringLiteral("Save File OK"), QMessageBox::Ok);
-    } else {
-        ask(this, QMessageBox::Warning, error.isEmpty() ? T(99113) : error, QMessageBox::Ok);
-    }
-    return ok;
+    return SaveCurFile(path);
 }
 
 void MainWindow::cmdModel()

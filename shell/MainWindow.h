@@ -1,6 +1,7 @@
 #pragma once
 // The main window: category tree, the twenty list grids, quick-help pane, menus, toolbar.
 #include "shell/AppState.h"
+#include "shell/CoreBridge.h"
 #include "shell/QuickHelp.h"
 #include <QMainWindow>
 #include <array>
@@ -86,7 +87,9 @@ private:
     void buildGrids();
     void setCaption();
     void showHelpTip(int index, const QString& caption = {});
-    void offerSave();   // the save-changes offer of New and Read
+    void offerSave();
+    bool SaveCurFile(const QString& path);
+    void showOutcome(const core::FileOutcome& r);   // the save-changes offer of New and Read
     void redraw(int kind, int row);
     void insertRow(int kind, int row);
     void openEditor(int kind);

@@ -5,6 +5,7 @@
 #include "shell/CoreBridge.h"
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
+#include "storage/RdtFile.h"
 #include <QFileInfo>
 
 namespace velmo::shell {
@@ -35,6 +36,7 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     }
     CheckComPort(s, core::ListComPorts());
 
+    s.initHooks = rdt::StorageInitHooks();
     core::InitListPos(s);
     core::InitAllData(s);
     core::InitLocalInfo(s);
@@ -42,9 +44,9 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
 
     QString openError;
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
-        const QString kept = s.ws->CurFilePath;
-        if (core::OpenDataFile(s, s.LastFile, openError)) s.ws->CurFilePath = s.LastFile;
-        else s.ws->CurFilePath = kept;
+        // The storage leaves the path as it was when the file is refused.
+        const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
+        if (!r.ok) openError = r.message;
     }
 
     LoadSettingIni(s);

@@ -549,6 +549,57 @@ TEST_F(ShellTest, CloseKeepsTheWindowUnlessTheSaveSucceeded)
     EXPECT_TRUE(w->close());
 }
 
+TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
+{
+    auto w = start();
+    const QString path = cfg.path() + "/mine";
+    setFileHook([&](QWidget*, FileMode, const QString& proposed, const QString&) {
+        EXPECT_TRUE(proposed.endsWith("new.rdt"));
+        return path;
+    });
+    state.ws->cur.ChannelDadas[0].Name.set("SAVED");
+    answers = {QMessageBox::Ok, QMessageBox::Ok};
+    ASSERT_TRUE(w->cmdSave());                       // untitled: goes to Save As
+    EXPECT_EQ(state.ws->CurFilePath, path + ".rdt");
+    EXPECT_FALSE(state.ws->NewFileFlag);
+    EXPECT_FALSE(core::IsCurDataChanged(state));
+    EXPECT_EQ(readMySetup("LastFile"), path + ".rdt");
+    EXPECT_TRUE(w->windowTitle().contains("[File:" + path + ".rdt]"));
+
+    // A modified codeplug: Cancel at the question of Open ends the command.
+    state.ws->cur.ChannelDadas[0].Name.set("CHANGED");
+    answers = {QMessageBox::Cancel};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "CHANGED");
+    // No: the file is opened and the grid shows it.
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path + ".rdt"; });
+    answers = {QMessageBox::No, QMessageBox::Ok};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "SAVED");
+    EXPECT_EQ(w->model(ListChannel)->cellText(1, 8), "SAVED");
+
+    // Save of a titled file asks with the file name only.
+    state.ws->cur.ChannelDadas[0].Name.set("AGAIN");
+    answers = {QMessageBox::Ok, QMessageBox::Ok};
+    ASSERT_TRUE(w->cmdSave());
+    EXPECT_EQ(asked[asked.size() - 2], "\"mine.rdt\"" + lang::other(99114));
+
+    // A damaged file: message, nothing changed.
+    writeProgFile("bad.rdt", "V1040garbage");
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return prog.path() + "/bad.rdt"; });
+    answers = {QMessageBox::Ok};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->CurFilePath, path + ".rdt");
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "AGAIN");
+
+    // Closing: Yes saves and closes once the save succeeded.
+    state.ws->cur.ChannelDadas[0].Name.set("LAST");
+    w->show();
+    answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok};
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(core::IsCurDataChanged(state));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
