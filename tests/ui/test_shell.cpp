@@ -604,6 +604,8 @@ TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 
 int main(int argc, char** argv)
 {
+    // Headless always, also when ctest lists the tests without the environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
