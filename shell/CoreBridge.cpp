@@ -160,6 +160,20 @@ bool InsertListData(AppState& s, int kind, int row, QString& error)
 void MoveListData(AppState& s, int kind, int row, int dir) { auto c = ctx(s); velmo::MoveListData(c, kind, row, dir); }
 void SwapListData(AppState& s, int a, int b, int kind) { auto c = ctx(s); velmo::SwapListData(c, a, b, kind); }
 
-QStringList ListComPorts() { return {}; }
+namespace {
+std::function<QStringList()>& portLister()
+{
+    static std::function<QStringList()> f;
+    return f;
+}
+} // namespace
+
+void setPortLister(std::function<QStringList()> fn) { portLister() = std::move(fn); }
+
+QStringList ListComPorts()
+{
+    if (portLister()) return portLister()();
+    return {};
+}
 
 } // namespace velmo::shell::core

@@ -47,7 +47,9 @@ void MoveListData(AppState& s, int kind, int row, int dir);
 // Exchanges records a and b (0-based) of channels, zones or roaming channels.
 void SwapListData(AppState& s, int a, int b, int kind);
 
-// Serial ports the system lists, by device name.
+// Serial ports the system lists, by device name. A lister set here replaces the
+// system's list (tests).
 QStringList ListComPorts();
+void setPortLister(std::function<QStringList()> fn);
 
 } // namespace velmo::shell::core

@@ -523,6 +523,40 @@ TEST_F(ShellTest, ExtendedOptionsSetTalkGroupColumns)
     EXPECT_EQ(b.left(5), QByteArray("\x01\x00\x01\x00\x00", 5));
 }
 
+TEST_F(ShellTest, ComPortDialogFollowsThePortList)
+{
+    QStringList ports{"/dev/ttyACM0", "/dev/ttyUSB0"};
+    core::setPortLister([&] { return ports; });
+    state.comPort = "/dev/ttyUSB0";
+    {
+        FrmComSet d(state, nullptr);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyUSB0");
+        ports = {"/dev/ttyUSB0", "/dev/ttyACM1", "/dev/ttyACM0"};   // plugged in
+        d.refresh();
+        EXPECT_EQ(d.ports()->count(), 3);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyUSB0");
+        ports = {"/dev/ttyACM1", "/dev/ttyACM2"};                   // shown port gone, same count
+        d.refresh();
+        EXPECT_EQ(d.ports()->count(), 2);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyACM1");
+        d.onOk();
+    }
+    EXPECT_EQ(state.comPort, "/dev/ttyACM1");
+    EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM1");
+    {
+        state.comPort = "/dev/gone";
+        FrmComSet d(state, nullptr);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyACM1");        // first listed
+        ports.clear();
+        d.refresh();
+        EXPECT_EQ(d.ports()->currentIndex(), -1);
+        d.onOk();
+        EXPECT_EQ(state.comPort, "");
+        EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM1");            // not written
+    }
+    core::setPortLister({});
+}
+
 TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
 {
     auto w = start();
