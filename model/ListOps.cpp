@@ -34,7 +34,14 @@ void shiftDown(List& list, long from, long last)
     }
 }
 
-bool byteWidthOver(const QString& s, int width) { return codepage::toSystemAnsi(s).size() > width; }
+// Byte length in the system code page; plain ASCII needs no conversion.
+qsizetype ansiByteLength(const QString& s)
+{
+    for (QChar ch : s)
+        if (ch.unicode() >= 0x80) return codepage::toSystemAnsi(s).size();
+    return s.size();
+}
+bool byteWidthOver(const QString& s, int width) { return ansiByteLength(s) > width; }
 bool asciiDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
 } // namespace
@@ -355,19 +362,67 @@ bool IsOnlyGroupContact(const Codeplug& cp, long index)
 
 // ---------------------------------------------------------------- names
 
+namespace {
+std::uint64_t nameHash(std::u16string_view v)
+{
+    std::uint64_t h = 1469598103934665603ull;   // FNV-1a over the UTF-16 units
+    for (char16_t ch : v) {
+        h ^= ch;
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 31) ^ (h << 17);
+}
+} // namespace
+
 UniqueNameSet::UniqueNameSet(const Codeplug& cp, int kind, long excludeIndex)
 {
+    std::size_t n = 1024;
+    const std::size_t entries = kind == ListDigitalContact ? RxContactCount : TalkGroupCount;
+    while (n < entries * 2) n *= 2;
+    slots_.assign(n, Slot{});
     handles_ = ForEachListName(cp, kind, false, [&](long i, bool used, std::u16string_view v) {
-        if (used && i != excludeIndex) names_.insert(v);
+        if (used && i != excludeIndex) insert(v);
     });
 }
 
-bool UniqueNameSet::contains(const QString& name) const { return names_.count(textView(name)) > 0; }
+std::size_t UniqueNameSet::find(std::u16string_view v, std::uint64_t h) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = std::uint32_t(h >> 32);
+    std::size_t p = std::size_t(h) & mask;
+    while (slots_[p].index != 0 && (slots_[p].tag != tag || views_[slots_[p].index - 1] != v)) p = (p + 1) & mask;
+    return p;
+}
+
+void UniqueNameSet::grow()
+{
+    slots_.assign(slots_.size() * 2, Slot{});
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        const std::uint64_t h = nameHash(views_[i]);
+        slots_[find(views_[i], h)] = Slot{std::uint32_t(i + 1), std::uint32_t(h >> 32)};
+    }
+}
+
+void UniqueNameSet::insert(std::u16string_view v)
+{
+    if ((views_.size() + 1) * 2 > slots_.size()) grow();
+    const std::uint64_t h = nameHash(v);
+    const std::size_t p = find(v, h);
+    if (slots_[p].index != 0) return;
+    views_.push_back(v);
+    slots_[p] = Slot{std::uint32_t(views_.size()), std::uint32_t(h >> 32)};
+}
+
+bool UniqueNameSet::contains(const QString& name) const
+{
+    const std::u16string_view v = textView(name);
+    return slots_[find(v, nameHash(v))].index != 0;
+}
 
 void UniqueNameSet::add(const QString& name)
 {
     owned_.emplace_back(textView(name));
-    names_.insert(owned_.back());
+    insert(owned_.back());
 }
 
 bool IsListNameUnique(const Codeplug& cp, int kind, const QString& name, long index)
@@ -380,31 +435,68 @@ bool IsListNameUnique(const Codeplug& cp, int kind, const QString& name, long in
     return unique;
 }
 
+void UniqueNameSet::markCounters(const QString& stem, std::vector<char>& used) const
+{
+    const std::u16string_view sv = textView(stem);
+    for (std::u16string_view v : views_) {
+        if (v.size() <= sv.size() || v.substr(0, sv.size()) != sv) continue;
+        const std::u16string_view d = v.substr(sv.size());
+        if (d.size() > 9 || (d.size() > 1 && d[0] == u'0')) continue;
+        std::size_t k = 0;
+        bool digits = true;
+        for (char16_t ch : d) {
+            if (ch < u'0' || ch > u'9') {
+                digits = false;
+                break;
+            }
+            k = k * 10 + std::size_t(ch - u'0');
+        }
+        if (digits && k < used.size()) used[k] = 1;
+    }
+}
+
 QString GetUniqueName(const UniqueNameSet& set, const QString& name, int width)
 {
     QString s = RTrimNull(name);
-    if (!set.handlesKind()) return s;
-    QString stem;   // the part before the counter once it has more than one digit
-    bool haveStem = false;
-    // Bounded: every pass tries a new counter value, so a free one is found long before.
-    for (long i = 0; set.contains(s) && i < 100000000; ) {
+    if (!set.handlesKind() || !set.contains(s)) return s;
+    // Counter 1 to 9: the last character of the name becomes the counter digit.
+    for (int i = 1; i < 10; ++i) {
         if (s.isEmpty() || !asciiDigit(s.back())) s += QLatin1Char('1');
         if (byteWidthOver(s, width)) s.remove(0, 1);
-        ++i;
-        if (i < 10) {
-            if (!s.isEmpty()) s[s.size() - 1] = QChar(u'0' + int(i));
-            continue;
-        }
-        if (!haveStem) {
-            stem = s;
-            while (!stem.isEmpty() && asciiDigit(stem.back())) stem.chop(1);
-            haveStem = true;
-        }
-        const QString digits = QString::number(i);
-        while (!stem.isEmpty() && byteWidthOver(stem + digits, width)) stem.remove(0, 1);
-        s = stem + digits;
+        if (!s.isEmpty()) s[s.size() - 1] = QChar(char16_t(u'0' + i));
+        if (!set.contains(s)) return s;
     }
-    return s;
+    // From 10 on the counter replaces all trailing digits. The smallest free counter is at
+    // most the number of names + 10, so one pass marking the taken counters suffices.
+    QString stem = s;
+    while (!stem.isEmpty() && asciiDigit(stem.back())) stem.chop(1);
+    std::vector<char> used(set.size() + 11, 0);
+    auto digitsOf = [](std::size_t k) {
+        int n = 1;
+        while (k >= 10) {
+            k /= 10;
+            ++n;
+        }
+        return n;
+    };
+    qsizetype stemBytes = ansiByteLength(stem);
+    set.markCounters(stem, used);
+    for (std::size_t i = 10; i < used.size() + 1; ++i) {
+        const int nd = digitsOf(i);
+        if (stemBytes + nd > width && !stem.isEmpty()) {
+            // Leading characters give way to the longer counter; the taken counters change.
+            while (!stem.isEmpty() && stemBytes + nd > width) {
+                stem.remove(0, 1);
+                stemBytes = ansiByteLength(stem);
+            }
+            std::fill(used.begin(), used.end(), 0);
+            set.markCounters(stem, used);
+        }
+        if (i < used.size() && used[i]) continue;
+        const QString candidate = stem + QString::number(i);
+        if (!set.contains(candidate)) return candidate;
+    }
+    return s;   // not reached: some counter up to size + 10 is always free
 }
 
 QString GetUniqueName(const Codeplug& cp, int kind, long index, const QString& name, int width)

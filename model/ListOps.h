@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 namespace velmo {
@@ -91,11 +91,24 @@ public:
     // Adds a name (for callers that assign names one after another).
     void add(const QString& name);
     bool handlesKind() const { return handles_; }
+    std::size_t size() const { return views_.size(); }
+    // Marks k in used (k < used.size()) for every name equal to stem + decimal k
+    // written without leading zeros.
+    void markCounters(const QString& stem, std::vector<char>& used) const;
 
 private:
+    void insert(std::u16string_view v);
+    std::size_t find(std::u16string_view v, std::uint64_t h) const;   // slot holding v, or an empty slot
+    void grow();
+
     bool handles_ = false;
-    std::deque<std::u16string> owned_;
-    std::unordered_set<std::u16string_view> names_;
+    std::deque<std::u16string> owned_;        // names added later
+    std::vector<std::u16string_view> views_;  // distinct names
+    struct Slot {
+        std::uint32_t index = 0;   // into views_ + 1; 0 empty
+        std::uint32_t tag = 0;     // high hash bits, compared before the text
+    };
+    std::vector<Slot> slots_;      // open addressing, linear probing
 };
 
 // False when another used entry of the list holds the name. Kinds without the naming
