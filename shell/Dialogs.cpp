@@ -1,6 +1,7 @@
 #include "shell/Dialogs.h"
 #include "model/Band.h"
 #include "platform/CodePage.h"
+#include "model/ui/PickerWidgets.h"
 #include "shell/CoreBridge.h"
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
@@ -78,7 +79,6 @@ FrmModel::FrmModel(AppState& s, MainWindow* main) : QDialog(main), s_(s), main_(
     form->addRow(T(2303), codeRow);
     QPushButton* ok = button({}, "CommandOK");
     QPushButton* cancel = button({}, "CommandCancel");
-    SetOKCancelCaption(ok, cancel);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -88,6 +88,7 @@ FrmModel::FrmModel(AppState& s, MainWindow* main) : QDialog(main), s_(s), main_(
     lay->addLayout(form);
     lay->addLayout(buttons);
 
+    ui::SetOKCancelCaption(this);
     SetFormFont(this, s_);
     main_->ShowHelpByForm(QStringLiteral("FrmModelInformation"));
     fillLists();
@@ -169,13 +170,13 @@ FrmComSet::FrmComSet(AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     label->setObjectName(QStringLiteral("Label2"));
     QPushButton* ok = button({}, "CommandOK");
     QPushButton* cancel = button({}, "CommandCancel");
-    SetOKCancelCaption(ok, cancel);
     ok->setDefault(true);
     auto* lay = new QGridLayout(this);
     lay->addWidget(label, 0, 0);
     lay->addWidget(combo_, 0, 1, 1, 2);
     lay->addWidget(ok, 1, 1);
     lay->addWidget(cancel, 1, 2);
+    ui::SetOKCancelCaption(this);
     SetFormFont(this, s_);
     if (auto* m = qobject_cast<MainWindow*>(parent)) m->ShowHelpByForm(QStringLiteral("FrmComSet"));
 
@@ -262,12 +263,12 @@ FrmExtended::FrmExtended(AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     lay->addLayout(cpRow);
     QPushButton* ok = button({}, "CommandOK");
     QPushButton* cancel = button({}, "CommandCancel");
-    SetOKCancelCaption(ok, cancel);
     auto* b = new QHBoxLayout;
     b->addStretch();
     b->addWidget(ok);
     b->addWidget(cancel);
     lay->addLayout(b);
+    ui::SetOKCancelCaption(this);
     SetFormFont(this, s_);
     connect(ok, &QPushButton::clicked, this, &FrmExtended::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -27,12 +27,6 @@ void SetFormFont(QWidget* w, const AppState& s)
     w->setFont(f);   // children inherit the face
 }
 
-void SetOKCancelCaption(QPushButton* ok, QPushButton* cancel)
-{
-    if (ok) ok->setText(T(90000));
-    if (cancel) cancel->setText(T(90001));
-}
-
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons, const QString& title)
 {

@@ -20,7 +20,6 @@ QString T(int key);   // text of section "OTHER"
 
 // Applies the user's font face (Soft_Font) to a window and its controls.
 void SetFormFont(QWidget* w, const AppState& s);
-void SetOKCancelCaption(QPushButton* ok, QPushButton* cancel);
 
 using AskFn = std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                                         const QString& text, QMessageBox::StandardButtons buttons)>;

@@ -41,6 +41,7 @@ const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../
 // empty configuration folder.
 class ShellTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
     void SetUp() override
     {
         ASSERT_TRUE(prog.isValid() && cfg.isValid());
@@ -635,13 +636,3 @@ TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Headless always, also when ctest lists the tests without the environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
