@@ -645,15 +645,6 @@ void MainWindow::NewFileData()
     ShowListByData();
 }
 
-void MainWindow::offerSave()
-{
-    if (!core::IsCurDataChanged(s_)) return;
-    const QString prompt = lang::GetLangStr(QStringLiteral("MSG"), 9001);
-    if (ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
-        QMessageBox::Yes)
-        cmdSave();
-}
-
 void MainWindow::cmdNew()
 {
     ShowHelpByKey(QStringLiteral("FileNew"));

@@ -18,6 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +54,7 @@ protected:
         for (const char* f : {"english.ini", "German.ini", "chinese.ini", "Tchinese.ini", "Russian.ini"})
             QFile::copy(kSourceData + "/language/" + f, prog.path() + "/language/" + f);
         QFile::copy(kSourceData + "/Help/english.HPT", prog.path() + "/Help/english.HPT");
+        QSettings("RG_VELMO", "RG_VELMO").clear();   // no saved placement
         paths::setProgramDir(prog.path());
         paths::setConfigDir(cfg.path());
         lang::reset();
@@ -260,6 +265,20 @@ TEST_F(ShellTest, QuickHelpFileIsValidated)
     EXPECT_FALSE(h.loaded());
 }
 
+TEST_F(ShellTest, WithoutAHelpFileThePaneAndItsEntryAreHidden)
+{
+    auto w = start("407");   // German: no German.HPT is shipped
+    EXPECT_EQ(state.LanguageFile, "German.ini");
+    EXPECT_FALSE(state.QuickHelpOn);
+    EXPECT_FALSE(w->action("MnuViewQuickHelp")->isVisible());
+    EXPECT_FALSE(w->quickHelpPane()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->action("mnuFileNew")->text(), lang::other(1001));
+    EXPECT_EQ(lang::other(1001), "&Neu");
+    // First run: the window covers the screen from its top-left corner.
+    const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w->size(), scr.size());
+}
+
 TEST_F(ShellTest, HelpFileNameFollowsTheLanguageFile)
 {
     QuickHelp h;
@@ -397,6 +416,16 @@ TEST_F(ShellTest, ListEditCommandsThroughThePopup)
     w->listEditAction(LEDelete)->trigger();
     EXPECT_LE(state.ws->cur.ChannelDadas[6].Valid, 0);
     EXPECT_TRUE(w->model(ListChannel)->cellText(7, 8).isEmpty());
+
+    // A right click on a row opens the popup with that row's entries.
+    w->show();
+    QTableView* v = w->grid(ListChannel);
+    const QPoint at = v->visualRect(v->model()->index(1, 2)).center();
+    emit v->customContextMenuRequested(at);
+    EXPECT_EQ(w->currentRow(), 2);
+    EXPECT_TRUE(w->listEditMenu()->isVisible());
+    EXPECT_TRUE(w->listEditAction(LEDelete)->isEnabled());     // channel 2 is in use
+    w->listEditMenu()->hide();
 
     // Keys: Ctrl+C on row 1, Ctrl+V on row 3, then Delete.
     w->setCurrentRow(3);
