@@ -5,6 +5,7 @@
 #include "model/GridRows.h"
 #include "model/ListOps.h"
 #include "model/Snapshot.h"
+#include "platform/serial/QtSerialPort.h"
 #include "storage/RdtFile.h"
 #include <QDate>
 
@@ -173,7 +174,7 @@ void setPortLister(std::function<QStringList()> fn) { portLister() = std::move(f
 QStringList ListComPorts()
 {
     if (portLister()) return portLister()();
-    return {};
+    return velmo::ListComPorts();
 }
 
 } // namespace velmo::shell::core

@@ -68,9 +68,11 @@ protected:
             return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
         });
         setFileHook([](QWidget*, FileMode, const QString&, const QString&) { return QString(); });
+        core::setPortLister([] { return QStringList(); });   // the machine's ports play no part
     }
     void TearDown() override
     {
+        core::setPortLister({});
         setAskHook({});
         setFileHook({});
     }
@@ -170,6 +172,7 @@ TEST_F(ShellTest, ReadsEachConfigurationFile)
     writeProgFile("language/mysetup.ini",
                   "[language]\r\ncomPort=/dev/ttyUSB9\r\nSameName=2\r\nLastFile=/no/such/file.rdt\r\n"
                   "CommHandle=1234\r\nSoft_Font=DejaVu Sans\r\nhighunit=1\r\nCodePage=1251\r\n");
+    core::setPortLister([] { return QStringList{"/dev/ttyACM3", "/dev/ttyUSB0"}; });
     auto w = start("804");
     EXPECT_EQ(state.EditionFlag, 0);
     EXPECT_EQ(state.LanguageFile, "english.ini");
@@ -181,7 +184,8 @@ TEST_F(ShellTest, ReadsEachConfigurationFile)
     EXPECT_EQ(state.ws->highunit, 1);
     EXPECT_EQ(state.CommHandle, 0);                   // only cleared
     EXPECT_EQ(readMySetup("CommHandle"), "0");
-    EXPECT_EQ(state.comPort, "");                     // not listed: the first listed port (none)
+    EXPECT_EQ(state.comPort, "/dev/ttyACM3");         // not listed: the first listed port
+    EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM3");
     EXPECT_EQ(state.ws->CurFilePath, "new.rdt");      // the last file is gone
     // AM (byte 10) and APRS (byte 8) nodes, talk-group columns 4 and 7 shown.
     EXPECT_NE(find(w->tree(), "N9"), nullptr);
@@ -584,7 +588,6 @@ TEST_F(ShellTest, ComPortDialogFollowsThePortList)
         EXPECT_EQ(state.comPort, "");
         EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM1");            // not written
     }
-    core::setPortLister({});
 }
 
 TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
