@@ -665,6 +665,16 @@ TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
     answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok};
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(core::IsCurDataChanged(state));
+
+    // The next start reopens the last file.
+    AppState again;
+    QuickHelp help2;
+    StartupOptions o;
+    o.show = false;
+    auto w2 = Main(again, help2, o);
+    EXPECT_EQ(again.ws->CurFilePath, path + ".rdt");
+    EXPECT_EQ(again.ws->cur.ChannelDadas[0].Name.str(), "LAST");
+    EXPECT_FALSE(core::IsCurDataChanged(again));
 }
 
 } // namespace
