@@ -151,7 +151,7 @@ TEST_F(ShellTest, EditionTextAndLocaleChooseTheLanguage)
     for (const Case& c : cases) {
         QFile::remove(prog.path() + "/CountryData.ini");
         if (!c.country.isEmpty()) writeProgFile("CountryData.ini", c.country);
-        AppState s;
+        AppState& s = state;   // both functions set every value they decide
         GetCountryData(s);
         s.SysLCIDText = c.lcid;
         ChooseLanguage(s);
