@@ -1,12 +1,59 @@
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
 #include <QApplication>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+// VELMO_TIMING=1: prints the start-up time and the time of a full refill of every grid
+// after a full codeplug was loaded, then quits.
+void timingRun(velmo::shell::MainWindow& w, velmo::shell::AppState& s, qint64 startupMs)
+{
+    using namespace velmo;
+    Codeplug& c = s.ws->cur;
+    for (int i = 0; i < MemoryChannelCount; ++i) {
+        c.ChannelDadas[i] = c.ChannelDadas[0];
+        c.ChannelDadas[i].ID = Integer(i + 1);
+        c.ChannelDadas[i].Name.set(QStringLiteral("CH %1").arg(i + 1));
+    }
+    for (int i = 0; i < TalkGroupCount; ++i) {
+        c.Contacts[i].Valid = 1;
+        c.Contacts[i].Code = i + 1;
+        c.Contacts[i].Name.set(QStringLiteral("TG %1").arg(i + 1));
+    }
+    for (int i = 0; i < RxContactCount; ++i) {
+        c.RX_Contacts[i].Valid = 1;
+        c.RX_Contacts[i].Code = 1000000 + i;
+        c.RX_Contacts[i].Name.set(QStringLiteral("Contact %1").arg(i + 1));
+    }
+    w.clickTreeKey(QStringLiteral("C170"));
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    w.ShowListByData();
+    w.repaint();
+    QApplication::processEvents();
+    const qint64 refillMs = t.elapsed();
+    std::fprintf(stderr, "start-up to shown main window: %lld ms\nfull refill of every grid: %lld ms\n",
+                 static_cast<long long>(startupMs), static_cast<long long>(refillMs));
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("RG_VELMO"));
-    w.resize(1024, 700);
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
+    velmo::shell::AppState state;
+    velmo::shell::QuickHelp help;
+    auto w = velmo::shell::Main(state, help);
+    if (qEnvironmentVariableIsSet("VELMO_TIMING")) {
+        QApplication::processEvents();
+        const qint64 startupMs = clock.elapsed();
+        timingRun(*w, state, startupMs);
+        return 0;
+    }
     return app.exec();
 }

@@ -1,0 +1,246 @@
+#include "model/ContactPack.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr std::size_t ProgressStep = 8192;
+
+// Appends the 7-bit codes of one text and its terminator to the bit stream at `bitPos`
+// (bit 0 of rec[0] is stream bit 0). The target bytes are zero already.
+template <std::size_t N>
+bool put7BitStr(std::uint8_t* rec, std::size_t& bitPos, const FixedText<N>& t)
+{
+    bool replaced = false;
+    const std::size_t len = t.textLength();   // RTrimNull: trailing spaces off, cut at NUL
+    auto put = [&](unsigned code) {
+        const std::size_t byte = bitPos >> 3;
+        const unsigned bit = bitPos & 7;
+        const unsigned v = code << bit;
+        rec[byte] |= static_cast<std::uint8_t>(v);
+        if (bit > 1) rec[byte + 1] |= static_cast<std::uint8_t>(v >> 8);
+        bitPos += 7;
+    };
+    for (std::size_t i = 0; i < len; ++i) {
+        const char16_t ch = t.c[i];
+        // ASCII 1-126 is the same in every supported ANSI code page; anything else has
+        // no 7-bit code. Such a character must never become 0 (a terminator), which
+        // would shift every later text and record.
+        if (ch < 127) {
+            put(ch);
+        } else {
+            put('?');
+            replaced = true;
+        }
+    }
+    put(0);
+    return replaced;
+}
+
+void progressAt(const ContactProgress& p, std::size_t done, std::size_t total)
+{
+    if (p && (done % ProgressStep == 0 || done == total)) p(done, total);
+}
+
+} // namespace
+
+const char* ContactTextFieldName(int field)
+{
+    static const char* const names[] = {"Name", "City", "CallSign", "Prov", "Country", "Remarks"};
+    return field >= 0 && field < ContactTextFieldCount ? names[field] : "";
+}
+
+std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c)
+{
+    const std::size_t start = out.size();
+    out.resize(start + MaxPackedContactBytes);   // zero-filled
+    std::uint8_t* rec = out.data() + start;
+    const std::uint32_t code = static_cast<std::uint32_t>(c.Code) & 0xFFFFFFu;
+    const std::uint32_t id = static_cast<std::uint32_t>(c.ID) & 0xFFFFFu;
+    rec[0] = static_cast<std::uint8_t>(code);
+    rec[1] = static_cast<std::uint8_t>(code >> 8);
+    rec[2] = static_cast<std::uint8_t>(code >> 16);
+    rec[3] = static_cast<std::uint8_t>(id);
+    rec[4] = static_cast<std::uint8_t>(id >> 8);
+    rec[5] = static_cast<std::uint8_t>((id >> 16) | ((c.Call_Type & 3u) << 4) | ((c.Ring & 3u) << 6));
+
+    std::uint8_t* stream = rec + 6;
+    std::size_t bits = 0;
+    std::uint8_t mask = 0;
+    if (put7BitStr(stream, bits, c.Name)) mask |= 1u << CtName;
+    if (put7BitStr(stream, bits, c.City)) mask |= 1u << CtCity;
+    if (put7BitStr(stream, bits, c.CallSign)) mask |= 1u << CtCallSign;
+    if (put7BitStr(stream, bits, c.Prov)) mask |= 1u << CtProv;
+    if (put7BitStr(stream, bits, c.Country)) mask |= 1u << CtCountry;
+    if (put7BitStr(stream, bits, c.Remarks)) mask |= 1u << CtRemarks;
+    out.resize(start + 6 + (bits + 7) / 8);
+    return mask;
+}
+
+std::size_t PackContacts(std::span<const ContactData> list, std::vector<std::uint8_t>& out,
+                         ContactPackReport* report, const ContactProgress& progress)
+{
+    const std::size_t start = out.size();
+    const std::size_t total = list.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const ContactData& c = list[i];
+        if (c.Valid > 0) {
+            const std::uint8_t mask = SetContacts_Compression(out, c);
+            if (mask && report) report->replaced.push_back({i, mask});
+        }
+        progressAt(progress, i + 1, total);
+    }
+    out.push_back(0);
+    return out.size() - start;
+}
+
+std::vector<std::uint8_t> Compress_ContactList(const Codeplug& set, ContactPackReport* report,
+                                               const ContactProgress& progress)
+{
+    std::vector<std::uint8_t> out;
+    PackContacts(std::span<const ContactData>(set.Contacts.data(), set.Contacts.size()), out, report, progress);
+    return out;
+}
+
+std::vector<std::uint8_t> Compress_RX_ContactList(const Codeplug& set, ContactPackReport* report,
+                                                  const ContactProgress& progress)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(1 << 20);
+    PackContacts(std::span<const ContactData>(set.RX_Contacts.data(), set.RX_Contacts.size()), out, report,
+                 progress);
+    return out;
+}
+
+bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
+{
+    if (pos > end || end - pos < 6) return false;
+    const std::uint8_t* h = data + pos;
+    c = ContactData{};
+    c.Valid = 1;
+    c.Code = static_cast<Long>(h[0] | (h[1] << 8) | (h[2] << 16));
+    c.ID = static_cast<Long>(h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16));
+    c.Call_Type = static_cast<Integer>((h[5] >> 4) & 3);
+    c.Ring = static_cast<Integer>(h[5] >> 6);
+    PackCursor cur{pos + 6, 0};
+    if (!Get_7BitStr(data, end, cur, c.Name) || !Get_7BitStr(data, end, cur, c.City)
+        || !Get_7BitStr(data, end, cur, c.CallSign) || !Get_7BitStr(data, end, cur, c.Prov)
+        || !Get_7BitStr(data, end, cur, c.Country) || !Get_7BitStr(data, end, cur, c.Remarks))
+        return false;
+    pos = cur.pos + (cur.bit > 0 ? 1 : 0);
+    return pos <= end;
+}
+
+namespace {
+
+// Walks the records of a blob without storing them; `visit(record, index)` may reject.
+template <class Visit>
+ContactUnpackResult walkBlob(std::span<const std::uint8_t> blob, std::size_t maxRecords, Visit&& visit)
+{
+    ContactUnpackResult r;
+    if (blob.empty()) {
+        r.ok = false;
+        r.error = "packed contacts: empty blob";
+        return r;
+    }
+    const std::size_t end = blob.size() - 1;   // the final byte carries nothing
+    std::size_t pos = 0;
+    ContactData c;
+    while (pos < end) {
+        if (r.records >= maxRecords) {
+            r.ok = false;
+            r.error = "packed contacts: more records than the list holds (" + std::to_string(maxRecords) + ")";
+            return r;
+        }
+        const std::size_t at = pos;
+        if (!GetContacts_Compression(blob.data(), end, pos, c)) {
+            r.ok = false;
+            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " at byte "
+                + std::to_string(at) + " runs past the end";
+            return r;
+        }
+        if (!visit(c, r.records, r.error)) {
+            r.ok = false;
+            return r;
+        }
+        ++r.records;
+    }
+    return r;
+}
+
+} // namespace
+
+ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob, std::size_t count,
+                                             std::span<ContactData> list, const ContactProgress& progress)
+{
+    ContactUnpackResult r;
+    if (count > list.size()) {
+        r.ok = false;
+        r.error = "packed contacts: count " + std::to_string(count) + " above the list's "
+            + std::to_string(list.size());
+        return r;
+    }
+    if (count > 0 && blob.size() < 2) {
+        r.ok = false;
+        r.error = "packed contacts: blob ends before record 1";
+        return r;
+    }
+    const std::size_t end = blob.empty() ? 0 : blob.size() - 1;
+    // First pass: every record must be whole before anything is stored.
+    std::size_t pos = 0;
+    ContactData c;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (pos >= end || !GetContacts_Compression(blob.data(), end, pos, c)) {
+            r.ok = false;
+            r.error = "packed contacts: blob ends inside record " + std::to_string(i + 1) + " of "
+                + std::to_string(count);
+            return r;
+        }
+    }
+    pos = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        GetContacts_Compression(blob.data(), end, pos, list[i]);
+        progressAt(progress, i + 1, count);
+    }
+    r.records = count;
+    return r;
+}
+
+ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::span<ContactData> list,
+                                       const ContactProgress& progress)
+{
+    const std::size_t cap = list.size();
+    ContactUnpackResult r = walkBlob(blob, cap, [cap](const ContactData& c, std::size_t k, std::string& err) {
+        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
+            err = "packed contacts: record " + std::to_string(k + 1) + " has number " + std::to_string(c.ID)
+                + " outside 1-" + std::to_string(cap);
+            return false;
+        }
+        return true;
+    });
+    if (!r.ok) return r;
+    const std::size_t total = r.records;
+    std::size_t done = 0;
+    walkBlob(blob, cap, [&](const ContactData& c, std::size_t, std::string&) {
+        list[static_cast<std::size_t>(c.ID) - 1] = c;
+        progressAt(progress, ++done, total);
+        return true;
+    });
+    return r;
+}
+
+ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
+                                           const ContactProgress& progress)
+{
+    return UnpackContactsInSequence(blob, count, std::span<ContactData>(set.Contacts.data(), set.Contacts.size()),
+                                    progress);
+}
+
+ContactUnpackResult Decompress_RX_ContactList(Codeplug& set, std::span<const std::uint8_t> blob,
+                                              std::size_t count, const ContactProgress& progress)
+{
+    return UnpackContactsInSequence(
+        blob, count, std::span<ContactData>(set.RX_Contacts.data(), set.RX_Contacts.size()), progress);
+}
+
+} // namespace velmo

@@ -1,0 +1,55 @@
+#pragma once
+// The shell's calls into the codeplug core (defaults, snapshot, row rendering, list
+// operations, file storage), gathered in one place.
+#include "shell/AppState.h"
+#include <QStringList>
+#include <functional>
+
+namespace velmo::shell::core {
+
+// A new default codeplug for the current band mode (template loaded when present);
+// CurFilePath "new.rdt", NewFileFlag set.
+void InitAllData(AppState& s);
+void InitLocalInfo(AppState& s);
+void InitListPos(AppState& s);
+bool IsCurDataChanged(const AppState& s);
+
+// File storage. The codeplug is unchanged after a failure.
+struct FileOutcome {
+    bool ok = false;
+    QString message;       // what to show ("" : nothing)
+    QString detail;        // more lines for the message box's details
+};
+FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet);
+FileOutcome SaveFileData(AppState& s, const QString& path);
+
+// Grid texts. Row is 1-based; the digital-contact grid shows page s.CurListPage.
+// Returns the texts of columns 1 .. cols-1 (the last stays empty).
+QStringList RenderRow(const AppState& s, int kind, int row);
+QString ColTitle(int kind, int col);
+QString RowTitle(const AppState& s, int kind, int row);
+// The channel grid greys the cells of the other mode; true for grey.
+bool CellGrey(const AppState& s, int kind, int row, int col);
+
+// In-use test of the record shown at a row (for the popup's enable table).
+bool RowInUse(const AppState& s, int kind, int row);
+bool IsOnlyGroupContact(const AppState& s, int row);
+
+// List operations on the current set, 1-based rows.
+void CopyListData(AppState& s, int kind, int row);
+bool CutListData(AppState& s, int kind, int row);
+bool PasteListData(AppState& s, int kind, int row);
+void DeleteListData(AppState& s, int kind, int row);
+// error: a refusal for the user (nothing changed).
+bool InsertListData(AppState& s, int kind, int row, QString& error);
+void DeleteListRows(AppState& s, int kind, const std::vector<long>& rows);
+void MoveListData(AppState& s, int kind, int row, int dir);
+// Exchanges records a and b (0-based) of channels, zones or roaming channels.
+void SwapListData(AppState& s, int a, int b, int kind);
+
+// Serial ports the system lists, by device name. A lister set here replaces the
+// system's list (tests).
+QStringList ListComPorts();
+void setPortLister(std::function<QStringList()> fn);
+
+} // namespace velmo::shell::core

@@ -1,0 +1,77 @@
+#include "shell/GridModel.h"
+#include "shell/CoreBridge.h"
+#include "shell/GridSpec.h"
+#include <QApplication>
+#include <QBrush>
+#include <QPalette>
+
+namespace velmo::shell {
+
+GridModel::GridModel(AppState& s, int kind, QObject* parent)
+    : QAbstractTableModel(parent), s_(s), kind_(kind), cache_(gridSpec(kind).rows - 1)
+{
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : gridSpec(kind_).rows - 1;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : gridSpec(kind_).cols - 1;
+}
+
+const QStringList& GridModel::rowTexts(int row) const
+{
+    auto& slot = cache_[static_cast<std::size_t>(row - 1)];
+    if (!slot) slot = core::RenderRow(s_, kind_, row);
+    return *slot;
+}
+
+QString GridModel::cellText(int row, int col) const
+{
+    if (row < 1 || row >= gridSpec(kind_).rows || col < 1) return {};
+    const QStringList& t = rowTexts(row);
+    return col - 1 < t.size() ? t[col - 1] : QString();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const int row = index.row() + 1, col = index.column() + 1;
+    switch (role) {
+    case Qt::DisplayRole: return cellText(row, col);
+    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+    case Qt::ForegroundRole:
+        if (kind_ == ListChannel && core::CellGrey(s_, kind_, row, col))
+            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
+    default: return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return core::ColTitle(kind_, section + 1);
+    return core::RowTitle(s_, kind_, section + 1);
+}
+
+void GridModel::refill()
+{
+    beginResetModel();
+    for (auto& c : cache_) c.reset();
+    endResetModel();
+}
+
+void GridModel::redrawRow(int row)
+{
+    if (row < 1 || row >= gridSpec(kind_).rows) return;
+    cache_[static_cast<std::size_t>(row - 1)].reset();
+    emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+}
+
+} // namespace velmo::shell

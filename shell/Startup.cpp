@@ -1,0 +1,62 @@
+#include "shell/Startup.h"
+#include "model/Band.h"
+#include "platform/CodePage.h"
+#include "platform/Lang.h"
+#include "shell/CoreBridge.h"
+#include "shell/MainWindow.h"
+#include "shell/Ui.h"
+#include "storage/RdtFile.h"
+#include <QFileInfo>
+
+namespace velmo::shell {
+
+std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOptions& opt)
+{
+    GetCountryData(s);
+    LoadInitExt(s);
+    s.CommObject = {0, 1};
+    // Numbers are formatted and parsed with "." by the program itself; the desktop's
+    // decimal separator is left alone.
+
+    s.SysLCIDText = opt.lcidHex.isEmpty() ? lcidHexForLocale(QLocale::system()) : opt.lcidHex.toUpper();
+    ChooseLanguage(s);
+    lang::setLanguageFile(s.LanguageFile);
+    s.QuickHelpOn = help.LoadQuickHelp(s.LanguageFile);
+
+    s.ws->band = BandState();   // model, band mode 0, its band text and limits
+
+    s.IsVista = 0;
+    s.OSMajorVersion = 10;
+    ReadMySetup(s);
+    codepage::setSystemCodePage(s.CodePage > 0 ? s.CodePage : codepage::defaultCodePageForLanguage(s.SysLCIDText));
+    if (s.CommHandle != 0) {
+        // A handle recorded by an earlier run means nothing to this one; only clear it.
+        s.CommHandle = 0;
+        writeMySetup(QStringLiteral("CommHandle"), QStringLiteral("0"));
+    }
+    CheckComPort(s, core::ListComPorts());
+
+    s.initHooks = rdt::StorageInitHooks();
+    core::InitListPos(s);
+    core::InitAllData(s);
+    core::InitLocalInfo(s);
+    GetTestDataMode(s);
+
+    QString openError;
+    if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
+        // The storage leaves the path as it was when the file is refused.
+        const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
+        if (!r.ok) openError = r.message;
+    }
+
+    LoadSettingIni(s);
+    auto w = std::make_unique<MainWindow>(s, help);
+    if (opt.show) w->show();
+    if (!openError.isEmpty()) ask(w.get(), QMessageBox::Warning, openError, QMessageBox::Ok);
+    bool ok = false;
+    const int hu = readMySetup(QStringLiteral("highunit")).toInt(&ok);
+    s.ws->highunit = ok ? hu : 0;
+    return w;
+}
+
+} // namespace velmo::shell

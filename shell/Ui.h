@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers every window of the shell uses: texts, the user font, message boxes
+// and file dialogs (both replaceable so that headless tests can answer them).
+#include "shell/AppState.h"
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QPushButton;
+
+namespace velmo::shell {
+
+inline constexpr const char* AppTitle = "RG_VELMO";
+inline constexpr int VersionMajor = 1, VersionMinor = 0, VersionRevision = 1;
+// "1.01": major, ".", minor and revision with nothing between them.
+QString versionText();
+
+QString T(int key);   // text of section "OTHER"
+
+// Applies the user's font face (Soft_Font) to a window and its controls.
+void SetFormFont(QWidget* w, const AppState& s);
+
+using AskFn = std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                        const QString& text, QMessageBox::StandardButtons buttons)>;
+// Shows a message box (or asks the test hook). Title defaults to the program title.
+QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons, const QString& title = QString::fromLatin1(AppTitle));
+void setAskHook(AskFn fn);
+
+enum class FileMode { Open, Save };
+using FileFn = std::function<QString(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter)>;
+// Empty text when the user cancels.
+QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter);
+void setFileHook(FileFn fn);
+
+} // namespace velmo::shell

@@ -1,0 +1,205 @@
+#pragma once
+// Byte-stream primitives of the .rdt payload. A Reader and a Writer offer the same
+// calls over the same field references, so one layout function, written once as a
+// template, is walked in both directions (see storage/stream/Sections.h).
+//
+// Codes: b one byte (negative as 0, larger values mod 256), i2 two-byte integer 0-32767,
+// i16 two's complement, l(k) k-byte little-endian, d(dec, k) value x 10^dec rounded half
+// to even, t(max) text and a 0 byte in at most max bytes, f(w) text padded to w bytes.
+// Texts are ANSI bytes of the system code page.
+#include "model/FixedText.h"
+#include <QByteArray>
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmo::rdt {
+
+// Any failure of reading or writing the stream: what was met, in which section, where.
+class StreamError : public std::runtime_error {
+public:
+    StreamError(const std::string& what, std::size_t offset) : std::runtime_error(what), offset_(offset) {}
+    std::size_t offset() const { return offset_; }
+
+private:
+    std::size_t offset_;
+};
+
+// 10^d for d = 1-9, 0 otherwise (d = 0 scales every value to 0).
+double GetValid_Ddl(int d);
+
+// The value a one-byte field is stored as.
+template <class T>
+inline unsigned byteOf(T v)
+{
+    const long long x = static_cast<long long>(v);
+    return x < 0 ? 0u : static_cast<unsigned>(x % 256);
+}
+
+namespace detail {
+// Text <-> ANSI bytes, with an ASCII fast path (identical in every supported code page).
+QByteArray toAnsiCut(const char16_t* chars, std::size_t n, std::size_t limit);
+// Stores bytes read from the stream into a fixed field: the text, then a NUL unless
+// the field is full, then spaces.
+void storeText(char16_t* field, std::size_t width, const std::uint8_t* bytes, std::size_t n);
+} // namespace detail
+
+class StreamBase {
+public:
+    explicit StreamBase(int version) : version_(version) {}
+    int version() const { return version_; }
+    // Version gates: a field added in a later version is present when version > gate.
+    bool above(int gate) const { return version_ > gate; }
+    void section(const char* name) { section_ = name; }
+    const char* sectionName() const { return section_; }
+
+protected:
+    int version_;
+    const char* section_ = "";
+};
+
+class Writer : public StreamBase {
+public:
+    static constexpr bool reading = false;
+    explicit Writer(int version = 1040) : StreamBase(version) { buf_.reserve(1 << 16); }
+
+    template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(byteOf(v))); }
+    template <class T> void i2(T& v)
+    {
+        const long long x = static_cast<long long>(v);
+        if (x <= -256 || x > 32767) fail("value " + std::to_string(x) + " does not fit a 2-byte integer");
+        buf_.push_back(static_cast<std::uint8_t>(x & 0xFF));
+        buf_.push_back(static_cast<std::uint8_t>(x < 0 ? 0 : x / 256));
+    }
+    template <class T> void i16(T& v)
+    {
+        const auto x = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+        buf_.push_back(static_cast<std::uint8_t>(x));
+        buf_.push_back(static_cast<std::uint8_t>(x >> 8));
+    }
+    template <class T> void l(T& v, int k)
+    {
+        const long long x = static_cast<long long>(v);
+        if (x < 0) fail("negative value " + std::to_string(x) + " in a " + std::to_string(k) + "-byte number");
+        putLE(static_cast<unsigned long long>(x), k);
+    }
+    template <class T> void d(T& v, int dec, int k)
+    {
+        const double x = std::nearbyint(static_cast<double>(v) * GetValid_Ddl(dec));
+        if (!(x >= 0)) fail("negative or invalid value in a scaled number");
+        const double mod = std::ldexp(1.0, 8 * k);
+        putLE(static_cast<unsigned long long>(std::fmod(x, mod)), k);
+    }
+    template <std::size_t N> void t(FixedText<N>& f, int max)
+    {
+        const QByteArray a = detail::toAnsiCut(f.c.data(), f.textLength(), static_cast<std::size_t>(max));
+        buf_.insert(buf_.end(), a.begin(), a.end());
+        if (a.size() < max) buf_.push_back(0);
+    }
+    template <std::size_t N> void f(FixedText<N>& f, int w)
+    {
+        const QByteArray a = detail::toAnsiCut(f.c.data(), f.textLength(), static_cast<std::size_t>(w));
+        buf_.insert(buf_.end(), a.begin(), a.end());
+        buf_.insert(buf_.end(), static_cast<std::size_t>(w) - static_cast<std::size_t>(a.size()), 0);
+    }
+    template <class T> void skip(T&) {}
+
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw StreamError(std::string(section_) + ": " + what, buf_.size());
+    }
+    std::size_t pos() const { return buf_.size(); }
+    std::vector<std::uint8_t>& buffer() { return buf_; }
+
+private:
+    void putLE(unsigned long long x, int k)
+    {
+        for (int i = 0; i < k; ++i) buf_.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+    }
+    std::vector<std::uint8_t> buf_;
+};
+
+class Reader : public StreamBase {
+public:
+    static constexpr bool reading = true;
+    Reader(std::span<const std::uint8_t> data, int version) : StreamBase(version), d_(data) {}
+
+    template <class T> void b(T& v) { v = static_cast<T>(take(1)[0]); }
+    template <class T> void i2(T& v)
+    {
+        const std::uint8_t* p = take(2);
+        if (p[1] >= 0x80) fail("2-byte integer above 32767", pos_ - 2);
+        v = static_cast<T>(p[0] | (p[1] << 8));
+    }
+    template <class T> void i16(T& v)
+    {
+        const std::uint8_t* p = take(2);
+        v = static_cast<T>(static_cast<std::int16_t>(p[0] | (p[1] << 8)));
+    }
+    template <class T> void l(T& v, int k) { v = static_cast<T>(getLE(k)); }
+    template <class T> void d(T& v, int dec, int k)
+    {
+        const double s = GetValid_Ddl(dec);
+        const long long x = getLE(k);
+        v = static_cast<T>(s == 0 ? 0.0 : static_cast<double>(x) / s);
+    }
+    template <std::size_t N> void t(FixedText<N>& f, int max)
+    {
+        if (max <= 0) fail("text without a width");
+        const std::size_t avail = d_.size() - pos_;
+        const std::size_t lim = std::min<std::size_t>(static_cast<std::size_t>(max), avail);
+        const std::uint8_t* p = d_.data() + pos_;
+        std::size_t n = 0;
+        while (n < lim && p[n] != 0) ++n;
+        if (n == lim && n < static_cast<std::size_t>(max)) fail("text runs past the end", d_.size());
+        detail::storeText(f.c.data(), N, p, n);
+        pos_ += n < static_cast<std::size_t>(max) ? n + 1 : n;
+    }
+    template <std::size_t N> void f(FixedText<N>& f, int w)
+    {
+        const std::uint8_t* p = take(static_cast<std::size_t>(w));
+        std::size_t n = 0;
+        while (n < static_cast<std::size_t>(w) && p[n] != 0) ++n;
+        detail::storeText(f.c.data(), N, p, n);
+    }
+
+    [[noreturn]] void fail(const std::string& what, std::size_t at) const
+    {
+        throw StreamError(std::string(section_) + ": " + what + " at byte " + std::to_string(at), at);
+    }
+    [[noreturn]] void fail(const std::string& what) const { fail(what, pos_); }
+
+    std::size_t pos() const { return pos_; }
+    std::size_t size() const { return d_.size(); }
+    bool atEnd() const { return pos_ == d_.size(); }
+    // n raw bytes at the cursor (bounds-checked); the cursor moves past them.
+    std::span<const std::uint8_t> raw(std::size_t n) { return {take(n), n}; }
+
+private:
+    const std::uint8_t* take(std::size_t n)
+    {
+        if (n > d_.size() - pos_) fail("stream ends inside a field", d_.size());
+        const std::uint8_t* p = d_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    long long getLE(int k)
+    {
+        const std::uint8_t* p = take(static_cast<std::size_t>(k));
+        unsigned long long x = 0;
+        for (int i = 0; i < k; ++i) x |= static_cast<unsigned long long>(p[i]) << (8 * i);
+        if (k == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(x));
+        return static_cast<long long>(x);
+    }
+    std::span<const std::uint8_t> d_;
+    std::size_t pos_ = 0;
+};
+
+// "V1036" -> 1036; -1 when the text is not "V" followed by digits only.
+int VersionNumber(const QByteArray& fiveBytes);
+
+} // namespace velmo::rdt

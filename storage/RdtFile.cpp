@@ -1,0 +1,266 @@
+#include "storage/RdtFile.h"
+#include "model/ListChecks.h"
+#include "model/Snapshot.h"
+#include "storage/ByteStream.h"
+#include "storage/stream/RdtStream.h"
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace velmo::rdt {
+
+namespace {
+
+const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");
+
+FileResult fail(int key, const QString& detail)
+{
+    FileResult r;
+    r.messageKey = key;
+    r.detail = detail;
+    return r;
+}
+
+FileResult failText(const QString& text, const QString& detail)
+{
+    FileResult r;
+    r.text = text;
+    r.detail = detail;
+    return r;
+}
+
+QString trimmedLatin1(const QByteArray& b)
+{
+    return RTrimNull(QString::fromLatin1(b));
+}
+
+bool readWholeFile(const QString& path, QByteArray& out, QString& error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    out = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Parses this radio's payload into a copy of the snapshot (fields the stream does not
+// carry keep the snapshot's values) and makes it the snapshot and the current set.
+// Nothing in the workspace changes unless the whole file was read.
+FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurrentFull, bool quiet)
+{
+    Codeplug scratch = ws.pre;
+    const ReadResult rr = Get_FileData_Ver(info.payload, info.version, scratch);
+    if (!rr.ok) return failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
+    std::swap(ws.pre, scratch);
+    if (!SetCurAllData(ws)) {
+        std::swap(ws.pre, scratch);
+        return fail(TextFileError, QStringLiteral("band mode %1 in the file is unknown").arg(ws.pre.RadioSettings.Band));
+    }
+    if (makeCurrentFull) DelSameMemberAll(ws.cur);
+    FileResult r;
+    r.ok = true;
+    r.text = QStringLiteral("Load File OK");
+    r.showMessage = !quiet;
+    return r;
+}
+
+} // namespace
+
+int IsOldFileData(const QByteArray& v)
+{
+    return VersionNumber(v) < 0 ? 1 : 0;
+}
+
+int IsFileData_Model(const QByteArray& model, const QByteArray& dataVersion)
+{
+    if (trimmedLatin1(model) != QLatin1String("VELMO")) return 1;
+    const QString dv = trimmedLatin1(dataVersion);
+    if (dv != QLatin1String("V100") && dv != QLatin1String("V110")) return 2;
+    return 0;
+}
+
+int IsFileData_Ver(const QByteArray& v)
+{
+    const int n = VersionNumber(v);
+    if (n < 0) return 1;
+    if (v.size() == 5 && ((n >= 1000 && n <= 1038) || n == 1040)) return 0;
+    return 3;
+}
+
+QString VersionRefusalText(const QByteArray& v)
+{
+    return QStringLiteral("IsFileData_Ver_Error!\r\nSoft FileVersion:") + QString::fromLatin1(CurrentFileVersion)
+        + QStringLiteral("\r\nOpen FileVersion:") + QString::fromLatin1(v);
+}
+
+ContainerInfo GetFileDataKind(const QByteArray& file)
+{
+    ContainerInfo c;
+    if (file.size() < 5) {
+        c.refusal = fail(TextFileError, QStringLiteral("file shorter than its version tag"));
+        return c;
+    }
+    c.fileVersion = file.left(5);
+    if (IsOldFileData(c.fileVersion)) {
+        c.kind = FileKind::OldDump;
+        return c;
+    }
+    if (file.size() < 9) {
+        c.refusal = fail(TextFileError, QStringLiteral("file ends inside its length field"));
+        return c;
+    }
+    const auto n = static_cast<std::int32_t>(qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(file.constData() + 5)));
+    // The payload holds at least its head (model 8, band 2, version 4), and the trailer
+    // must follow it inside the file.
+    if (n < 14 || static_cast<qint64>(n) + 14 > file.size()) {
+        c.refusal = fail(TextFileError, QStringLiteral("payload length %1 does not fit a file of %2 bytes")
+                                            .arg(n)
+                                            .arg(file.size()));
+        return c;
+    }
+    if (file.mid(9 + n, 5) != c.fileVersion) {
+        c.refusal = fail(TextFileError, QStringLiteral("the version at the end differs from the one at the start"));
+        return c;
+    }
+    c.payload = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(file.constData()) + 9,
+                                              static_cast<std::size_t>(n));
+    c.headModel = file.mid(9, 8);
+    c.headVersion = file.mid(19, 4);
+    c.version = VersionNumber(c.fileVersion);
+    if (IsFileData_Model(c.headModel, c.headVersion) != 0) {
+        c.kind = FileKind::OtherModel;
+        return c;
+    }
+    if (IsFileData_Ver(c.fileVersion) != 0) {
+        c.refusal = failText(VersionRefusalText(c.fileVersion), QString());
+        return c;
+    }
+    c.kind = FileKind::Own;
+    return c;
+}
+
+FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
+{
+    QByteArray file;
+    QString err;
+    if (!readWholeFile(path, file, err)) return fail(TextFileError, err);
+    const ContainerInfo info = GetFileDataKind(file);
+    FileResult r;
+    switch (info.kind) {
+    case FileKind::Refused:
+        return info.refusal;
+    case FileKind::OldDump:
+        return fail(TextFileError, QStringLiteral("older record-dump files cannot be opened yet"));
+    case FileKind::OtherModel:
+        // No sibling family is built yet, so none accepts the file.
+        return fail(TextFileError, QStringLiteral("file of model \"%1\", data version \"%2\"")
+                                       .arg(trimmedLatin1(info.headModel), trimmedLatin1(info.headVersion)));
+    case FileKind::Own:
+        r = LoadFileData(ws, info, true, quiet);
+        break;
+    }
+    if (!r.ok) return r;
+    // The radio knows only on/off for the two ring settings; the snapshot keeps the file's value.
+    OptionData& o = ws.cur.RadioSettings.Option;
+    o.MsgRing = static_cast<Integer>(o.MsgRing & 1);
+    o.CallRing = static_cast<Integer>(o.CallRing & 1);
+    ws.CurFilePath = path;
+    ws.NewFileFlag = false;
+    return r;
+}
+
+QByteArray BuildContainer(std::span<const std::uint8_t> payload, const QByteArray& fileVersion)
+{
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(payload.size()) + 14);
+    out.append(fileVersion);
+    const auto n = static_cast<quint32>(payload.size());
+    char len[4];
+    qToLittleEndian<quint32>(n, len);
+    out.append(len, 4);
+    out.append(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size()));
+    out.append(fileVersion);
+    return out;
+}
+
+FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroups)
+{
+    // The stream is built from the current set; the snapshot is taken only once the
+    // file is safely on disk, so a failed save leaves the codeplug "modified".
+    StreamHead head;
+    head.model = QStringLiteral("VELMO");
+    head.band = ws.band.BandMode;
+    head.version = QStringLiteral("V100");
+    WriteResult wr = Set_FileData_Ver(ws.cur, head, packedTalkGroups ? 1 : 0);
+    if (!wr.ok)
+        return fail(wr.tooManyFriends ? TextTooManyFriends : TextValueNotStorable, QString::fromStdString(wr.error));
+    if (wr.payload.size() > 0x7FFFFFF0u) return fail(TextValueNotStorable, QStringLiteral("codeplug too large"));
+
+    const QByteArray bytes = BuildContainer(wr.payload, CurrentFileVersion);
+    wr.payload = {};
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return fail(TextFileError, f.errorString());
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return fail(TextFileError, f.errorString());
+    }
+    if (!f.commit()) return fail(TextFileError, f.errorString());
+
+    if (!GetCurAllData(ws)) return fail(TextFileError, QStringLiteral("the file was written, but the snapshot could not be taken"));
+    ws.CurFilePath = path;
+    ws.NewFileFlag = false;
+
+    FileResult r;
+    r.ok = true;
+    r.text = QStringLiteral("Save File OK");
+    // At most this many lines; a last line tells how many more there were.
+    constexpr qsizetype MaxListed = 200;
+    std::size_t more = 0;
+    auto list = [&](const ContactPackReport& rep, const QString& listName) {
+        for (const auto& e : rep.replaced)
+            for (int k = 0; k < ContactTextFieldCount; ++k)
+                if (e.fieldMask & (1u << k)) {
+                    if (r.replacedTexts.size() >= MaxListed) {
+                        ++more;
+                        continue;
+                    }
+                    r.replacedTexts << QStringLiteral("%1 %2: %3").arg(listName).arg(e.index + 1).arg(
+                        QLatin1String(ContactTextFieldName(k)));
+                }
+    };
+    list(wr.talkGroupTexts, QStringLiteral("Talk group"));
+    list(wr.contactTexts, QStringLiteral("Contact"));
+    if (more) r.replacedTexts << QStringLiteral("... %1 more").arg(more);
+    if (!r.replacedTexts.isEmpty()) r.messageKey = TextContactTextsReplaced;
+    return r;
+}
+
+bool LoadTemplateFile(Workspace& ws, const QString& path)
+{
+    QByteArray file;
+    QString err;
+    if (!readWholeFile(path, file, err)) return false;
+    const ContainerInfo info = GetFileDataKind(file);
+    if (info.kind != FileKind::Own) return false;
+    return LoadFileData(ws, info, false, true).ok;
+}
+
+InitHooks StorageInitHooks()
+{
+    InitHooks h;
+    h.loadTemplateFile = [](Workspace& ws, const QString& path) { return LoadTemplateFile(ws, path); };
+    return h;
+}
+
+bool NewFileData(Workspace& ws)
+{
+    return InitAllData(ws, StorageInitHooks());
+}
+
+} // namespace velmo::rdt

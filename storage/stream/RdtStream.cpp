@@ -1,0 +1,64 @@
+#include "storage/stream/RdtStream.h"
+#include "storage/stream/Sections.h"
+
+namespace velmo::rdt {
+
+void CheckGCallMembers(GCallData& g)
+{
+    if (g.G_Count < 1) {
+        g.Valid = 0;
+        return;
+    }
+    const int limit = std::min<int>(g.G_Count, GCallMemberCount);
+    int n = 0;
+    while (n < limit && g.G_Call[n] >= 0) ++n;
+    g.G_Count = static_cast<Integer>(n);
+    if (n < 1) g.Valid = 0;
+}
+
+WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition)
+{
+    WriteResult r;
+    StreamContext ctx;
+    ctx.model = head.model;
+    ctx.band = static_cast<Integer>(head.band);
+    ctx.version = head.version;
+    ctx.edition = edition;
+    ctx.talkGroupTexts = &r.talkGroupTexts;
+    ctx.contactTexts = &r.contactTexts;
+    Writer w(CurrentStreamVersion);
+    w.buffer().reserve(1 << 20);
+    try {
+        // The writer only reads the fields it is handed.
+        sec::payload(w, const_cast<Codeplug&>(set), ctx);
+    } catch (const StreamError& e) {
+        r.error = e.what();
+        r.tooManyFriends = r.error.find("friend marks") != std::string::npos;
+        return r;
+    }
+    r.payload = std::move(w.buffer());
+    r.ok = true;
+    return r;
+}
+
+ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, Codeplug& set)
+{
+    ReadResult r;
+    StreamContext ctx;
+    Reader rd(payload, version);
+    try {
+        sec::payload(rd, set, ctx);
+        if (!rd.atEnd()) {
+            rd.section("end");
+            rd.fail(std::to_string(rd.size() - rd.pos()) + " bytes after the last section");
+        }
+    } catch (const StreamError& e) {
+        r.error = e.what();
+        return r;
+    }
+    r.edition = ctx.edition;
+    r.ok = true;
+    return r;
+}
+
+} // namespace velmo::rdt

@@ -1,0 +1,49 @@
+#pragma once
+// The .rdt payload: writer of the current layout ("V1040") and reader of every layout
+// from V1000 on.
+#include "model/Codeplug.h"
+#include "model/ContactPack.h"
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmo::rdt {
+
+constexpr int CurrentStreamVersion = 1040;
+
+struct StreamHead {
+    QString model = QStringLiteral("VELMO");
+    int band = 0;
+    QString version = QStringLiteral("V100");
+};
+
+struct WriteResult {
+    bool ok = false;
+    std::vector<std::uint8_t> payload;
+    std::string error;                 // what the stream cannot hold, when !ok
+    bool tooManyFriends = false;       // more friend marks than the 16-bit count holds
+    ContactPackReport talkGroupTexts;  // texts saved with '?' for characters without a 7-bit code
+    ContactPackReport contactTexts;
+};
+
+// Serialises a set. `edition` is the edition byte: 1 stores the talk groups packed.
+// The set is not changed (a receive group list is written cleaned, see CheckGCallMembers).
+WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition = 1);
+
+struct ReadResult {
+    bool ok = false;
+    std::string error;   // section, what was met, byte offset
+    int edition = 0;
+};
+
+// Parses a payload of stream version `version` (1000-1040) into `set`. On failure the
+// set may hold part of the file: callers parse into a scratch copy.
+ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, Codeplug& set);
+
+// Keeps a receive group call list's leading members that are not negative; a list
+// left without members is not in use.
+void CheckGCallMembers(GCallData& g);
+
+} // namespace velmo::rdt

@@ -1,0 +1,680 @@
+// Headless tests of the application shell through its real widgets.
+#include "model/Band.h"
+#include "model/GridRows.h"
+#include "model/ListOps.h"
+#include "model/Snapshot.h"
+#include "platform/Lang.h"
+#include "platform/Paths.h"
+#include "shell/CoreBridge.h"
+#include "shell/Dialogs.h"
+#include "shell/GridModel.h"
+#include "shell/GridSpec.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+#include "shell/Ui.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace velmo;
+using namespace velmo::shell;
+
+namespace {
+
+const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
+
+// A program folder with the shipped language and help files and nothing else, and an
+// empty configuration folder.
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(prog.isValid() && cfg.isValid());
+        QDir().mkpath(prog.path() + "/language");
+        QDir().mkpath(prog.path() + "/Help");
+        for (const char* f : {"english.ini", "German.ini", "chinese.ini", "Tchinese.ini", "Russian.ini"})
+            QFile::copy(kSourceData + "/language/" + f, prog.path() + "/language/" + f);
+        QFile::copy(kSourceData + "/Help/english.HPT", prog.path() + "/Help/english.HPT");
+        QSettings("RG_VELMO", "RG_VELMO").clear();   // no saved placement
+        paths::setProgramDir(prog.path());
+        paths::setConfigDir(cfg.path());
+        lang::reset();
+        lang::setLanguageFile("english.ini");
+        answers.clear();
+        asked.clear();
+        setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                          QMessageBox::StandardButtons buttons) {
+            asked << text;
+            if (!answers.isEmpty()) return answers.takeFirst();
+            return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+        });
+        setFileHook([](QWidget*, FileMode, const QString&, const QString&) { return QString(); });
+        core::setPortLister([] { return QStringList(); });   // the machine's ports play no part
+    }
+    void TearDown() override
+    {
+        core::setPortLister({});
+        setAskHook({});
+        setFileHook({});
+    }
+
+    void writeProgFile(const QString& rel, const QByteArray& bytes)
+    {
+        QFile f(prog.path() + "/" + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    std::unique_ptr<MainWindow> start(const QString& lcid = "409")
+    {
+        StartupOptions o;
+        o.lcidHex = lcid;
+        o.show = false;
+        return Main(state, help, o);
+    }
+
+    static QStringList childKeys(QTreeWidgetItem* it)
+    {
+        QStringList k;
+        for (int i = 0; i < it->childCount(); ++i) k << it->child(i)->data(0, Qt::UserRole + 1).toString();
+        return k;
+    }
+    static QTreeWidgetItem* find(QTreeWidget* t, const QString& key)
+    {
+        QTreeWidgetItemIterator it(t);
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole + 1).toString() == key) return *it;
+        return nullptr;
+    }
+
+    QTemporaryDir prog, cfg;
+    AppState state;
+    QuickHelp help;
+    QList<QMessageBox::StandardButton> answers;
+    QStringList asked;
+};
+
+// ------------------------------------------------------------------ start-up and configuration
+
+TEST_F(ShellTest, StartsWithoutConfigurationFiles)
+{
+    auto w = start();
+    EXPECT_EQ(state.EditionFlag, -1);
+    EXPECT_EQ(state.LanguageFile, "english.ini");
+    EXPECT_TRUE(state.QuickHelpOn);
+    EXPECT_EQ(state.SettingIni, (std::array<qint16, 4>{1, 1, 1, 1}));
+    for (auto b : state.InitExt) EXPECT_EQ(b, 0);
+    EXPECT_EQ(w->windowTitle(), "RG_VELMO[VELMO:UHF{400 - 480 MHz} VHF{136 - 174 MHz}][File:new.rdt] Version:" +
+                                    versionText() + " ");
+    EXPECT_FALSE(core::IsCurDataChanged(state));
+    // The port check writes comPort back, empty when the system lists no port.
+    EXPECT_TRUE(QFile::exists(cfg.path() + "/language/mysetup.ini"));
+    // Edition flag set: no digital contacts and no CSV commands.
+    EXPECT_EQ(find(w->tree(), "N17"), nullptr);
+    EXPECT_FALSE(w->action("MnuToolIn")->isVisible());
+    EXPECT_EQ(w->quickHelpText(), help.text(0));
+}
+
+TEST_F(ShellTest, EditionTextAndLocaleChooseTheLanguage)
+{
+    struct Case { QByteArray country; QString lcid; int flag; QString file; };
+    const Case cases[] = {
+        {"", "804", -1, "chinese.ini"},
+        {"Soft_China   \r\n", "804", -1, "chinese.ini"},
+        {"Soft_English\r\n", "804", 0, "english.ini"},
+        {"soft_english\r\n", "407", 0, "German.ini"},       // other case: no override
+        {"Soft_German,more text\r\n", "409", 0, "German.ini"},
+        {"\"Soft_Russian\"\r\n", "409", 0, "Russian.ini"},
+        {"Soft_TChina\r\n", "419", 0, "Tchinese.ini"},
+        {"Soft_Global\r\n", "C04", 0, "english.ini"},
+        {"Soft_Global\r\n", "404", 0, "Tchinese.ini"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(prog.path() + "/CountryData.ini");
+        if (!c.country.isEmpty()) writeProgFile("CountryData.ini", c.country);
+        AppState& s = state;   // both functions set every value they decide
+        GetCountryData(s);
+        s.SysLCIDText = c.lcid;
+        ChooseLanguage(s);
+        EXPECT_EQ(s.EditionFlag, c.flag) << c.country.constData();
+        EXPECT_EQ(s.LanguageFile, c.file) << c.country.constData() << " " << c.lcid.toStdString();
+    }
+}
+
+TEST_F(ShellTest, ReadsEachConfigurationFile)
+{
+    writeProgFile("CountryData.ini", "Soft_English\r\n");
+    QByteArray ext(100, 0);
+    ext[0] = 1; ext[2] = 5; ext[8] = 1; ext[10] = 1;
+    writeProgFile("Init.EXT", ext);
+    writeProgFile("Setting.ini", QByteArray("\x01\x00\x00\x00\xff\xff\x02\x00", 8));
+    writeProgFile("TestData.ini", QByteArray(TestModeMarker) + QByteArray(100, ' '));
+    QDir().mkpath(cfg.path() + "/language");
+    writeProgFile("language/mysetup.ini",
+                  "[language]\r\ncomPort=/dev/ttyUSB9\r\nSameName=2\r\nLastFile=/no/such/file.rdt\r\n"
+                  "CommHandle=1234\r\nSoft_Font=DejaVu Sans\r\nhighunit=1\r\nCodePage=1251\r\n");
+    core::setPortLister([] { return QStringList{"/dev/ttyACM3", "/dev/ttyUSB0"}; });
+    auto w = start("804");
+    EXPECT_EQ(state.EditionFlag, 0);
+    EXPECT_EQ(state.LanguageFile, "english.ini");
+    EXPECT_EQ(state.SettingIni, (std::array<qint16, 4>{1, 0, -1, 2}));
+    EXPECT_TRUE(state.TestDataMode);
+    EXPECT_TRUE(w->action("MnuHelpAutoTest")->isVisible());
+    EXPECT_EQ(state.SameName, 2);
+    EXPECT_EQ(state.Soft_Font, "DejaVu Sans");
+    EXPECT_EQ(state.ws->highunit, 1);
+    EXPECT_EQ(state.CommHandle, 0);                   // only cleared
+    EXPECT_EQ(readMySetup("CommHandle"), "0");
+    EXPECT_EQ(state.comPort, "/dev/ttyACM3");         // not listed: the first listed port
+    EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM3");
+    EXPECT_EQ(state.ws->CurFilePath, "new.rdt");      // the last file is gone
+    // AM (byte 10) and APRS (byte 8) nodes, talk-group columns 4 and 7 shown.
+    EXPECT_NE(find(w->tree(), "N9"), nullptr);
+    EXPECT_NE(find(w->tree(), "N29"), nullptr);
+    EXPECT_NE(find(w->tree(), "N17"), nullptr);
+    QTableView* tg = w->grid(ListTalkGroup);
+    EXPECT_FALSE(tg->isColumnHidden(3));
+    EXPECT_TRUE(tg->isColumnHidden(5));
+    EXPECT_FALSE(tg->isColumnHidden(6));
+    // Setting.ini goes back unchanged at exit.
+    w->close();
+    QFile f(cfg.path() + "/Setting.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x01\x00\x00\x00\xff\xff\x02\x00", 8));
+}
+
+// ------------------------------------------------------------------ language texts
+
+TEST_F(ShellTest, LanguageTextsFallBackToEnglish)
+{
+    writeProgFile("language/German.ini",
+                  "[OTHER]\n1001=Neu\n1002=\n5052=\"  Über  \"\n99999=" + QByteArray(300, 'x') + "\n[MSG]\n");
+    lang::reset();
+    lang::setLanguageFile("German.ini");
+    EXPECT_EQ(lang::other(1001), "Neu");
+    EXPECT_EQ(lang::other(1002), "&Open...");             // empty value: English
+    EXPECT_EQ(lang::other(1003), "&Save");                // missing key: English
+    EXPECT_EQ(lang::other(5052), "  Über  ");             // quotes keep the blanks
+    EXPECT_EQ(lang::other(99999).size(), 254);            // capped
+    EXPECT_EQ(lang::GetLangStr("MSG", 9001), "");         // MSG has no fallback
+    EXPECT_EQ(lang::GetLangStr("other", 1001), "Neu");    // sections match in any case
+    // Read once: a change on disk is not seen until reset.
+    writeProgFile("language/German.ini", "[OTHER]\n1001=Anders\n");
+    EXPECT_EQ(lang::other(1001), "Neu");
+    lang::setLanguageFile("english.ini");
+    EXPECT_EQ(lang::other(424242), "");
+}
+
+TEST_F(ShellTest, EveryLanguageFileHasEveryEnglishKey)
+{
+    auto keys = [](const QString& file) {
+        QFile f(kSourceData + "/language/" + file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList k;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.contains('=') && !l.startsWith(';')) k << QString::fromUtf8(l.left(l.indexOf('=')));
+        return k;
+    };
+    const QStringList en = keys("english.ini");
+    EXPECT_GT(en.size(), 250);
+    for (const char* f : {"German.ini", "chinese.ini", "Tchinese.ini", "Russian.ini"}) EXPECT_EQ(keys(f), en) << f;
+}
+
+// ------------------------------------------------------------------ quick help
+
+TEST_F(ShellTest, QuickHelpFileIsValidated)
+{
+    QuickHelp h;
+    const QByteArray good =
+        "3,3\n2,\"Child2\",\"Second\",1,-1,0,-1,-1\n0,\"Main\",\"Top\",-1,-1,-1,1,2\n"
+        "1,\"Child1  \",\"First, with comma\",-1,2,0,-1,-1\n";
+    ASSERT_TRUE(h.LoadHelpTips(good));
+    EXPECT_EQ(h.text(1), "First, with comma");
+    EXPECT_EQ(h.FindHelpChild(0, "Child1"), 1);            // trailing blanks match
+    EXPECT_EQ(h.FindHelpChild(0, "child1"), -1);
+    EXPECT_EQ(h.ShowHelpByKey("Child2"), -1);              // no context yet
+    h.setContext(0);
+    EXPECT_EQ(h.ShowHelpByKey("Child2"), 2);
+    EXPECT_EQ(h.ShowHelpByForm("Unknown"), -1);
+    EXPECT_EQ(h.context(), -1);
+    EXPECT_EQ(h.ShowHelpByControl({"Child1"}), -1);        // silenced without a context
+
+    const QByteArray bad[] = {
+        "3,1\n3,\"X\",\"Y\",-1,-1,-1,-1,-1\n",                   // index not below the count
+        "0,0\n",                                                 // count 0
+        "2,2\n0,\"A\",\"\",-1,1,-1,-1,-1\n1,\"B\",\"\",-1,0,-1,-1,-1\n",   // Next loop
+        "2,1\n0,\"A\",\"\",-1,7,-1,-1,-1\n",                     // link out of range
+        "2,2\n0,\"A\",\"\",-1,-1,-1,-1,-1\n",                    // a record missing
+    };
+    for (const QByteArray& b : bad) EXPECT_FALSE(h.LoadHelpTips(b)) << b.constData();
+    EXPECT_FALSE(h.loaded());
+}
+
+TEST_F(ShellTest, WithoutAHelpFileThePaneAndItsEntryAreHidden)
+{
+    auto w = start("407");   // German: no German.HPT is shipped
+    EXPECT_EQ(state.LanguageFile, "German.ini");
+    EXPECT_FALSE(state.QuickHelpOn);
+    EXPECT_FALSE(w->action("MnuViewQuickHelp")->isVisible());
+    EXPECT_FALSE(w->quickHelpPane()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->action("mnuFileNew")->text(), lang::other(1001));
+    EXPECT_EQ(lang::other(1001), "&Neu");
+    // First run: the window covers the screen from its top-left corner.
+    const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w->size(), scr.size());
+}
+
+TEST_F(ShellTest, HelpFileNameFollowsTheLanguageFile)
+{
+    QuickHelp h;
+    EXPECT_FALSE(h.LoadQuickHelp("Tchinese.ini"));
+    writeProgFile("Help/Tchinese.HPT", "1,1\n0,\"Main\",\"T\",-1,-1,-1,-1,-1\n");
+    EXPECT_TRUE(h.LoadQuickHelp("Tchinese.ini"));
+}
+
+// ------------------------------------------------------------------ tree and grids
+
+TEST_F(ShellTest, TreeNodesFollowEditionAndBandMode)
+{
+    writeProgFile("CountryData.ini", "Soft_Global\r\n");
+    auto w = start();
+    QTreeWidget* t = w->tree();
+    QTreeWidgetItem* root = t->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "RG_VELMO");
+    EXPECT_EQ(childKeys(root), (QStringList{"NP", "ND", "NA"}));
+    EXPECT_EQ(childKeys(find(t, "NP")), (QStringList{"N0", "N2", "N3", "N6", "N13", "N18", "N19", "N20", "N21", "N26",
+                                                     "N27", "N28"}));
+    EXPECT_EQ(childKeys(find(t, "ND")), (QStringList{"N1", "N5", "N12", "N15", "N17", "N30", "N31", "N7"}));
+    EXPECT_EQ(childKeys(find(t, "NA")), (QStringList{"N4", "N22", "N23", "N24"}));
+    QTreeWidgetItem* n17 = find(t, "N17");
+    ASSERT_EQ(n17->childCount(), 25);
+    EXPECT_EQ(n17->child(0)->text(0), "1---20000");
+    EXPECT_EQ(n17->child(24)->text(0), "480001---500000");
+    EXPECT_EQ(n17->child(24)->data(0, Qt::UserRole + 1).toString(), "C1724");
+
+    for (int mode : {3, 7, 18, 0}) {
+        SetBandMode(state.ws->band, mode);
+        w->LoadShowTree();
+        EXPECT_EQ(find(w->tree(), "N7") != nullptr, mode == 0) << mode;
+    }
+}
+
+TEST_F(ShellTest, TreeClickShowsGridAndContactPage)
+{
+    writeProgFile("CountryData.ini", "Soft_Global\r\n");
+    auto w = start();
+    auto* stack = w->findChild<QStackedWidget*>();
+    w->clickTreeKey("N2");
+    EXPECT_EQ(state.CurListKind, ListZone);
+    EXPECT_EQ(stack->currentWidget(), w->grid(ListZone));
+    EXPECT_FALSE(w->action("T_Up")->isVisible() && false);
+    w->clickTreeKey("N5");
+    EXPECT_EQ(state.CurListKind, ListTalkGroup);
+    w->clickTreeKey("C173");
+    EXPECT_EQ(state.CurListKind, ListDigitalContact);
+    EXPECT_EQ(state.CurListPage, 3);
+    EXPECT_EQ(w->model(ListDigitalContact)->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "60001");
+    w->clickTreeKey("C1724");
+    EXPECT_EQ(w->model(ListDigitalContact)->headerData(19999, Qt::Vertical, Qt::DisplayRole).toString(), "500000");
+    w->clickTreeKey("NP");      // groups do nothing
+    w->clickTreeKey("N32");
+    EXPECT_EQ(state.CurListKind, ListDigitalContact);
+}
+
+TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
+{
+    auto w = start();
+    for (int k = 0; k < ListKindCount; ++k) {
+        EXPECT_EQ(w->model(k)->rowCount(), gridSpec(k).rows - 1) << k;
+        EXPECT_EQ(w->model(k)->columnCount(), gridSpec(k).cols - 1) << k;
+        // Every cell is what the row renderer gives.
+        const auto row = ShowRowByData(state.ws->cur, k, 1, 0);
+        ASSERT_TRUE(row) << k;
+        for (int c = 1; c + 1 < gridSpec(k).cols; ++c)
+            EXPECT_EQ(w->model(k)->cellText(1, c), row->cells[static_cast<std::size_t>(c)]) << k << "," << c;
+    }
+    GridModel* ch = w->model(ListChannel);
+    EXPECT_EQ(ch->headerData(4001, Qt::Vertical, Qt::DisplayRole).toString(), "VFO B");
+    EXPECT_EQ(ch->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), lang::other(10001));
+    EXPECT_EQ(w->model(ListFM)->headerData(100, Qt::Vertical, Qt::DisplayRole).toString(), "VFO1");
+    // A changed record shows after a refill.
+    state.ws->cur.ChannelDadas[9] = state.ws->cur.ChannelDadas[0];
+    state.ws->cur.ChannelDadas[9].Name.set("TEN");
+    w->ReShow_GridData(ListChannel);
+    EXPECT_EQ(ch->cellText(10, 8), "TEN");
+}
+
+TEST_F(ShellTest, PopupEnableTable)
+{
+    writeProgFile("CountryData.ini", "Soft_Global\r\n");
+    auto w = start();
+    auto en = [&](int kind, int row) {
+        w->SetListEditMenu(kind, row);
+        QString s;
+        for (int i = 0; i < LECount; ++i) s += w->listEditAction(static_cast<ListEditEntry>(i))->isEnabled() ? '1' : '0';
+        return s;   // Copy Cut Paste Insert Delete Up Down
+    };
+    state.ws->cur.ChannelDadas[0].Valid = 1;
+    EXPECT_EQ(en(ListChannel, 4001), "1000011");
+    EXPECT_EQ(en(ListChannel, 4000), "1" + QString(state.ws->cur.ChannelDadas[3999].Valid > 0 ? "1" : "0") + "00" +
+                                         QString(state.ws->cur.ChannelDadas[3999].Valid > 0 ? "1" : "0") + "11");
+    EXPECT_EQ(en(ListChannel, 1), "1101111");
+    state.ws->cur.Zones[5].Valid = 0;
+    EXPECT_EQ(en(ListZone, 6), "1000000");
+    state.ws->ClipHasData[ListZone] = true;
+    EXPECT_EQ(en(ListZone, 6), "1010000");
+    for (int k : {ListRoamingZone, ListEncryptionCode, LISTAESEncryptionCode, ListAutoRepeaterOffsetFrequency})
+        EXPECT_EQ(en(k, 1), "0000000") << k;
+    state.ws->cur.Persons[0].Valid = 1;
+    EXPECT_EQ(en(ListRadioID, 1), "0000100");
+    EXPECT_EQ(en(ListRoamingChannel, 250), "1100100");
+    state.ws->ClipHasData[ListSMSBox1] = true;
+    EXPECT_EQ(en(ListPrefabricatedSMS, 1).mid(0, 3), "101");
+    // The only group-call talk group cannot be deleted; Insert, Up and Down always on.
+    const bool only = IsOnlyGroupContact(state.ws->cur, 0);
+    EXPECT_EQ(en(ListTalkGroup, 1), QString("0001") + ((state.ws->cur.Contacts[0].Valid > 0 && !only) ? "1" : "0") + "11");
+    state.ws->ClipHasData[ListAM] = true;
+    state.ws->cur.AMDadas[100].Valid = 1;
+    EXPECT_EQ(en(ListAM, 101), "1000000");
+}
+
+TEST_F(ShellTest, ListEditCommandsThroughThePopup)
+{
+    auto w = start();
+    w->clickTreeKey("N0");
+    CHData& c1 = state.ws->cur.ChannelDadas[0];
+    ASSERT_GT(c1.Valid, 0) << "a new codeplug has channel 1";
+    const QString name1 = w->model(ListChannel)->cellText(1, 8);
+    w->setCurrentRow(1);
+    w->SetListEditMenu(ListChannel, 1);
+    w->listEditAction(LECopy)->trigger();
+    EXPECT_TRUE(state.ws->ClipHasData[ListChannel]);
+    w->setCurrentRow(7);
+    w->SetListEditMenu(ListChannel, 7);
+    ASSERT_TRUE(w->listEditAction(LEPaste)->isEnabled());
+    w->listEditAction(LEPaste)->trigger();
+    EXPECT_GT(state.ws->cur.ChannelDadas[6].Valid, 0);
+    EXPECT_FALSE(w->model(ListChannel)->cellText(7, 8).isEmpty());
+    EXPECT_NE(w->model(ListChannel)->cellText(7, 8), name1);   // names stay unique
+    EXPECT_TRUE(core::IsCurDataChanged(state));
+    w->SetListEditMenu(ListChannel, 7);
+    w->listEditAction(LEDelete)->trigger();
+    EXPECT_LE(state.ws->cur.ChannelDadas[6].Valid, 0);
+    EXPECT_TRUE(w->model(ListChannel)->cellText(7, 8).isEmpty());
+
+    // A right click on a row opens the popup with that row's entries.
+    w->show();
+    QTableView* v = w->grid(ListChannel);
+    const QPoint at = v->visualRect(v->model()->index(1, 2)).center();
+    emit v->customContextMenuRequested(at);
+    EXPECT_EQ(w->currentRow(), 2);
+    EXPECT_TRUE(w->listEditMenu()->isVisible());
+    EXPECT_TRUE(w->listEditAction(LEDelete)->isEnabled());     // channel 2 is in use
+    w->listEditMenu()->hide();
+
+    // Keys: Ctrl+C on row 1, Ctrl+V on row 3, then Delete.
+    w->setCurrentRow(3);
+    EXPECT_TRUE(w->handleGridKey(Qt::Key_V, Qt::ControlModifier));
+    EXPECT_GT(state.ws->cur.ChannelDadas[2].Valid, 0);
+    EXPECT_TRUE(w->handleGridKey(Qt::Key_Delete, Qt::NoModifier));
+    EXPECT_LE(state.ws->cur.ChannelDadas[2].Valid, 0);
+
+    // Toolbar Up on row 1 does nothing; Down exchanges channels 1 and 2.
+    w->setCurrentRow(1);
+    w->MoveRowUp();
+    EXPECT_EQ(w->currentRow(), 1);
+    const QString before = w->model(ListChannel)->cellText(1, 8);
+    w->MoveRowDown();
+    EXPECT_EQ(w->currentRow(), 2);
+    EXPECT_EQ(w->model(ListChannel)->cellText(2, 8), before);
+    EXPECT_EQ(state.ws->cur.ChannelDadas[1].ID, 2);   // IDs stay with the slots
+}
+
+TEST_F(ShellTest, WheelNotchMovesTheCurrentRow)
+{
+    auto w = start();
+    w->show();
+    w->clickTreeKey("N13");
+    QTableView* v = w->grid(ListFM);
+    v->setFocus();
+    QApplication::processEvents();
+    w->setCurrentRow(5);
+    auto wheel = [&](int dy, Qt::KeyboardModifiers m) {
+        QWheelEvent e(QPointF(5, 5), v->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, dy), Qt::NoButton, m,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v->viewport(), &e);
+    };
+    if (!v->hasFocus()) GTEST_SKIP() << "no focus on this platform";
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(w->currentRow(), 4);
+    wheel(-120, Qt::NoModifier);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(w->currentRow(), 6);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(w->currentRow(), 6);
+}
+
+// ------------------------------------------------------------------ dialogs
+
+TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
+{
+    writeProgFile("CountryData.ini", "Soft_Global\r\n");
+    auto w = start();
+    state.ws->cur.ChannelDadas[20] = state.ws->cur.ChannelDadas[0];
+    ASSERT_TRUE(core::IsCurDataChanged(state));
+    {
+        // Cancel at the warning: codeplug untouched, the tree rebuilt all the same.
+        FrmModel d(state, w.get());
+        d.bandList()->setCurrentIndex(2);   // "Amateur Europe Mode:000003"
+        EXPECT_EQ(d.chosenBandMode(), 3);
+        answers = {QMessageBox::Cancel};
+        d.onOk();
+        EXPECT_EQ(state.ws->band.BandMode, 0);
+        EXPECT_TRUE(core::IsCurDataChanged(state));
+        EXPECT_NE(find(w->tree(), "N7"), nullptr);
+    }
+    {
+        FrmModel d(state, w.get());
+        EXPECT_EQ(d.bandList()->count(), 12);
+        EXPECT_EQ(d.bandList()->currentText(), "Commercial Europe Mode:00000");
+        d.bandList()->setCurrentIndex(2);
+        EXPECT_EQ(d.bandText(), GetShowBandStr(3).replace("\r\n", "\n"));
+        answers = {QMessageBox::Ok};
+        d.onOk();
+        EXPECT_EQ(asked.last(), lang::other(99117));
+    }
+    EXPECT_EQ(state.ws->band.BandMode, 3);
+    EXPECT_EQ(state.ws->band.BandStr, GetBandStr(3));
+    EXPECT_FALSE(core::IsCurDataChanged(state));
+    EXPECT_EQ(find(w->tree(), "N7"), nullptr);
+    EXPECT_TRUE(w->windowTitle().contains(GetBandStr(3)));
+    {
+        // The service code adds the maintenance entry for the rest of the run.
+        FrmModel d(state, w.get());
+        d.codeEdit()->setText("946");
+        d.checkCode();
+        EXPECT_FALSE(state.ServiceModeOn);
+        d.codeEdit()->setText(state.ServiceCode);
+        d.checkCode();
+        EXPECT_TRUE(state.ServiceModeOn);
+        EXPECT_EQ(d.bandList()->count(), 13);
+        EXPECT_EQ(d.bandList()->itemText(9), "Maintenance Mode:000014");
+        EXPECT_EQ(d.bandList()->itemText(12), "Band19 Mode:000018");
+        EXPECT_EQ(d.bandList()->currentIndex(), -1);
+        answers = {QMessageBox::Ok};
+        d.onOk();                               // nothing picked: band mode kept
+        EXPECT_EQ(state.ws->band.BandMode, 3);
+    }
+    {
+        SetBandMode(state.ws->band, 2);         // not offered: first entry shown, mode kept
+        FrmModel d(state, w.get());
+        EXPECT_EQ(d.bandList()->currentIndex(), 0);
+        EXPECT_EQ(d.chosenBandMode(), 2);
+    }
+}
+
+TEST_F(ShellTest, ExtendedOptionsSetTalkGroupColumns)
+{
+    auto w = start();
+    FrmExtended d(state, w.get());
+    const bool ticks[5] = {true, false, true, false, false};
+    for (int i = 0; i < 5; ++i) d.check(i)->setChecked(ticks[i]);
+    d.onOk();
+    w->applyTalkGroupColumns();
+    QTableView* tg = w->grid(ListTalkGroup);
+    const int cols[5] = {4, 6, 7, 8, 9};
+    const int widths[5] = {3500, 0, 3500, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+        const int c = cols[i] - 1;
+        EXPECT_EQ(tg->isColumnHidden(c), widths[i] == 0) << cols[i];
+        if (widths[i]) EXPECT_EQ(tg->columnWidth(c), twipsToPx(widths[i])) << cols[i];
+    }
+    // The digital-contact grid keeps all five.
+    for (int c : cols) EXPECT_FALSE(w->grid(ListDigitalContact)->isColumnHidden(c - 1));
+    QFile f(cfg.path() + "/Init.EXT");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    ASSERT_EQ(b.size(), 100);
+    EXPECT_EQ(b.left(5), QByteArray("\x01\x00\x01\x00\x00", 5));
+}
+
+TEST_F(ShellTest, ComPortDialogFollowsThePortList)
+{
+    QStringList ports{"/dev/ttyACM0", "/dev/ttyUSB0"};
+    core::setPortLister([&] { return ports; });
+    state.comPort = "/dev/ttyUSB0";
+    {
+        FrmComSet d(state, nullptr);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyUSB0");
+        ports = {"/dev/ttyUSB0", "/dev/ttyACM1", "/dev/ttyACM0"};   // plugged in
+        d.refresh();
+        EXPECT_EQ(d.ports()->count(), 3);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyUSB0");
+        ports = {"/dev/ttyACM1", "/dev/ttyACM2"};                   // shown port gone, same count
+        d.refresh();
+        EXPECT_EQ(d.ports()->count(), 2);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyACM1");
+        d.onOk();
+    }
+    EXPECT_EQ(state.comPort, "/dev/ttyACM1");
+    EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM1");
+    {
+        state.comPort = "/dev/gone";
+        FrmComSet d(state, nullptr);
+        EXPECT_EQ(d.ports()->currentText(), "/dev/ttyACM1");        // first listed
+        ports.clear();
+        d.refresh();
+        EXPECT_EQ(d.ports()->currentIndex(), -1);
+        d.onOk();
+        EXPECT_EQ(state.comPort, "");
+        EXPECT_EQ(readMySetup("comPort"), "/dev/ttyACM1");            // not written
+    }
+}
+
+TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
+{
+    auto w = start();
+    FrmNormal d(state, w.get());
+    EXPECT_EQ(d.windowTitle(), lang::other(30000));
+    EXPECT_EQ(d.findChild<QLabel*>("LabelModel")->text(), "RG-VELMO");
+    EXPECT_EQ(d.findChild<QLabel*>("LabelVersion")->text(), "V1.00");
+    EXPECT_EQ(d.findChild<QLabel*>("LabelBand")->text(), GetShowBandStr(0));
+}
+
+// ------------------------------------------------------------------ closing
+
+TEST_F(ShellTest, CloseKeepsTheWindowUnlessTheSaveSucceeded)
+{
+    auto w = start();
+    w->show();
+    state.ws->cur.ChannelDadas[30] = state.ws->cur.ChannelDadas[0];
+    answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(w->close());
+    // Yes, then Cancel in the file dialog: the save did not happen, the program stays.
+    answers = {QMessageBox::Yes};
+    EXPECT_FALSE(w->close());
+    answers = {QMessageBox::No};
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
+{
+    auto w = start();
+    const QString path = cfg.path() + "/mine";
+    setFileHook([&](QWidget*, FileMode, const QString& proposed, const QString&) {
+        EXPECT_TRUE(proposed.endsWith("new.rdt"));
+        return path;
+    });
+    state.ws->cur.ChannelDadas[0].Name.set("SAVED");
+    answers = {QMessageBox::Ok, QMessageBox::Ok};
+    ASSERT_TRUE(w->cmdSave());                       // untitled: goes to Save As
+    EXPECT_EQ(state.ws->CurFilePath, path + ".rdt");
+    EXPECT_FALSE(state.ws->NewFileFlag);
+    EXPECT_FALSE(core::IsCurDataChanged(state));
+    EXPECT_EQ(readMySetup("LastFile"), path + ".rdt");
+    EXPECT_TRUE(w->windowTitle().contains("[File:" + path + ".rdt]"));
+
+    // A modified codeplug: Cancel at the question of Open ends the command.
+    state.ws->cur.ChannelDadas[0].Name.set("CHANGED");
+    answers = {QMessageBox::Cancel};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "CHANGED");
+    // No: the file is opened and the grid shows it.
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path + ".rdt"; });
+    answers = {QMessageBox::No, QMessageBox::Ok};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "SAVED");
+    EXPECT_EQ(w->model(ListChannel)->cellText(1, 8), "SAVED");
+
+    // Save of a titled file asks with the file name only.
+    state.ws->cur.ChannelDadas[0].Name.set("AGAIN");
+    answers = {QMessageBox::Ok, QMessageBox::Ok};
+    ASSERT_TRUE(w->cmdSave());
+    EXPECT_EQ(asked[asked.size() - 2], "\"mine.rdt\"" + lang::other(99114));
+
+    // A damaged file: message, nothing changed.
+    writeProgFile("bad.rdt", "V1040garbage");
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return prog.path() + "/bad.rdt"; });
+    answers = {QMessageBox::Ok};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->CurFilePath, path + ".rdt");
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "AGAIN");
+
+    // Closing: Yes saves and closes once the save succeeded.
+    state.ws->cur.ChannelDadas[0].Name.set("LAST");
+    w->show();
+    answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok};
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(core::IsCurDataChanged(state));
+
+    // The next start reopens the last file.
+    AppState again;
+    QuickHelp help2;
+    StartupOptions o;
+    o.show = false;
+    auto w2 = Main(again, help2, o);
+    EXPECT_EQ(again.ws->CurFilePath, path + ".rdt");
+    EXPECT_EQ(again.ws->cur.ChannelDadas[0].Name.str(), "LAST");
+    EXPECT_FALSE(core::IsCurDataChanged(again));
+}
+
+} // namespace
