@@ -60,7 +60,7 @@ namespace velmo::shell::core {
 namespace {
 ListOpContext ctx(AppState& s)
 {
-    ListOpContext c{*s.ws, s.clip};
+    ListOpContext c{s.ws->cur, s.ws->ClipHasData, s.clip};
     c.CurListPage = s.CurListPage;
     c.CurListKind = s.CurListKind;
     c.redraw = s.redrawGrid;
