@@ -446,6 +446,19 @@ TEST(OldGCall, Conversion)
             EXPECT_EQ(r->G_Call[e.count], -1);
         }
     }
+
+    // Members must name talk groups; only counted members are looked at.
+    const struct {
+        Long member;
+        bool ok;
+    } members[] = {{0, true}, {TalkGroupCount - 1, true}, {-1, true}, {TalkGroupCount, false}, {1 << 30, false}};
+    for (const auto& e : members) {
+        old.Count = 2;
+        old.Members[0] = 3;
+        old.Members[1] = e.member;
+        old.Members[2] = TalkGroupCount + 5;   // beyond the count
+        EXPECT_EQ(ConvertOldGCall(old).has_value(), e.ok) << e.member;
+    }
 }
 
 TEST(OldGCall, CsvHeaderMarker)
