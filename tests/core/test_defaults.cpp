@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <vector>
 
 using namespace velmo;
 
@@ -253,6 +254,22 @@ TEST_F(NewCodeplug, RejectedTemplateLeavesUnmodifiedDefaults)
     ASSERT_TRUE(InitAllData(*ws, hooks));
     EXPECT_DOUBLE_EQ(ws->cur.ChannelDadas[0].RX_Fre, 440.0);
     EXPECT_FALSE(IsCurDataChanged(*ws));
+}
+
+TEST_F(NewCodeplug, ClearsTheLinksRecordingsList)
+{
+    std::vector<RecordInfoData> recList(3);
+    for (auto& r : recList) {
+        r.ID = 9;
+        r.Valid = 1;
+    }
+    InitHooks hooks;
+    hooks.initRecList = [&] { InitRec_List(recList); };
+    ASSERT_TRUE(InitAllData(*ws, hooks));
+    for (std::size_t i = 0; i < recList.size(); ++i) {
+        EXPECT_EQ(recList[i].ID, static_cast<Long>(i + 1));
+        EXPECT_EQ(recList[i].Valid, 0);
+    }
 }
 
 TEST(LocalInfo, Defaults)
