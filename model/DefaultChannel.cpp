@@ -194,6 +194,9 @@ bool SetDefaultChannel(Codeplug& cp, const CHData& def, Long n, double rxMHz, In
 std::optional<GCallData> ConvertOldGCall(const OldGCallData& old)
 {
     if (old.Count < 0 || old.Count > OldGCallMemberCount) return std::nullopt;
+    // A counted member names a talk group; a negative one ends the list.
+    for (int i = 0; i < old.Count; ++i)
+        if (old.Members[i] >= TalkGroupCount) return std::nullopt;
     GCallData g;
     g.ID = old.ID;
     g.Valid = old.Valid;

@@ -39,7 +39,8 @@ struct OldGCallData {
 };
 constexpr int OldGCallMemberCount = 14;
 
-// The equivalent current record; nothing when Count is outside 0-14 (a damaged record).
+// The equivalent current record; nothing when Count is outside 0-14 or a counted member
+// lies beyond the talk groups (a damaged record).
 std::optional<GCallData> ConvertOldGCall(const OldGCallData& old);
 // True when the header line contains the marker text (language text 11515 of section
 // "OTHER"). An empty marker matches nothing.

@@ -556,6 +556,7 @@ bool InitAllData(Workspace& ws, const InitHooks& hooks)
     InitFMDadas(cp);
     InitAMDadas(cp);
     InitRecordInfos(cp);
+    if (hooks.initRecList) hooks.initRecList();
     InitGCall_List(cp);
     InitAutoRepFreqs(cp);
 

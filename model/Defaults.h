@@ -15,6 +15,9 @@ struct InitHooks {
     // Reads the .rdt file at the path silently into ws.pre and, on success, makes it
     // current (SetCurAllData). False when the file was rejected.
     std::function<bool(Workspace& ws, const QString& path)> loadTemplateFile;
+    // Clears the radio link's recordings list (InitRec_List on it), which lives outside
+    // the codeplug; called in its place among the list constructors.
+    std::function<void()> initRecList;
 };
 
 // Own APRS call sign of a new codeplug.

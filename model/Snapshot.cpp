@@ -125,8 +125,8 @@ struct ChannelDiff {
     {
         if (!equal) return;
         const void* p = &fa;
-        if (p == &a.Reserved_EMG_Code || p == &a.Call_ID_Index || p == &a.GroupID_Index ||
-            p == &a.set_tdma_item_en || p == &a.msg_rec || p == &a.Reserved)
+        // msg_rec and set_tdma_item_en are set by the channel editor, so they count.
+        if (p == &a.Reserved_EMG_Code || p == &a.Call_ID_Index || p == &a.GroupID_Index || p == &a.Reserved)
             return;
         const auto offset = reinterpret_cast<const char*>(&fa) - reinterpret_cast<const char*>(&a);
         const F& fb = *reinterpret_cast<const F*>(reinterpret_cast<const char*>(&b) + offset);
@@ -293,9 +293,10 @@ bool sameTone5InfoCode(const Tone5InfoCode& a, const Tone5InfoCode& b)
     return SAME(CodeType) && SAME(UncodeAck) && SAME(ToneCount) && SAME(Tones) && SAME(ToneShow);
 }
 
+// Valid counts: the 5-tone dialog switches codes on and off.
 bool sameTone5Code(const Tone5Code& a, const Tone5Code& b)
 {
-    return SAME(CodeType) && SAME(ToneSet) && SAME(ToneCount) && SAME(ToneLong) && SAME(Tones) && SAME(ToneShow);
+    return SAME(Valid) && SAME(CodeType) && SAME(ToneSet) && SAME(ToneCount) && SAME(ToneLong) && SAME(Tones) && SAME(ToneShow);
 }
 
 bool sameTone5(const Tone5Data& a, const Tone5Data& b)
@@ -303,7 +304,7 @@ bool sameTone5(const Tone5Data& a, const Tone5Data& b)
     if (!(SAME(Ptt_ID) && SAME(UncodeAck) && SAME(UncodeToneSet) && SAME(UncodeToneCount) && SAME(UncodeToneLong) &&
           SAME(EncodeDelay) && SAME(EndTM) && SAME(LockOutTM) && SAME(UncodeResetTime) && SAME(FirstDelay) &&
           SAME(Beep) && SAME(ANI_InterChar) && SAME(StopTimeCode) && SAME(StopTime) && SAME(DecodeTime) &&
-          SAME(FirstDelayAfterStop) && SAME(UncodeTones2)))
+          SAME(FirstDelayAfterStop) && SAME(UncodeTones2) && SAME(DecodeFlags)))
         return false;
     for (int i = 0; i < 16; ++i)
         if (!sameTone5InfoCode(a.Tone5Infomation2[i], b.Tone5Infomation2[i])) return false;
@@ -338,7 +339,7 @@ bool sameTone2(const Tone2Data& a, const Tone2Data& b)
     for (int i = 0; i < 24; ++i) {
         const Tone2Code& x = a.tone2inf[i];
         const Tone2Code& y = b.tone2inf[i];
-        if (!(same(x.ID, y.ID) && same(x.FirstTone, y.FirstTone) && same(x.SecondTone, y.SecondTone) &&
+        if (!(same(x.ID, y.ID) && same(x.Valid, y.Valid) && same(x.FirstTone, y.FirstTone) && same(x.SecondTone, y.SecondTone) &&
               same(x.ToneShow, y.ToneShow)))
             return false;
     }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <vector>
 
 using namespace velmo;
 
@@ -255,6 +256,22 @@ TEST_F(NewCodeplug, RejectedTemplateLeavesUnmodifiedDefaults)
     EXPECT_FALSE(IsCurDataChanged(*ws));
 }
 
+TEST_F(NewCodeplug, ClearsTheLinksRecordingsList)
+{
+    std::vector<RecordInfoData> recList(3);
+    for (auto& r : recList) {
+        r.ID = 9;
+        r.Valid = 1;
+    }
+    InitHooks hooks;
+    hooks.initRecList = [&] { InitRec_List(recList); };
+    ASSERT_TRUE(InitAllData(*ws, hooks));
+    for (std::size_t i = 0; i < recList.size(); ++i) {
+        EXPECT_EQ(recList[i].ID, static_cast<Long>(i + 1));
+        EXPECT_EQ(recList[i].Valid, 0);
+    }
+}
+
 TEST(LocalInfo, Defaults)
 {
     LocalInfoData info;
@@ -445,6 +462,19 @@ TEST(OldGCall, Conversion)
             for (int i = 0; i < e.count; ++i) EXPECT_EQ(r->G_Call[i], i);
             EXPECT_EQ(r->G_Call[e.count], -1);
         }
+    }
+
+    // Members must name talk groups; only counted members are looked at.
+    const struct {
+        Long member;
+        bool ok;
+    } members[] = {{0, true}, {TalkGroupCount - 1, true}, {-1, true}, {TalkGroupCount, false}, {1 << 30, false}};
+    for (const auto& e : members) {
+        old.Count = 2;
+        old.Members[0] = 3;
+        old.Members[1] = e.member;
+        old.Members[2] = TalkGroupCount + 5;   // beyond the count
+        EXPECT_EQ(ConvertOldGCall(old).has_value(), e.ok) << e.member;
     }
 }
 
