@@ -65,7 +65,11 @@ protected:
 class Writer : public StreamBase {
 public:
     static constexpr bool reading = false;
-    explicit Writer(int version = 1040) : StreamBase(version) { buf_.reserve(1 << 16); }
+    explicit Writer(int version = 1040, std::vector<std::uint8_t> buffer = {})
+        : StreamBase(version), buf_(std::move(buffer))
+    {
+        buf_.clear();   // keeps the capacity of a buffer handed back for reuse
+    }
 
     template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(byteOf(v))); }
     template <class T> void i2(T& v)

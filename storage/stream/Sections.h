@@ -553,7 +553,8 @@ void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report
         const std::size_t at = s.pos();
         auto blob = s.raw(static_cast<std::size_t>(len));
         resetContacts<S>(L);
-        const ContactUnpackResult r = UnpackContactsById(blob, L);
+        // The reader works on a scratch set: one pass is enough.
+        const ContactUnpackResult r = UnpackContactsById(blob, L, {}, false);
         if (!r.ok) s.fail(r.error, at);
     } else {
         auto& buf = s.buffer();
