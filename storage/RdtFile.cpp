@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
-#include <limits>
 
 namespace velmo::rdt {
 
@@ -42,9 +41,12 @@ bool readWholeFile(const QString& path, QByteArray& out, QString& error)
         error = f.errorString();
         return false;
     }
+    // The largest codeplug (every list full, 500,000 contacts of long texts) is under
+    // 50 MB; anything far beyond that is not a codeplug and is not read into memory.
+    constexpr qint64 MaxFileSize = 256ll << 20;
     const qint64 size = f.size();
-    if (size > std::numeric_limits<qsizetype>::max() / 2) {
-        error = QStringLiteral("file too large");
+    if (size > MaxFileSize) {
+        error = QStringLiteral("file of %1 bytes is too large to be a codeplug").arg(size);
         return false;
     }
     out = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
