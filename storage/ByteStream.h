@@ -94,7 +94,7 @@ public:
     template <class T> void d(T& v, int dec, int k)
     {
         const double x = std::nearbyint(static_cast<double>(v) * GetValid_Ddl(dec));
-        if (!(x >= 0)) fail("negative or invalid value in a scaled number");
+        if (!(x >= 0) || !std::isfinite(x)) fail("negative or invalid value in a scaled number");
         const double mod = std::ldexp(1.0, 8 * k);
         putLE(static_cast<unsigned long long>(std::fmod(x, mod)), k);
     }

@@ -3,6 +3,7 @@
 #include "storage/stream/RdtStream.h"
 #include "storage/stream/Sections.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -107,6 +108,8 @@ TEST(ByteStream, WriterRefusesWhatItCannotStore)
 {
     EXPECT_THROW(write([](Writer& w) { Long v = -1; w.l(v, 2); }), StreamError);
     EXPECT_THROW(write([](Writer& w) { double v = -1; w.d(v, 5, 4); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { double v = HUGE_VAL; w.d(v, 5, 4); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { double v = std::nan(""); w.d(v, 5, 4); }), StreamError);
     EXPECT_THROW(write([](Writer& w) { Integer v = -256; w.i2(v); }), StreamError);
 }
 
