@@ -52,9 +52,7 @@ const char* ContactTextFieldName(int field)
 
 std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c)
 {
-    const std::size_t start = out.size();
-    out.resize(start + MaxPackedContactBytes);   // zero-filled
-    std::uint8_t* rec = out.data() + start;
+    std::uint8_t rec[MaxPackedContactBytes] = {};
     const std::uint32_t code = static_cast<std::uint32_t>(c.Code) & 0xFFFFFFu;
     const std::uint32_t id = static_cast<std::uint32_t>(c.ID) & 0xFFFFFu;
     rec[0] = static_cast<std::uint8_t>(code);
@@ -73,7 +71,7 @@ std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const Conta
     if (put7BitStr(stream, bits, c.Prov)) mask |= 1u << CtProv;
     if (put7BitStr(stream, bits, c.Country)) mask |= 1u << CtCountry;
     if (put7BitStr(stream, bits, c.Remarks)) mask |= 1u << CtRemarks;
-    out.resize(start + 6 + (bits + 7) / 8);
+    out.insert(out.end(), rec, rec + 6 + (bits + 7) / 8);
     return mask;
 }
 
@@ -207,26 +205,30 @@ ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob,
 }
 
 ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::span<ContactData> list,
-                                       const ContactProgress& progress)
+                                       const ContactProgress& progress, bool allOrNothing)
 {
     const std::size_t cap = list.size();
-    ContactUnpackResult r = walkBlob(blob, cap, [cap](const ContactData& c, std::size_t k, std::string& err) {
+    auto check = [cap](const ContactData& c, std::size_t k, std::string& err) {
         if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
             err = "packed contacts: record " + std::to_string(k + 1) + " has number " + std::to_string(c.ID)
                 + " outside 1-" + std::to_string(cap);
             return false;
         }
         return true;
-    });
-    if (!r.ok) return r;
-    const std::size_t total = r.records;
+    };
+    std::size_t total = 0;   // unknown without the first pass: progress then counts the blob's bytes
+    if (allOrNothing) {
+        ContactUnpackResult r = walkBlob(blob, cap, check);
+        if (!r.ok) return r;
+        total = r.records;
+    }
     std::size_t done = 0;
-    walkBlob(blob, cap, [&](const ContactData& c, std::size_t, std::string&) {
+    return walkBlob(blob, cap, [&](const ContactData& c, std::size_t k, std::string& err) {
+        if (!allOrNothing && !check(c, k, err)) return false;
         list[static_cast<std::size_t>(c.ID) - 1] = c;
-        progressAt(progress, ++done, total);
+        progressAt(progress, ++done, total ? total : cap);
         return true;
     });
-    return r;
 }
 
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,

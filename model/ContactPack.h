@@ -85,8 +85,10 @@ ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob,
 // .rdt file stores them. Fails, changing nothing, on a record number of 0 or beyond the
 // list, more records than the list holds, or a record that runs past the blob.
 // Entries not named in the blob are left as they were (the caller resets the list).
+// A caller that reads into a scratch list may pass allOrNothing = false to skip the
+// validating pass; a failure may then leave entries written.
 ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::span<ContactData> list,
-                                       const ContactProgress& progress = {});
+                                       const ContactProgress& progress = {}, bool allOrNothing = true);
 
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
                                            const ContactProgress& progress = {});

@@ -65,7 +65,11 @@ protected:
 class Writer : public StreamBase {
 public:
     static constexpr bool reading = false;
-    explicit Writer(int version = 1040) : StreamBase(version) { buf_.reserve(1 << 16); }
+    explicit Writer(int version = 1040, std::vector<std::uint8_t> buffer = {})
+        : StreamBase(version), buf_(std::move(buffer))
+    {
+        buf_.clear();   // keeps the capacity of a buffer handed back for reuse
+    }
 
     template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(byteOf(v))); }
     template <class T> void i2(T& v)
@@ -90,7 +94,7 @@ public:
     template <class T> void d(T& v, int dec, int k)
     {
         const double x = std::nearbyint(static_cast<double>(v) * GetValid_Ddl(dec));
-        if (!(x >= 0)) fail("negative or invalid value in a scaled number");
+        if (!(x >= 0) || !std::isfinite(x)) fail("negative or invalid value in a scaled number");
         const double mod = std::ldexp(1.0, 8 * k);
         putLE(static_cast<unsigned long long>(std::fmod(x, mod)), k);
     }

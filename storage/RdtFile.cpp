@@ -41,8 +41,16 @@ bool readWholeFile(const QString& path, QByteArray& out, QString& error)
         error = f.errorString();
         return false;
     }
-    out = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    // The largest codeplug (every list full, 500,000 contacts of long texts) is under
+    // 50 MB; anything far beyond that is not a codeplug and is not read into memory.
+    constexpr qint64 MaxFileSize = 256ll << 20;
+    const qint64 size = f.size();
+    if (size > MaxFileSize) {
+        error = QStringLiteral("file of %1 bytes is too large to be a codeplug").arg(size);
+        return false;
+    }
+    out = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (f.read(out.data(), size) != size) {
         error = f.errorString();
         return false;
     }
@@ -52,15 +60,42 @@ bool readWholeFile(const QString& path, QByteArray& out, QString& error)
 // Parses this radio's payload into a copy of the snapshot (fields the stream does not
 // carry keep the snapshot's values) and makes it the snapshot and the current set.
 // Nothing in the workspace changes unless the whole file was read.
+// A scratch set for loads over an unsaved codeplug, kept between loads: a fresh set
+// (500,000 contacts) costs far more in page faults than copying into existing storage.
+Codeplug& scratchSet()
+{
+    static auto* set = new Codeplug();
+    return *set;
+}
+
+// Parses this radio's payload into the snapshot (fields the stream does not carry keep
+// the snapshot's values) and makes it current. All or nothing: on failure the current
+// set, the snapshot and so the modified state are as they were. When the codeplug is
+// unchanged the snapshot equals the current set and is parsed into directly (a failure
+// rebuilds it from the current set); otherwise a copy of it is parsed, so the unsaved
+// changes stay recognisable.
 FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurrentFull, bool quiet)
 {
-    Codeplug scratch = ws.pre;
-    const ReadResult rr = Get_FileData_Ver(info.payload, info.version, scratch);
-    if (!rr.ok) return failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
-    std::swap(ws.pre, scratch);
+    const bool modified = IsCurDataChanged(ws);
+    Codeplug* target = &ws.pre;
+    if (modified) {
+        target = &scratchSet();
+        *target = ws.pre;
+    }
+    auto undo = [&] {
+        if (!modified) GetCurAllData(ws);
+    };
+    const ReadResult rr = Get_FileData_Ver(info.payload, info.version, *target);
+    if (!rr.ok) {
+        undo();
+        return failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
+    }
+    if (modified) std::swap(ws.pre, *target);
     if (!SetCurAllData(ws)) {
-        std::swap(ws.pre, scratch);
-        return fail(TextFileError, QStringLiteral("band mode %1 in the file is unknown").arg(ws.pre.RadioSettings.Band));
+        const Integer band = ws.pre.RadioSettings.Band;
+        if (modified) std::swap(ws.pre, *target);
+        undo();
+        return fail(TextFileError, QStringLiteral("band mode %1 in the file is unknown").arg(band));
     }
     if (makeCurrentFull) DelSameMemberAll(ws.cur);
     FileResult r;
@@ -197,16 +232,26 @@ FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
     head.model = QStringLiteral("VELMO");
     head.band = ws.band.BandMode;
     head.version = QStringLiteral("V100");
-    WriteResult wr = Set_FileData_Ver(ws.cur, head, packedTalkGroups ? 1 : 0);
+    // The payload buffer is kept from one save to the next (tens of MB with a full
+    // contact database; a fresh one costs its page faults every time).
+    static std::vector<std::uint8_t> payloadBuffer;
+    WriteResult wr = Set_FileData_Ver(ws.cur, head, packedTalkGroups ? 1 : 0, std::move(payloadBuffer));
+    struct GiveBack {
+        std::vector<std::uint8_t>& from;
+        ~GiveBack() { payloadBuffer = std::move(from); }
+    } giveBack{wr.payload};
     if (!wr.ok)
         return fail(wr.tooManyFriends ? TextTooManyFriends : TextValueNotStorable, QString::fromStdString(wr.error));
     if (wr.payload.size() > 0x7FFFFFF0u) return fail(TextValueNotStorable, QStringLiteral("codeplug too large"));
 
-    const QByteArray bytes = BuildContainer(wr.payload, CurrentFileVersion);
-    wr.payload = {};
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return fail(TextFileError, f.errorString());
-    if (f.write(bytes) != bytes.size()) {
+    char len[4];
+    qToLittleEndian<quint32>(static_cast<quint32>(wr.payload.size()), len);
+    const auto payloadSize = static_cast<qint64>(wr.payload.size());
+    if (f.write(CurrentFileVersion) != 5 || f.write(len, 4) != 4
+        || f.write(reinterpret_cast<const char*>(wr.payload.data()), payloadSize) != payloadSize
+        || f.write(CurrentFileVersion) != 5) {
         f.cancelWriting();
         return fail(TextFileError, f.errorString());
     }

@@ -16,7 +16,8 @@ void CheckGCallMembers(GCallData& g)
     if (n < 1) g.Valid = 0;
 }
 
-WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition)
+WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition,
+                             std::vector<std::uint8_t> reuse)
 {
     WriteResult r;
     StreamContext ctx;
@@ -26,8 +27,13 @@ WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int ed
     ctx.edition = edition;
     ctx.talkGroupTexts = &r.talkGroupTexts;
     ctx.contactTexts = &r.contactTexts;
-    Writer w(CurrentStreamVersion);
-    w.buffer().reserve(1 << 20);
+    Writer w(CurrentStreamVersion, std::move(reuse));
+    // Room for the settings and lists, and an average-sized packed record per contact,
+    // so the buffer rarely grows.
+    std::size_t contacts = 0;
+    for (const auto& c : set.Contacts) contacts += c.Valid > 0;
+    for (const auto& c : set.RX_Contacts) contacts += c.Valid > 0;
+    w.buffer().reserve((2u << 20) + contacts * 64);
     try {
         // The writer only reads the fields it is handed.
         sec::payload(w, const_cast<Codeplug&>(set), ctx);

@@ -30,7 +30,9 @@ struct WriteResult {
 
 // Serialises a set. `edition` is the edition byte: 1 stores the talk groups packed.
 // The set is not changed (a receive group list is written cleaned, see CheckGCallMembers).
-WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition = 1);
+// `reuse` may hand in the payload buffer of an earlier write (its capacity is kept).
+WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition = 1,
+                             std::vector<std::uint8_t> reuse = {});
 
 struct ReadResult {
     bool ok = false;

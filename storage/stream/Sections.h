@@ -1,8 +1,9 @@
 #pragma once
 // The .rdt payload layout, written once and walked by both the Reader and the Writer.
-// Every section reads into / writes from the same fields of one Codeplug. Reading is
-// always into a scratch set (see RdtStream.cpp), so a throw half-way leaves nothing
-// behind; the writer never changes the set it walks.
+// Every section reads into / writes from the same fields of one Codeplug. A read that
+// throws half-way leaves part of the file in the set: the loader either reads into a
+// scratch copy or rebuilds the set afterwards (storage/RdtFile.cpp). The writer never
+// changes the set it walks.
 #include "model/ContactPack.h"
 #include "storage/ByteStream.h"
 #include "storage/stream/RdtStream.h"
@@ -553,7 +554,8 @@ void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report
         const std::size_t at = s.pos();
         auto blob = s.raw(static_cast<std::size_t>(len));
         resetContacts<S>(L);
-        const ContactUnpackResult r = UnpackContactsById(blob, L);
+        // The reader works on a scratch set: one pass is enough.
+        const ContactUnpackResult r = UnpackContactsById(blob, L, {}, false);
         if (!r.ok) s.fail(r.error, at);
     } else {
         auto& buf = s.buffer();

@@ -103,8 +103,9 @@ inline void FillFullCodeplug(Codeplug& p)
     };
     for (int i = 0; i < TalkGroupCount; ++i) contact(p.Contacts[i], i, 1);
     for (int i = 0; i < RxContactCount; ++i) {
-        contact(p.RX_Contacts[i], i, i % 3 == 2 ? 1 : 0);
-        p.RX_Contacts[i].MyFriend = (i % 10 == 0) ? 1 : 0;   // 50,000 friends, all private calls
+        const int type = i % 3 == 2 ? 1 : 0;
+        contact(p.RX_Contacts[i], i, type);
+        p.RX_Contacts[i].MyFriend = (i % 10 == 0 && type == 0) ? 1 : 0;   // about 33,000 friends
     }
     for (int i = 0; i < SMSCount; ++i) {
         p.PreSMSs[i].ID = Integer(i + 1);

@@ -3,6 +3,7 @@
 #include "storage/stream/RdtStream.h"
 #include "storage/stream/Sections.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -107,6 +108,8 @@ TEST(ByteStream, WriterRefusesWhatItCannotStore)
 {
     EXPECT_THROW(write([](Writer& w) { Long v = -1; w.l(v, 2); }), StreamError);
     EXPECT_THROW(write([](Writer& w) { double v = -1; w.d(v, 5, 4); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { double v = HUGE_VAL; w.d(v, 5, 4); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { double v = std::nan(""); w.d(v, 5, 4); }), StreamError);
     EXPECT_THROW(write([](Writer& w) { Integer v = -256; w.i2(v); }), StreamError);
 }
 
@@ -200,6 +203,54 @@ TEST(RdtSections, GroupListsAreWrittenClean)
     EXPECT_EQ(p.GCall_List[0].G_Call[0], 5);
     EXPECT_EQ(p.GCall_List[0].G_Call[1], -1);
     EXPECT_EQ(p.GCall_List[1].Valid, 0);
+}
+
+TEST(RdtSections, ContactsPlainFormAndFriendMarks)
+{
+    Codeplug& p = scratch();
+    for (auto& c : p.Contacts) c.Valid = 0;
+    for (auto& c : p.RX_Contacts) c.Valid = 0;
+    ContactData& tg = p.Contacts[9999];
+    tg = ContactData{};
+    tg.Valid = 1;
+    tg.Call_Type = 2;
+    tg.Code = 16777215;
+    tg.Name = "All";
+    tg.Remarks = "0123456789ABCDEF";
+    p.RX_Contacts[5] = tg;
+    p.RX_Contacts[5].ID = 6;
+    p.RX_Contacts[5].Call_Type = 1;   // a group call: its friend mark is not stored
+    p.RX_Contacts[5].MyFriend = 1;
+    p.RX_Contacts[7] = p.RX_Contacts[5];
+    p.RX_Contacts[7].ID = 8;
+    p.RX_Contacts[7].Call_Type = 0;
+    StreamContext ctx;
+    ctx.edition = 0;
+    const Bytes b = write([&](Writer& w) {
+        sec::talkGroups(w, p, ctx);
+        sec::contactsAndFriends(w, p, ctx);
+    });
+    for (auto& c : p.RX_Contacts) c.MyFriend = 0;
+    tg.Valid = 0;
+    std::size_t used = 0;
+    ASSERT_TRUE(readOk(b, [&](Reader& r) {
+        sec::talkGroups(r, p, ctx);
+        sec::contactsAndFriends(r, p, ctx);
+    }, 1040, &used));
+    EXPECT_EQ(used, b.size());
+    EXPECT_EQ(tg.Valid, 1);
+    EXPECT_EQ(tg.Call_Type, 2);
+    EXPECT_EQ(tg.Code, 16777215);
+    EXPECT_EQ(tg.Remarks.str(), QStringLiteral("0123456789ABCDEF"));
+    EXPECT_EQ(p.Contacts[0].Valid, 0);
+    EXPECT_EQ(p.Contacts[0].Code, 1);   // the reset: Code = ID = index + 1
+    EXPECT_EQ(p.RX_Contacts[5].MyFriend, 0);
+    EXPECT_EQ(p.RX_Contacts[7].MyFriend, 1);
+    // A mark on an entry that is not in use is taken as it is.
+    const Bytes marks = {1, 0, 0, 0, 0, 1, 0, 2, 0, 0};
+    ASSERT_TRUE(readOk(marks, [&](Reader& r) { sec::contactsAndFriends(r, p, ctx); }));
+    EXPECT_EQ(p.RX_Contacts[2].Valid, 0);
+    EXPECT_EQ(p.RX_Contacts[2].MyFriend, 1);
 }
 
 // ---------------------------------------------------------------- damaged streams
