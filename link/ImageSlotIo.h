@@ -35,6 +35,28 @@ struct SlotWriter {
         putField(img, at + off, t, width);
     }
     void zero(std::uint32_t off) { img.set(at + off, 0); }
+    // Value written as value mod 2 (a negative value does not fit).
+    template <class T> void mod2(std::uint32_t off, const T& v) { img.set(at + off, static_cast<std::uint8_t>(toByte(v < 0 ? -1 : v % 2))); }
+    // 1-based reference r: r - 1 when 1 <= r <= encLimit, else 0xFF / encLimit (word).
+    template <class T> void refByte(std::uint32_t off, const T& r, int encLimit, int)
+    {
+        img.set(at + off, (r >= 1 && r <= encLimit) ? static_cast<std::uint8_t>(r - 1) : std::uint8_t(0xFF));
+    }
+    template <class T> void refWord(std::uint32_t off, const T& r, int encLimit, int)
+    {
+        img.setU16(at + off, static_cast<std::uint16_t>((r >= 1 && r <= encLimit) ? r - 1 : encLimit));
+    }
+    // Frequency in units of 10 Hz as a 32-bit little-endian integer.
+    template <class T> void intFreq(std::uint32_t off, const T& mhz)
+    {
+        const long long n = roundEven(static_cast<double>(mhz) * 100000.0);
+        if (!(mhz >= 0) || n > 0xFFFFFFFFLL) throw CodecFault{};
+        img.setU32(at + off, static_cast<std::uint32_t>(n));
+    }
+    template <std::size_t N> void textFill(std::uint32_t off, const FixedText<N>& t, int width, int, std::uint8_t fill)
+    {
+        putField(img, at + off, t, width, fill);
+    }
 };
 
 struct SlotReader {
@@ -71,6 +93,27 @@ struct SlotReader {
         getField(img, at + off, t, readMax);
     }
     void zero(std::uint32_t) {}
+    template <class T> void mod2(std::uint32_t off, T& v) { v = static_cast<T>(img.get(at + off) & 1); }
+    template <class T> void refByte(std::uint32_t off, T& r, int, int decLimit)
+    {
+        const int b = img.get(at + off);
+        r = static_cast<T>(b <= decLimit ? b + 1 : 0);
+    }
+    template <class T> void refWord(std::uint32_t off, T& r, int, int decLimit)
+    {
+        const int w = img.u16(at + off);
+        r = static_cast<T>(w <= decLimit ? w + 1 : 0);
+    }
+    // A highest byte above 3 reads as 0.
+    template <class T> void intFreq(std::uint32_t off, T& mhz)
+    {
+        const std::uint32_t n = img.u32(at + off);
+        mhz = static_cast<T>((n >> 24) > 3 ? 0.0 : n / 100000.0);
+    }
+    template <std::size_t N> void textFill(std::uint32_t off, FixedText<N>& t, int, int readMax, std::uint8_t)
+    {
+        getField(img, at + off, t, readMax);
+    }
 };
 
 // Encodes the used entries of a bitmap list: bit set, slot written by io, slot marked;
