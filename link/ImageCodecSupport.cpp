@@ -1,4 +1,5 @@
 #include "link/ImageCodecSupport.h"
+#include "model/TextCodec.h"
 #include "platform/CodePage.h"
 #include <QSet>
 
@@ -43,6 +44,17 @@ void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes)
     }
 }
 
+void putBcdDigits(MemoryImage& img, std::uint32_t a, const QString& digits, int bytes)
+{
+    if (digits.size() != 2 * bytes) throw CodecFault{};
+    for (int k = 0; k < bytes; ++k) {
+        const QChar h = digits[2 * k], l = digits[2 * k + 1];
+        if (h < QLatin1Char('0') || h > QLatin1Char('9') || l < QLatin1Char('0') || l > QLatin1Char('9'))
+            throw CodecFault{};
+        img.set(a + static_cast<std::uint32_t>(k), static_cast<std::uint8_t>((h.unicode() - '0') * 16 + (l.unicode() - '0')));
+    }
+}
+
 std::optional<long long> getBcd(const MemoryImage& img, std::uint32_t a, int bytes)
 {
     long long v = 0;
@@ -54,21 +66,17 @@ std::optional<long long> getBcd(const MemoryImage& img, std::uint32_t a, int byt
     return v;
 }
 
-QByteArray ansiBytes(const QString& text) { return codepage::toSystemAnsi(text); }
+QByteArray ansiBytes(const QString& text) { return codepage::toAnsi(text, ImageCodePage()); }
+QString fromAnsiBytes(const QByteArray& bytes) { return codepage::fromAnsi(bytes, ImageCodePage()); }
 
 QString getText(const MemoryImage& img, std::uint32_t a, int maxBytes)
 {
-    QByteArray bytes;
-    for (int n = 0; n < maxBytes; ++n) {
-        const std::uint8_t b = img.get(a + static_cast<std::uint32_t>(n));
-        if (b == 0 || b == 0xFF) break;
-        bytes.append(static_cast<char>(b));
-    }
-    return RTrimNull(codepage::fromSystemAnsi(bytes));
+    return RTrimNull(GetStrFromCommData(img, a, maxBytes));
 }
 
 void putText(MemoryImage& img, std::uint32_t a, const QString& text, int width, std::uint8_t fill)
 {
+    if (fill == 0) return SetCommDataByStr(img, a, RTrimNull(text), width);
     const QByteArray b = ansiBytes(RTrimNull(text));
     const int n = std::min<int>(width, static_cast<int>(b.size()));
     for (int i = 0; i < n; ++i) img.set(a + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(b[i]));

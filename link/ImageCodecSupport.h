@@ -4,6 +4,7 @@
 #include "link/ImageCodecs.h"
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <type_traits>
 
 namespace velmo::imgc {
@@ -98,15 +99,19 @@ inline long long roundEven(double v) { return static_cast<long long>(std::nearby
 // value as 2n decimal digits packed two a byte, first pair first. Fails when negative or
 // longer than 2n digits.
 void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes);
+// A digit text of exactly 2n decimal digits packed two a byte; anything else fails.
+void putBcdDigits(MemoryImage& img, std::uint32_t a, const QString& digits, int bytes);
 // The bytes' hex digits read as a decimal number; empty when a nibble is above 9.
 std::optional<long long> getBcd(const MemoryImage& img, std::uint32_t a, int bytes);
 
 // ------------------------------------------------------------------ texts
-// Image texts are ANSI bytes in the system code page. Reading stops before 0x00 or 0xFF
-// and right-trims; writing cuts at the width and fills the rest.
+// Image texts are ANSI bytes in the image code page (GetStrFromCommData / SetCommDataByStr).
+// Reading stops before 0x00 or 0xFF and right-trims; writing cuts at the width and fills
+// the rest. Plain ASCII, the same in every code page used, skips the converters.
 QString getText(const MemoryImage& img, std::uint32_t a, int maxBytes);
 void putText(MemoryImage& img, std::uint32_t a, const QString& text, int width, std::uint8_t fill = 0);
-QByteArray ansiBytes(const QString& text);
+QByteArray ansiBytes(const QString& text);     // in the image code page
+QString fromAnsiBytes(const QByteArray& bytes);
 
 template <std::size_t N>
 void putField(MemoryImage& img, std::uint32_t a, const FixedText<N>& t, int width, std::uint8_t fill = 0)
@@ -153,6 +158,8 @@ ImageCodecResult guarded(Body&& body, OnFault&& onFault)
         return std::nullopt;
     } catch (const CodecFault& f) {
         return onFault(f.index);
+    } catch (const std::overflow_error&) {   // a shared codec's value that does not fit
+        return onFault(-1);
     } catch (const ImageRangeError& e) {
         ImageCodecError err = onFault(-1);
         err.address = e.address;

@@ -219,7 +219,7 @@ template <std::size_t N> int unpackText(const std::uint8_t* p, int max, FixedTex
     const int consumed = n < max ? n + 1 : max;
     while (n > 0 && p[n - 1] == ' ') --n;
     if (!ascii) {
-        t.set(RTrimNull(codepage::fromSystemAnsi(QByteArray(reinterpret_cast<const char*>(p), n))));
+        t.set(RTrimNull(fromAnsiBytes(QByteArray(reinterpret_cast<const char*>(p), n))));
         return consumed;
     }
     const std::size_t m = std::min<std::size_t>(N, static_cast<std::size_t>(n));

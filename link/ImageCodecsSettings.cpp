@@ -33,7 +33,7 @@ std::uint8_t ansiChar(char16_t c)
 QChar charOf(std::uint8_t b)
 {
     if (b < 0x80) return QChar(b);
-    const QString s = codepage::fromSystemAnsi(QByteArray(1, static_cast<char>(b)));
+    const QString s = fromAnsiBytes(QByteArray(1, static_cast<char>(b)));
     return s.isEmpty() ? QChar(b) : s[0];
 }
 

@@ -2,6 +2,7 @@
 // One slot layout, two directions: a record's io function is written once against a
 // stream and run with SlotWriter (codeplug -> image) or SlotReader (image -> codeplug).
 #include "link/ImageCodecSupport.h"
+#include "model/FreqCodec.h"
 
 namespace velmo::imgc {
 
@@ -27,7 +28,8 @@ struct SlotWriter {
     // A frequency in MHz as BCD of MHz x scale.
     bool freq(std::uint32_t off, const double& mhz, double scale, int bytes)
     {
-        putBcd(img, at + off, roundEven(mhz * scale), bytes);
+        putBcdDigits(img, at + off, bytes == 3 ? GetFreBCDStr6(mhz) : GetFreBCDStr8(mhz), bytes);
+        (void)scale;
         return true;
     }
     template <std::size_t N> void text(std::uint32_t off, const FixedText<N>& t, int width, int)
@@ -40,11 +42,11 @@ struct SlotWriter {
     // 1-based reference r: r - 1 when 1 <= r <= encLimit, else 0xFF / encLimit (word).
     template <class T> void refByte(std::uint32_t off, const T& r, int encLimit, int)
     {
-        img.set(at + off, (r >= 1 && r <= encLimit) ? static_cast<std::uint8_t>(r - 1) : std::uint8_t(0xFF));
+        img.set(at + off, GetByteIndex(r, encLimit));
     }
     template <class T> void refWord(std::uint32_t off, const T& r, int encLimit, int)
     {
-        img.setU16(at + off, static_cast<std::uint16_t>((r >= 1 && r <= encLimit) ? r - 1 : encLimit));
+        img.setU16(at + off, toWord(GetWordIndex(r, encLimit)));
     }
     // Frequency in units of 10 Hz as a 32-bit little-endian integer.
     template <class T> void intFreq(std::uint32_t off, const T& mhz)
@@ -96,13 +98,11 @@ struct SlotReader {
     template <class T> void mod2(std::uint32_t off, T& v) { v = static_cast<T>(img.get(at + off) & 1); }
     template <class T> void refByte(std::uint32_t off, T& r, int, int decLimit)
     {
-        const int b = img.get(at + off);
-        r = static_cast<T>(b <= decLimit ? b + 1 : 0);
+        r = static_cast<T>(GetIndexFromByte(img.get(at + off), decLimit));
     }
     template <class T> void refWord(std::uint32_t off, T& r, int, int decLimit)
     {
-        const int w = img.u16(at + off);
-        r = static_cast<T>(w <= decLimit ? w + 1 : 0);
+        r = static_cast<T>(GetIndexFromWord(img.u16(at + off), decLimit));
     }
     // A highest byte above 3 reads as 0.
     template <class T> void intFreq(std::uint32_t off, T& mhz)
