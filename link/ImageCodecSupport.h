@@ -163,7 +163,7 @@ ImageCodecResult guarded(Body&& body, OnFault&& onFault)
     } catch (const ImageRangeError& e) {
         ImageCodecError err = onFault(-1);
         err.address = e.address;
-        err.text += QStringLiteral("\r\naddress out of range: %1").arg(e.address, 0, 16).toUpper();
+        err.text += QStringLiteral("\r\naddress out of range: %1").arg(QString::number(e.address, 16).toUpper());
         return err;
     }
 }

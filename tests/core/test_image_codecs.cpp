@@ -734,3 +734,54 @@ TEST(ImageCodecRoundTrip, ObjectChoiceCodesOnlyWhatWasChosen)
     EXPECT_EQ(back->Contacts[0].Name.str(), QStringLiteral("kept"));
     EXPECT_EQ(back->RX_Contacts[49].Name, src->RX_Contacts[49].Name);
 }
+
+// ------------------------------------------------------------------ read planning
+
+TEST_F(Fixture, UsedRecordRangesFollowTheIndexes)
+{
+    img.setU32(0x4840004, 0x5540000 + 50000);
+    img.fill(0x2640000, 0xFF, 1251);
+    auto r = UsedRecordRanges(img, {true, false});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].address, 0x5500000u);
+    EXPECT_EQ(r[0].length, 100000u);
+    EXPECT_EQ(r[1].address, 0x5540000u);
+    EXPECT_EQ(r[1].length, 50001u);
+    img.set(0x4840007, 0xFF);
+    EXPECT_TRUE(UsedRecordRanges(img, {true, false}).empty());
+}
+
+TEST(ImageReadPlan, ReadingOnlyThePlannedSlotsDecodesTheSameCodeplug)
+{
+    auto src = fixtures::makeFullCodeplug(300);
+    MemoryImage written;
+    RecordedMarks marks;
+    ASSERT_FALSE(encodeAll(*src, written, marks).has_value());
+    // What a read fetches: every fixed area (here: everything but record slots, so take
+    // the written marks outside the slot areas), then the planned slots.
+    MemoryImage read;
+    std::vector<std::uint8_t> buf;
+    auto copy = [&](std::uint32_t a, std::uint32_t n) {
+        buf.resize(n);
+        written.read(a, buf.data(), n);
+        read.write(a, buf.data(), n);
+    };
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> fixed = {
+        {0x1042000, 32}, {0x1042080, 8}, {0x1640000, 1600}, {0x1640800, 129}, {0x2480200, 48}, {0x24C0C80, 16},
+        {0x24C0D00, 512}, {0x24C1000, 224}, {0x24C1280, 32}, {0x24C1300, 96}, {0x24C1400, 128}, {0x24C1700, 64},
+        {0x24C1800, 1280}, {0x24C2000, 1000}, {0x24C2600, 16}, {0x24C4000, 16384}, {0x2500000, 240},
+        {0x2500100, 1024}, {0x2500500, 256}, {0x2500600, 48}, {0x2501000, 256}, {0x2501200, 64},
+        {0x2501280, 48}, {0x2501400, 256}, {0x2501800, 256}, {0x25C0000, 2432}, {0x25C0B00, 4}, {0x25C0B10, 32},
+        {0x2600000, 40000}, {0x2640000, 1251}, {0x2900000, 256}, {0x2BC1000, 96}, {0x4840000, 8}};
+    for (auto [a, n] : fixed) copy(a, n);
+    for (auto r : UsedRecordRanges(read, {})) copy(r.address, r.length);
+    auto a = std::make_unique<Codeplug>();
+    auto b = std::make_unique<Codeplug>();
+    ASSERT_FALSE(decodeAll(written, *a).has_value());
+    ASSERT_FALSE(decodeAll(read, *b).has_value());
+    MemoryImage ea, eb;
+    ASSERT_FALSE(encodeAll(*a, ea, marks).has_value());
+    ASSERT_FALSE(encodeAll(*b, eb, marks).has_value());
+    std::uint32_t diff = 0;
+    EXPECT_TRUE(sameImage(ea, eb, &diff)) << std::hex << diff;
+}

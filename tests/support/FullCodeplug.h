@@ -78,19 +78,20 @@ inline std::unique_ptr<Codeplug> makeFullCodeplug(int contactCount)
         t.Country = QStringLiteral("Country %1").arg(i % 50);
         t.Remarks = QStringLiteral("R %1").arg(i);
     }
+    // Texts of about 50 bytes a record, so that 500,000 contacts fit the radio's area.
     for (int i = 0; i < contactCount; ++i) {
         auto& t = c.RX_Contacts[static_cast<std::size_t>(i)];
         t.ID = i + 1;
         t.Valid = 1;
         t.Call_Type = static_cast<Integer>(i % 3);
-        t.Name = QStringLiteral("Contact %1 name").arg(i).left(16);
+        t.Name = QStringLiteral("Contact %1").arg(i);
         t.City = QStringLiteral("Town %1").arg(i % 997);
         t.Code = 1000000 + i * 17;
         t.Ring = static_cast<Integer>(i % 16);
-        t.CallSign = QStringLiteral("CALL%1").arg(i % 10000);
-        t.Prov = QStringLiteral("State %1").arg(i % 60);
-        t.Country = QStringLiteral("Nation %1").arg(i % 200);
-        t.Remarks = QStringLiteral("Note %1").arg(i % 31);
+        t.CallSign = QStringLiteral("CL%1").arg(i % 10000);
+        t.Prov = QStringLiteral("S%1").arg(i % 60);
+        t.Country = QStringLiteral("N%1").arg(i % 200);
+        t.Remarks = QStringLiteral("R%1").arg(i % 31);
         t.MyFriend = static_cast<Byte>(i % 16);
     }
     for (int i = contactCount; i < RxContactCount; ++i) c.RX_Contacts[static_cast<std::size_t>(i)].ID = i + 1;
