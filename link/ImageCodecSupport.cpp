@@ -12,7 +12,9 @@ bool RecordedMarks::covers(std::uint32_t a) const
     return false;
 }
 
-QString CommDataHexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length)
+namespace imgc {
+
+QString hexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length)
 {
     static const char* hex = "0123456789ABCDEF";
     QString out;
@@ -27,7 +29,6 @@ QString CommDataHexDump(const MemoryImage& img, std::uint32_t address, std::uint
     return out;
 }
 
-namespace imgc {
 
 void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes)
 {
@@ -101,7 +102,7 @@ ImageCodecError makeError(const QString& routine, int index, const MemoryImage& 
             e.text += QStringLiteral("\r\n");
         }
         first = false;
-        e.text += QString::number(addr, 16).toUpper() + QStringLiteral("\r\n") + CommDataHexDump(img, addr, len);
+        e.text += QString::number(addr, 16).toUpper() + QStringLiteral("\r\n") + hexDump(img, addr, len);
     }
     return e;
 }

@@ -146,6 +146,10 @@ void getField(const MemoryImage& img, std::uint32_t a, FixedText<N>& t, int maxB
 
 // ------------------------------------------------------------------ errors
 
+// Bytes of the image as two upper-case hex digits each; CR LF before every byte whose
+// address is a multiple of 16, a blank before the others.
+QString hexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length);
+
 ImageCodecError makeError(const QString& routine, int index, const MemoryImage& img,
                           std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> areas,
                           bool indexThenBreak = false);

@@ -71,19 +71,11 @@ struct ImageChoice {
     bool otherData = true;   // everything else
 };
 
-// Bytes of the image as two upper-case hex digits each; CR LF before every byte whose
-// address is a multiple of 16, a blank before the others.
-QString CommDataHexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length);
-
 // ------------------------------------------------------------------ preparation
 
 // Key of a talk group or contact in the ID index tables: 2 x BCD(ID) + (call type AND 1).
 // Empty when the ID does not fit eight decimal digits.
-std::optional<std::uint32_t> ContactKey(Long code, Integer callType);
-
-// Talk group moved from oldIndex to newIndex: channels, receive group lists and
-// one-touch keys follow it.
-void MoveTalkGroupRefs(Codeplug& cp, int newIndex, int oldIndex);
+std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType);
 
 // What the encoders expect of the codeplug, done once before them (it changes the
 // codeplug): the used talk groups (when other data is chosen), the used contacts (when
@@ -145,6 +137,10 @@ ImageCodecResult GetOneKeyFromCommData(const MemoryImage& img, Codeplug& cp);
 ImageCodecResult SetCommDataByAlarm(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
 ImageCodecResult GetAlarmFromCommData(const MemoryImage& img, Codeplug& cp);
 
+// AES key text: hex digits two a byte (first digit high), a lone last digit in a byte of
+// its own; reading gives n upper-case digits back.
+void SetCommDataByHexKey(MemoryImage& img, std::uint32_t address, const QString& key);
+QString GetHexKeyFromCommData(const MemoryImage& img, std::uint32_t address, int n);
 ImageCodecResult SetCommDataByEMG_Code32(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
 ImageCodecResult GetEMG_Code32FromCommData(const MemoryImage& img, Codeplug& cp);
 ImageCodecResult SetCommDataByAutoRepFreqs(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);

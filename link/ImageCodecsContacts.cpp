@@ -8,7 +8,7 @@
 namespace velmo {
 using namespace imgc;
 
-std::optional<std::uint32_t> ContactKey(Long code, Integer callType)
+std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType)
 {
     if (code < 0 || code > 99999999) return std::nullopt;
     std::uint64_t h = 0;
@@ -55,14 +55,6 @@ template <class List> std::vector<int> compactList(List& list, std::size_t n)
 }
 
 } // namespace
-
-void MoveTalkGroupRefs(Codeplug& cp, int newIndex, int oldIndex)
-{
-    if (oldIndex < 0 || oldIndex >= TalkGroupCount) return;
-    std::vector<int> to(TalkGroupCount, -1);
-    to[static_cast<std::size_t>(oldIndex)] = newIndex;
-    remapTalkGroupRefs(cp, to);
-}
 
 void PrepareCodeplugForImage(Codeplug& cp, const ImageChoice& choice)
 {
@@ -250,7 +242,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                         img.set(bits, static_cast<std::uint8_t>(img.get(bits) & ~(1u << (i % 8))));
                         SlotWriter w{img, map::TalkGroups.slot(i)};
                         talkGroupIo(w, c);
-                        const auto key = ContactKey(c.Code, c.Call_Type);
+                        const auto key = ContactIndexKey(c.Code, c.Call_Type);
                         if (!key) throw CodecFault{i};
                         tgKeys.push_back({*key, static_cast<std::uint32_t>(i)});
                         if (mark) {
@@ -276,7 +268,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                     position = static_cast<int>(i);
                     const ContactData& c = cp.RX_Contacts[i];
                     const int len = packContact(c, buf);
-                    const auto key = ContactKey(c.Code, c.Call_Type);
+                    const auto key = ContactIndexKey(c.Code, c.Call_Type);
                     if (!key) throw CodecFault{position};
                     contactKeys.push_back({*key, linearContactOffset(a)});
                     if ((a & 0x3FFFF) + static_cast<std::uint32_t>(len) <= map::ContactBankUsed) {
@@ -401,12 +393,12 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             if (choice.otherData && position >= 0 && position < TalkGroupCount) {
                 const std::uint32_t a = map::TalkGroups.slot(position);
                 e.address = a;
-                text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + CommDataHexDump(img, a, 100) +
+                text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + hexDump(img, a, 100) +
                         QStringLiteral("\r\n");
             }
             if (choice.contacts) {
                 text += QString::number(contactAddr, 16).toUpper() + QStringLiteral("\r\n") +
-                        CommDataHexDump(img, contactAddr, 18) + QStringLiteral("\r\n");
+                        hexDump(img, contactAddr, 18) + QStringLiteral("\r\n");
             }
             e.text = text;
             return e;

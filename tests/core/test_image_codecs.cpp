@@ -282,9 +282,9 @@ TEST_F(Fixture, NoContactsGiveTheEmptyHeader)
 
 TEST_F(Fixture, ContactKeysAndIndexes)
 {
-    EXPECT_EQ(ContactKey(1234567, 1), 0x02468ACFu);
-    EXPECT_EQ(ContactKey(1234567, 0), ContactKey(1234567, 2));
-    EXPECT_FALSE(ContactKey(-1, 0).has_value());
+    EXPECT_EQ(ContactIndexKey(1234567, 1), 0x02468ACFu);
+    EXPECT_EQ(ContactIndexKey(1234567, 0), ContactIndexKey(1234567, 2));
+    EXPECT_FALSE(ContactIndexKey(-1, 0).has_value());
     EXPECT_EQ(AdjustContactAddr(0x5500000, 99999), 0x551869Fu);
     EXPECT_EQ(AdjustContactAddr(0x5500000, 100000), 0x5540000u);
 
@@ -302,15 +302,15 @@ TEST_F(Fixture, ContactKeysAndIndexes)
     }
     ASSERT_FALSE(SetCommDataByContact(*cp, img, marks, {true, true}).has_value());
     EXPECT_EQ(img.u32(0x4840000), 3u);
-    EXPECT_EQ(img.u32(0x4000000), *ContactKey(100, 0));
+    EXPECT_EQ(img.u32(0x4000000), *ContactIndexKey(100, 0));
     EXPECT_EQ(img.u32(0x4000004), 2u * 14);   // third record: two 14-byte records before it
-    EXPECT_EQ(img.u32(0x4000008), *ContactKey(200, 0));
-    EXPECT_EQ(img.u32(0x4000010), *ContactKey(300, 0));
+    EXPECT_EQ(img.u32(0x4000008), *ContactIndexKey(200, 0));
+    EXPECT_EQ(img.u32(0x4000010), *ContactIndexKey(300, 0));
     EXPECT_EQ(bytesAt(img, 0x4000018, 8), hexBytes("FF FF FF FF FF FF FF FF"));
     // Talk-group index: the kept keys (two), no padding needed.
-    EXPECT_EQ(img.u32(0x4800000), *ContactKey(5000, 0));
+    EXPECT_EQ(img.u32(0x4800000), *ContactIndexKey(5000, 0));
     EXPECT_EQ(img.u32(0x4800004), 0u);
-    EXPECT_EQ(img.u32(0x4800008), *ContactKey(5002, 0));
+    EXPECT_EQ(img.u32(0x4800008), *ContactIndexKey(5002, 0));
     EXPECT_EQ(img.u32(0x480000C), 2u);
     EXPECT_EQ(img.u32(0x4800010), 0u);
     // Talk-group list index and bitmap.
@@ -415,7 +415,8 @@ TEST_F(Fixture, DecoderErrorNamesRoutineEntryAndDump)
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->index, 1);
     EXPECT_TRUE(r->text.startsWith(QStringLiteral("GetPersonFromCommData_Error:1---2580020\r\nFF FF FF FF 00")));
-    EXPECT_EQ(CommDataHexDump(img, 0x2580010, 32).count(QStringLiteral("\r\n")), 1);
+    EXPECT_EQ(r->text.count(QStringLiteral("\r\n")), 2);   // after the address, and at 0x2580030
+    
 
     // A talk group whose ID is not BCD fails the contact decoder and leaves the list.
     cp->Contacts[0].Name = "kept";
