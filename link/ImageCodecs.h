@@ -94,7 +94,10 @@ ImageCodecResult GetPersonFromCommData(const MemoryImage& img, Codeplug& cp);
 ImageCodecResult SetCommDataByZone(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
 ImageCodecResult GetZoneFromCommData(const MemoryImage& img, Codeplug& cp);
 
-ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
+// An entry whose number is not all digits is written without them and goes on; such
+// entries add the notice "SetCommDataByCBError_CallID" to `notices` (when given).
+ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMarks& marks,
+                                 std::vector<QString>* notices = nullptr);
 ImageCodecResult GetCBFromCommData(const MemoryImage& img, Codeplug& cp);
 
 ImageCodecResult SetCommDataByEMG_Code(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);

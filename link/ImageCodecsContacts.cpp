@@ -207,7 +207,8 @@ template <std::size_t N> int unpackText(const std::uint8_t* p, int max, FixedTex
 {
     int n = 0;
     bool ascii = true;
-    while (n < max && p[n] != 0 && p[n] != 0xFF) ascii = ascii && p[n++] < 0x80;
+    for (; n < max && p[n] != 0 && p[n] != 0xFF; ++n)
+        if (p[n] >= 0x80) ascii = false;
     const int consumed = n < max ? n + 1 : max;
     while (n > 0 && p[n - 1] == ' ') --n;
     if (!ascii) {

@@ -197,7 +197,7 @@ ImageCodecResult GetZoneFromCommData(const MemoryImage& img, Codeplug& cp)
 
 // ================================================================== analog address book
 
-ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMarks& marks)
+ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMarks& marks, std::vector<QString>* notices)
 {
     return guarded(
         [&] {
@@ -220,6 +220,7 @@ ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMark
                     bool numeric = !digits.isEmpty();
                     for (QChar c : digits) numeric = numeric && c >= QLatin1Char('0') && c <= QLatin1Char('9');
                     // A number that is not all digits is written without its digits.
+                    if (!numeric && notices) notices->push_back(QStringLiteral("SetCommDataByCBError_CallID"));
                     if (numeric)
                         for (int k = 0; k + 1 < digits.size() && k / 2 < 7; k += 2)
                             img.set(slot + static_cast<std::uint32_t>(k / 2),

@@ -101,16 +101,29 @@ bool sameImage(const MemoryImage& a, const MemoryImage& b, std::uint32_t* firstD
 // Everything but the two big lists back to defaults: cheaper than a new codeplug.
 void resetSmallLists(Codeplug& c)
 {
-    c.Persons = {}; c.Zones = {}; c.Scans = {}; c.CBs = {}; c.Contacts = {}; c.GCall_List = {}; c.PreSMSs = {};
+    c.ChannelDadas = {}; c.Persons = {}; c.Zones = {}; c.Scans = {}; c.CBs = {}; c.Contacts = {}; c.GCall_List = {}; c.PreSMSs = {};
     c.FMDadas = {}; c.AMDadas = {}; c.EMG_Codes = {}; c.AutoRepFreqs = {}; c.Tone2_Decodes = {}; c.Wander_CHs = {};
     c.RomaZones = {}; c.EMG_Code32s = {};
     c.RadioSettings = {}; c.ToneTip = {}; c.GpsExampleText = {}; c.Aprs = {}; c.OptionalEx = {}; c.TalkAlias = {};
 }
 
+// One codeplug for all tests of the fixture (building 500,000 contacts is the slow part):
+// each test starts from defaults again.
 struct Fixture : ::testing::Test {
-    std::unique_ptr<Codeplug> cp = std::make_unique<Codeplug>();
+    static inline std::unique_ptr<Codeplug> shared;
+    Codeplug* cp = nullptr;
     MemoryImage img;
     RecordedMarks marks;
+
+    static void SetUpTestSuite() { shared = std::make_unique<Codeplug>(); }
+    static void TearDownTestSuite() { shared.reset(); }
+    void SetUp() override
+    {
+        cp = shared.get();
+        resetSmallLists(*cp);
+        for (auto& c : cp->RX_Contacts)
+            if (c.Valid != 0 || c.ID != 0) c = ContactData{};
+    }
 };
 
 } // namespace
@@ -145,7 +158,7 @@ TEST(ImageCodecBytes, EncoderExamples)
              z.CurWorkCH = 7; z.CurWorkCH_Sub = 100;
          }, SetCommDataByZone, 0x2500100, "01 00"},
         {"address-book odd number", [](Codeplug& c) { c.CBs[0].Valid = 1; c.CBs[0].CallID = "123"; c.CBs[0].Num = 3; },
-         SetCommDataByCB, 0x2940000, "12 30 00 00 00 00 00 03"},
+         [](const Codeplug& c, MemoryImage& i, ImageMarks& m) { return SetCommDataByCB(c, i, m); }, 0x2940000, "12 30 00 00 00 00 00 03"},
         {"encryption code high byte first", [](Codeplug& c) { c.EMG_Codes[0].Code_N = 0x1234; }, SetCommDataByEMG_Code,
          0x24C1700, "12 34"},
         {"FM 87.5 MHz", [](Codeplug& c) { c.FMDadas[0].Valid = 1; c.FMDadas[0].RxFre = 87.5; }, SetCommDataByFM,
@@ -215,7 +228,8 @@ TEST(ImageCodecBytes, EncoderExamples)
              auto& g = c.GCall_List[0]; g.Valid = 1; g.G_Count = 1; g.G_Call[0] = 300;
          }, SetCommDataByGCall, 0x2980000, "2C 01 00 00 FF FF FF FF"},
     };
-    auto cp = std::make_unique<Codeplug>();
+    auto& cp = Fixture::shared;
+    if (!cp) cp = std::make_unique<Codeplug>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetSmallLists(*cp);
@@ -260,7 +274,8 @@ TEST(ImageCodecBytes, OptionEncoderExamples)
              z.RomaCH_Index[0] = 5; z.RomaCH_Index[1] = 7; z.RomaCH_Index[2] = 200;
          }, 0x1043000, "05 07 C8 FF"},
     };
-    auto cp = std::make_unique<Codeplug>();
+    auto& cp = Fixture::shared;
+    if (!cp) cp = std::make_unique<Codeplug>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetSmallLists(*cp);
@@ -785,4 +800,78 @@ TEST(ImageReadPlan, ReadingOnlyThePlannedSlotsDecodesTheSameCodeplug)
     ASSERT_FALSE(encodeAll(*b, eb, marks).has_value());
     std::uint32_t diff = 0;
     EXPECT_TRUE(sameImage(ea, eb, &diff)) << std::hex << diff;
+}
+
+// ------------------------------------------------------------------ marks and texts
+
+// Marks only where an encoder does not ask: what a production export of no section gets.
+class NothingWanted : public RecordedMarks {
+public:
+    bool wanted(int) const override { return false; }
+};
+
+TEST_F(Fixture, AreasMarkedWithoutAskingAndNotices)
+{
+    cp->Contacts[0].Valid = 1;
+    cp->Persons[0].Valid = 1;
+    cp->CBs[0].Valid = 1;
+    cp->CBs[0].CallID = "12#4";
+    cp->CBs[0].Num = 4;
+    NothingWanted none;
+    std::vector<QString> notices;
+    ASSERT_FALSE(SetCommDataByPerson(*cp, img, none).has_value());
+    ASSERT_FALSE(SetCommDataByCB(*cp, img, none, &notices).has_value());
+    ASSERT_FALSE(SetCommDataByEMG_Code32(*cp, img, none).has_value());
+    ASSERT_FALSE(SetCommDataByAM(*cp, img, none).has_value());
+    ASSERT_FALSE(SetCommDataByContact(*cp, img, none, {true, true}).has_value());
+    EXPECT_FALSE(none.covers(0x2580000));            // radio ID slot: asked, not wanted
+    EXPECT_FALSE(none.covers(0x2600000));            // used talk-group index entry: asked
+    EXPECT_TRUE(none.covers(0x2600004));             // free talk-group entries: always
+    EXPECT_TRUE(none.covers(0x24C4000 + 16383));     // AES keys: always
+    EXPECT_TRUE(none.covers(0x2BC1040));             // AM: always
+    EXPECT_TRUE(none.covers(0x4840007));             // contact header: always
+    EXPECT_EQ(notices, std::vector<QString>{QStringLiteral("SetCommDataByCBError_CallID")});
+    EXPECT_EQ(img.get(0x2940000), 0);                // no number bytes
+    EXPECT_EQ(img.get(0x2940007), 4);
+}
+
+TEST_F(Fixture, WideCharacterTextsSurvive)
+{
+    const QString name = QString::fromUtf8("\u5F20\u4E09 base");
+    cp->Contacts[0].Valid = 1;
+    cp->Contacts[0].Name = name;
+    cp->RX_Contacts[0].Valid = 1;
+    cp->RX_Contacts[0].Name = name;
+    cp->RX_Contacts[0].City = name;
+    cp->Persons[0].Valid = 1;
+    cp->Persons[0].Name = name;
+    ASSERT_FALSE(SetCommDataByContact(*cp, img, marks, {true, true}).has_value());
+    ASSERT_FALSE(SetCommDataByPerson(*cp, img, marks).has_value());
+    auto back = std::make_unique<Codeplug>();
+    ASSERT_FALSE(GetContactFromCommData(img, *back, {true, true}).has_value());
+    ASSERT_FALSE(GetPersonFromCommData(img, *back).has_value());
+    EXPECT_EQ(back->Contacts[0].Name.str(), name);
+    EXPECT_EQ(back->RX_Contacts[0].Name.str(), name);
+    EXPECT_EQ(back->RX_Contacts[0].City.str(), name);
+    EXPECT_EQ(back->Persons[0].Name.str(), name);
+}
+
+TEST_F(Fixture, ContactsBeyondTheImageFailTheEncoder)
+{
+    // Records of 99 bytes: about 310,000 fill the area to the end of the image.
+    for (std::size_t i = 0; i < 320000; ++i) {
+        auto& c = cp->RX_Contacts[i];
+        c.Valid = 1;
+        c.Code = 1;
+        c.Name = "NNNNNNNNNNNNNNNN";
+        c.City = "CCCCCCCCCCCCCCC";
+        c.CallSign = "SSSSSSSS";
+        c.Prov = "PPPPPPPPPPPPPPPP";
+        c.Country = "KKKKKKKKKKKKKKKK";
+        c.Remarks = "RRRRRRRRRRRRRRRR";
+    }
+    const auto r = SetCommDataByContact(*cp, img, marks, {true, false});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->text.left(25), QStringLiteral("SetCommDataByContactError"));
+    EXPECT_EQ(img.u32(0x4840004), 0u);   // no header claims the partial area
 }
