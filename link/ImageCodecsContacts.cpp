@@ -259,15 +259,19 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                 }
             }
             if (choice.contacts) {
+                // Every used contact in list order (a compacted list has them all at the
+                // front; one that was not compacted loses nothing either).
                 std::size_t m = 0;
-                while (m < RxContactCount && cp.RX_Contacts[m].Valid >= 1) ++m;
+                for (const auto& c : cp.RX_Contacts) m += c.Valid >= 1;
                 contactKeys.reserve(m);
                 std::uint32_t a = map::ContactArea;
                 std::uint8_t buf[128];
                 int shown = -1;
-                for (std::size_t i = 0; i < m; ++i) {
+                for (std::size_t i = 0, k = 0; k < m; ++i) {
                     position = static_cast<int>(i);
                     const ContactData& c = cp.RX_Contacts[i];
+                    if (c.Valid < 1) continue;
+                    ++k;
                     const int len = packContact(c, buf);
                     const auto key = ContactIndexKey(c.Code, c.Call_Type);
                     if (!key) throw CodecFault{position};
@@ -280,7 +284,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                     if (mark) marks.markContact(a, static_cast<std::uint32_t>(len));
                     a = AdjustContactAddr(a, static_cast<std::uint32_t>(len));
                     if (progress && m > 3000) {
-                        const int p = static_cast<int>(i * 100 / m);
+                        const int p = static_cast<int>(k * 100 / m);
                         if (p > shown) progress(progressCtx, shown = p);
                     }
                 }

@@ -589,17 +589,22 @@ ImageCodecResult SetCommDataByGCall(const Codeplug& cp, MemoryImage& img, ImageM
 {
     return guarded(
         [&] {
-            encodeSlots(map::GCalls, cp.GCall_List, img, marks, SectionGCall, [](SlotWriter& w, const GCallData& g, int) {
-                const int count = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
-                for (int k = 0; k < GCallMemberCount; ++k) {
-                    const std::uint32_t a = w.at + 4u * static_cast<std::uint32_t>(k);
-                    if (k < count) {
-                        if (g.G_Call[k] < 0) throw CodecFault{};
-                        w.img.setU32(a, static_cast<std::uint32_t>(g.G_Call[k]));
-                    } else {
-                        w.img.setU32(a, 0xFFFFFFFF);
-                    }
-                }
+            // The members up to the first empty one count; a list without any is free
+            // (PrepareCodeplugForImage has made the codeplug say so too).
+            auto members = [](const GCallData& g) {
+                const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
+                int k = 0;
+                while (k < n && g.G_Call[k] >= 0) ++k;
+                return k;
+            };
+            auto listed = std::make_unique<decltype(cp.GCall_List)>(cp.GCall_List);
+            for (auto& g : *listed)
+                if (g.Valid > 0 && members(g) == 0) g.Valid = 0;
+            encodeSlots(map::GCalls, *listed, img, marks, SectionGCall, [&](SlotWriter& w, const GCallData& g, int) {
+                const int count = members(g);
+                for (int k = 0; k < GCallMemberCount; ++k)
+                    w.img.setU32(w.at + 4u * static_cast<std::uint32_t>(k),
+                                 k < count ? static_cast<std::uint32_t>(g.G_Call[k]) : 0xFFFFFFFFu);
                 w.text(256, g.G_Name, 16, 16);
                 w.zero(272);
             });

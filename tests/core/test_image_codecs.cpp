@@ -875,3 +875,21 @@ TEST_F(Fixture, ContactsBeyondTheImageFailTheEncoder)
     EXPECT_EQ(r->text.left(25), QStringLiteral("SetCommDataByContactError"));
     EXPECT_EQ(img.u32(0x4840004), 0u);   // no header claims the partial area
 }
+
+TEST_F(Fixture, EncodersTolerateAnUnpreparedCodeplug)
+{
+    cp->RX_Contacts[0].Valid = 1;
+    cp->RX_Contacts[0].Code = 5;
+    cp->RX_Contacts[7].Valid = 1;   // after a hole
+    cp->RX_Contacts[7].Code = 7;
+    cp->GCall_List[0].Valid = 1;    // members all empty
+    cp->GCall_List[0].G_Count = 2;
+    cp->GCall_List[0].G_Call[0] = -1;
+    ASSERT_FALSE(SetCommDataByContact(*cp, img, marks, {true, false}).has_value());
+    ASSERT_FALSE(SetCommDataByGCall(*cp, img, marks).has_value());
+    EXPECT_EQ(img.u32(0x4840000), 2u);
+    EXPECT_EQ(img.get(0x25C0B10), 0);   // not in use in the radio
+    auto back = std::make_unique<Codeplug>();
+    ASSERT_FALSE(GetContactFromCommData(img, *back, {true, false}).has_value());
+    EXPECT_EQ(back->RX_Contacts[1].Code, 7);
+}
