@@ -265,6 +265,13 @@ TEST(ImageCodecBytes, OptionEncoderExamples)
          0x25010A8, "85 01"},
         {"power-on line of 14", [](Codeplug& c) { c.RadioSettings.Option.Start_Char = "ABCDEFGHIJKLMN"; }, 0x250060C,
          "4D 4E 00 00"},
+        {"last key function", [](Codeplug& c) { c.RadioSettings.Option.KeyFunc[19] = 0x33; }, 0x25000DC, "33"},
+        {"hold delay ends the block", [](Codeplug& c) { c.OptionalEx.BhtHoldDelay = 0x44; }, 0x25000E2, "00 44"},
+        {"talker alias name", [](Codeplug& c) { c.TalkAlias.ExTxTalkAliasName = "Al"; }, 0x2501402, "41 6C 00"},
+        {"squelch tail time", [](Codeplug& c) { c.OptionalEx.SteTime = 0x55; }, 0x2501432, "55"},
+        {"FM band last", [](Codeplug& c) { c.OptionalEx.FmBand = 1; }, 0x2501443, "01"},
+        {"DTMF speed in the general block", [](Codeplug& c) { c.RadioSettings.DTMF.DTMFSpeed = 7; }, 0x250001B, "07"},
+        {"fixed position without GPS accessory", [](Codeplug& c) { c.Aprs.FixPoinsion = 0; }, 0x250100D, "01"},
         {"roaming channel", [](Codeplug& c) {
              c.Wander_CHs[0].Valid = 1; c.Wander_CHs[0].RX_Freq = 438.5; c.Wander_CHs[0].TX_Freq = 430.5;
          }, 0x1040000, "43 85 00 00 43 05 00 00"},
