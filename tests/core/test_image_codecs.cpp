@@ -900,3 +900,34 @@ TEST_F(Fixture, EncodersTolerateAnUnpreparedCodeplug)
     ASSERT_FALSE(GetContactFromCommData(img, *back, {true, false}).has_value());
     EXPECT_EQ(back->RX_Contacts[1].Code, 7);
 }
+
+// Damaged images: every decoder either decodes or returns its error; none throws, loops
+// or reads past the image, whatever the bytes.
+TEST_F(Fixture, GarbageImagesGiveErrorsNotCrashes)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> areas = {
+        {0x1000000, 0x2000}, {0x1040000, 0x4000}, {0x1080000, 0x2000}, {0x1640000, 0x900}, {0x2140000, 0x800},
+        {0x2480000, 0x300}, {0x24C0000, 0x8000}, {0x2500000, 0x2000}, {0x2540000, 0x2000}, {0x2580000, 0x2000},
+        {0x25C0000, 0xC00}, {0x2600000, 0x9C40}, {0x2640000, 0x500}, {0x2680000, 0x4000}, {0x2900000, 0x200},
+        {0x2940000, 0xC00}, {0x2980000, 0x2000}, {0x2BC0000, 0x1100}, {0x4840000, 8}, {0x5500000, 0x2000}};
+    for (int round = 0; round < 4; ++round) {
+        MemoryImage g;
+        for (auto [a, n] : areas)
+            for (std::uint32_t i = 0; i < n; ++i) g.set(a + i, next());
+        if (round == 3) g.setU32(0x4840004, 0xFFFFFFF0);   // an end address past the image
+        std::vector<ImageCodecResult> results = {
+            GetPersonFromCommData(g, *cp), GetZoneFromCommData(g, *cp), GetCBFromCommData(g, *cp),
+            GetOneKeyFromCommData(g, *cp), GetGCallFromCommData(g, *cp), GetContactFromCommData(g, *cp, {}),
+            GetPreSMSFromCommData(g, *cp), GetFMFromCommData(g, *cp), GetAMFromCommData(g, *cp),
+            GetOptionFromCommData(g, *cp, round % 2), Get5ToneFromCommData(g, *cp), Get2ToneFromCommData(g, *cp),
+            GetDTMFFromCommData(g, *cp), GetScanFromCommData(g, *cp), GetAlarmFromCommData(g, *cp),
+            GetEMG_Code32FromCommData(g, *cp), GetAutoRepFreqsFromCommData(g, *cp), GetEMG_CodeFromCommData(g, *cp)};
+        for (const auto& r : results)
+            if (r) EXPECT_TRUE(r->text.startsWith(r->routine + QStringLiteral("_Error:"))) << r->text.toStdString();
+        for (auto r : UsedRecordRanges(g, {}))
+            EXPECT_LE(std::uint64_t(r.address) + r.length, MemoryImage::Size);
+        EXPECT_LE(cp->RX_Contacts[0].Name.textLength(), 16u);
+    }
+}
