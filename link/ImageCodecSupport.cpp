@@ -1,0 +1,120 @@
+#include "link/ImageCodecSupport.h"
+#include "model/TextCodec.h"
+#include "platform/CodePage.h"
+#include <QSet>
+
+namespace velmo {
+
+bool RecordedMarks::covers(std::uint32_t a) const
+{
+    for (const auto& [start, n] : ranges)
+        if (a >= start && a - start < n) return true;
+    return false;
+}
+
+namespace imgc {
+
+QString hexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length)
+{
+    static const char* hex = "0123456789ABCDEF";
+    QString out;
+    out.reserve(static_cast<qsizetype>(length) * 3);
+    for (std::uint32_t k = 0; k < length; ++k) {
+        const std::uint32_t a = address + k;
+        if (k > 0) out += (a % 16 == 0) ? QStringLiteral("\r\n") : QStringLiteral(" ");
+        const std::uint8_t b = a < MemoryImage::Size ? img.get(a) : 0;
+        out += QLatin1Char(hex[b >> 4]);
+        out += QLatin1Char(hex[b & 15]);
+    }
+    return out;
+}
+
+
+void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes)
+{
+    if (value < 0) throw CodecFault{};
+    long long limit = 1;
+    for (int i = 0; i < bytes * 2; ++i) limit *= 10;
+    if (value >= limit) throw CodecFault{};
+    for (int k = bytes - 1; k >= 0; --k) {
+        const int lo = static_cast<int>(value % 10);
+        value /= 10;
+        const int hi = static_cast<int>(value % 10);
+        value /= 10;
+        img.set(a + static_cast<std::uint32_t>(k), static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+}
+
+void putBcdDigits(MemoryImage& img, std::uint32_t a, const QString& digits, int bytes)
+{
+    if (digits.size() != 2 * bytes) throw CodecFault{};
+    for (int k = 0; k < bytes; ++k) {
+        const QChar h = digits[2 * k], l = digits[2 * k + 1];
+        if (h < QLatin1Char('0') || h > QLatin1Char('9') || l < QLatin1Char('0') || l > QLatin1Char('9'))
+            throw CodecFault{};
+        img.set(a + static_cast<std::uint32_t>(k), static_cast<std::uint8_t>((h.unicode() - '0') * 16 + (l.unicode() - '0')));
+    }
+}
+
+std::optional<long long> getBcd(const MemoryImage& img, std::uint32_t a, int bytes)
+{
+    long long v = 0;
+    for (int k = 0; k < bytes; ++k) {
+        const std::uint8_t b = img.get(a + static_cast<std::uint32_t>(k));
+        if ((b >> 4) > 9 || (b & 15) > 9) return std::nullopt;
+        v = v * 100 + (b >> 4) * 10 + (b & 15);
+    }
+    return v;
+}
+
+QByteArray ansiBytes(const QString& text) { return codepage::toAnsi(text, ImageCodePage()); }
+QString fromAnsiBytes(const QByteArray& bytes) { return codepage::fromAnsi(bytes, ImageCodePage()); }
+
+QString getText(const MemoryImage& img, std::uint32_t a, int maxBytes)
+{
+    return RTrimNull(GetStrFromCommData(img, a, maxBytes));
+}
+
+void putText(MemoryImage& img, std::uint32_t a, const QString& text, int width, std::uint8_t fill)
+{
+    if (fill == 0) return SetCommDataByStr(img, a, RTrimNull(text), width);
+    const QByteArray b = ansiBytes(RTrimNull(text));
+    const int n = std::min<int>(width, static_cast<int>(b.size()));
+    for (int i = 0; i < n; ++i) img.set(a + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(b[i]));
+    for (int i = n; i < width; ++i) img.set(a + static_cast<std::uint32_t>(i), fill);
+}
+
+ImageCodecError makeError(const QString& routine, int index, const MemoryImage& img,
+                          std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> areas, bool breakAfterDashes)
+{
+    ImageCodecError e;
+    e.routine = routine;
+    e.index = index;
+    e.text = routine + QStringLiteral("_Error:");
+    if (index >= 0) e.text += QString::number(index);
+    e.text += QStringLiteral("---");
+    bool first = true;
+    for (const auto& [addr, len] : areas) {
+        if (first) {
+            if (e.address == 0) e.address = addr;
+            if (breakAfterDashes) e.text += QStringLiteral("\r\n");
+        } else {
+            e.text += QStringLiteral("\r\n");
+        }
+        first = false;
+        e.text += QString::number(addr, 16).toUpper() + QStringLiteral("\r\n") + hexDump(img, addr, len);
+    }
+    return e;
+}
+
+QString firstFreeDefaultName(const QString& prefix, int from, const std::vector<QString>& used)
+{
+    QSet<QString> taken(used.begin(), used.end());
+    for (int n = from + 1;; ++n) {
+        QString name = (prefix + QString::number(n)).left(16);
+        if (!taken.contains(name)) return name;
+    }
+}
+
+} // namespace imgc
+} // namespace velmo

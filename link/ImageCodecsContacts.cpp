@@ -1,0 +1,413 @@
+// Talk groups, the digital contact database and their ID index tables; the compaction
+// that precedes every encoding.
+#include "link/ImageSlotIo.h"
+#include "platform/CodePage.h"
+#include <algorithm>
+#include <cstring>
+
+namespace velmo {
+using namespace imgc;
+
+std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType)
+{
+    if (code < 0 || code > 99999999) return std::nullopt;
+    std::uint64_t h = 0;
+    for (int shift = 0, v = code; v > 0; v /= 10, shift += 4) h |= static_cast<std::uint64_t>(v % 10) << shift;
+    const std::uint64_t k = 2 * h + (static_cast<std::uint64_t>(callType) & 1);
+    if (k > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(k);
+}
+
+namespace {
+
+// Applies old position -> new position (-1: not moved) to every talk-group reference.
+void remapTalkGroupRefs(Codeplug& cp, const std::vector<int>& to)
+{
+    auto mapped = [&](long long old) -> long long {
+        if (old < 0 || old >= static_cast<long long>(to.size()) || to[static_cast<std::size_t>(old)] < 0) return old;
+        return to[static_cast<std::size_t>(old)];
+    };
+    for (auto& ch : cp.ChannelDadas)
+        if (ch.Valid > 0) ch.Call_ID = static_cast<Long>(mapped(ch.Call_ID));
+    for (auto& g : cp.GCall_List) {
+        if (g.Valid <= 0) continue;
+        const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
+        for (int k = 0; k < n; ++k) g.G_Call[k] = static_cast<Long>(mapped(g.G_Call[k]));
+    }
+    for (auto& key : cp.RadioSettings.OneKey.OneKeys)
+        if (key.CallAttr == 2 && key.CallList >= 1) key.CallList = static_cast<Long>(mapped(key.CallList - 1) + 1);
+}
+
+// Moves the used entries to the front in their order; every entry gets ID = position + 1.
+// Returns old position -> new position for the entries that are used.
+template <class List> std::vector<int> compactList(List& list, std::size_t n)
+{
+    std::vector<int> to(n, -1);
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (list[i].Valid < 1) continue;
+        if (w != i) std::swap(list[w], list[i]);
+        to[i] = static_cast<int>(w);
+        ++w;
+    }
+    for (std::size_t i = 0; i < n; ++i) list[i].ID = static_cast<decltype(list[i].ID)>(i + 1);
+    return to;
+}
+
+} // namespace
+
+void PrepareCodeplugForImage(Codeplug& cp, const ImageChoice& choice)
+{
+    if (choice.otherData) {
+        const auto to = compactList(cp.Contacts, TalkGroupCount);
+        bool moved = false;
+        for (std::size_t i = 0; i < to.size() && !moved; ++i) moved = to[i] >= 0 && to[i] != static_cast<int>(i);
+        if (moved) remapTalkGroupRefs(cp, to);
+        for (auto& z : cp.Zones)
+            if (z.Valid > 0 && z.CH_Count <= 0) z.Valid = 0;
+        // Receive group lists: the members up to the first empty one count.
+        for (auto& g : cp.GCall_List) {
+            if (g.Valid <= 0) continue;
+            const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
+            int k = 0;
+            while (k < n && g.G_Call[k] >= 0) ++k;
+            g.G_Count = static_cast<Integer>(k);
+            if (k == 0) g.Valid = 0;
+        }
+    }
+    if (choice.contacts) compactList(cp.RX_Contacts, RxContactCount);
+    compactList(cp.CBs, CBCount);
+}
+
+// ================================================================== talk groups
+
+namespace {
+
+template <class S, class R> bool talkGroupIo(S& s, R& c)
+{
+    s.byte(0, c.Call_Type);
+    s.text(1, c.Name, 16, 18);
+    s.zero(17);
+    s.zero(18);
+    s.text(19, c.City, 15, 16);
+    s.zero(34);
+    if (!s.bcd(35, c.Code, 4)) return false;
+    if constexpr (S::encoding)
+        s.byte(39, c.Ring & 0x0F);
+    else
+        s.masked(39, c.Ring, 0x0F);
+    s.text(40, c.CallSign, 8, 9);
+    s.zero(48);
+    s.text(49, c.Prov, 16, 17);
+    s.zero(65);
+    s.text(66, c.Country, 16, 17);
+    s.zero(82);
+    s.text(83, c.Remarks, 16, 17);
+    s.zero(99);
+    return true;
+}
+
+struct IndexEntry {
+    std::uint32_t key;
+    std::uint32_t value;   // talk group record number, or contact linear offset
+};
+
+void writeIdIndex(MemoryImage& img, const std::vector<IndexEntry>& entries, bool banked, ImageMarks& marks, bool mark)
+{
+    auto addr = [&](std::size_t k) {
+        return banked ? map::ContactIdIndex.slot(static_cast<int>(k))
+                      : map::TalkGroupIdIndex + 8u * static_cast<std::uint32_t>(k);
+    };
+    const std::size_t n = entries.size(), total = n + (n % 2);
+    for (std::size_t k = 0; k < n; ++k) {
+        img.setU32(addr(k), entries[k].key);
+        img.setU32(addr(k) + 4, entries[k].value);
+    }
+    if (total > n) img.fill(addr(n), 0xFF, 8);
+    if (!mark) return;
+    // One mark per run of entries that lie together (a bank holds 16,000).
+    std::size_t k = 0;
+    while (k < total) {
+        std::size_t e = k + 1;
+        while (e < total && addr(e) == addr(e - 1) + 8) ++e;
+        marks.mark(addr(k), static_cast<std::uint32_t>(8 * (e - k)));
+        k = e;
+    }
+}
+
+// Text bytes of a contact field: ASCII directly, anything else through the code page.
+template <std::size_t N> int contactTextBytes(const FixedText<N>& t, std::uint8_t* out, int width)
+{
+    const std::size_t len = t.textLength();
+    bool ascii = true;
+    for (std::size_t i = 0; i < len && ascii; ++i) ascii = t.c[i] < 0x80 && t.c[i] != 0;
+    if (ascii) {
+        const int n = std::min<int>(static_cast<int>(len), width);
+        for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(t.c[static_cast<std::size_t>(i)]);
+        return n;
+    }
+    const QByteArray b = ansiBytes(t.str());
+    const int n = std::min<int>(static_cast<int>(b.size()), width);
+    std::memcpy(out, b.constData(), static_cast<std::size_t>(n));
+    return n;
+}
+
+// One packed contact record into buf (at most 99 bytes); returns its length.
+int packContact(const ContactData& c, std::uint8_t* buf)
+{
+    if (c.MyFriend > 15) throw CodecFault{};
+    buf[0] = toByte(c.Call_Type);
+    long long v = c.Code;
+    if (v < 0 || v > 99999999) throw CodecFault{};
+    for (int k = 3; k >= 0; --k) {
+        const int lo = static_cast<int>(v % 10);
+        v /= 10;
+        const int hi = static_cast<int>(v % 10);
+        v /= 10;
+        buf[1 + k] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    buf[5] = static_cast<std::uint8_t>((c.MyFriend << 4) | (c.Ring & 0x0F));
+    int n = 6;
+    n += contactTextBytes(c.Name, buf + n, 16);
+    buf[n++] = 0;
+    n += contactTextBytes(c.City, buf + n, 15);
+    buf[n++] = 0;
+    n += contactTextBytes(c.CallSign, buf + n, 8);
+    buf[n++] = 0;
+    n += contactTextBytes(c.Prov, buf + n, 16);
+    buf[n++] = 0;
+    n += contactTextBytes(c.Country, buf + n, 16);
+    buf[n++] = 0;
+    n += contactTextBytes(c.Remarks, buf + n, 16);
+    buf[n++] = 0;
+    return n;
+}
+
+std::uint32_t linearContactOffset(std::uint32_t a)
+{
+    const std::uint32_t d = a - map::ContactArea;
+    return (d % 0x40000) + (d / 0x40000) * map::ContactBankUsed;
+}
+
+// Bytes of the contact area from a, following the bank rule; bytes past the image read 0.
+void readContactBytes(const MemoryImage& img, std::uint32_t a, std::uint8_t* buf, int n)
+{
+    if ((a & 0x3FFFF) + static_cast<std::uint32_t>(n) <= map::ContactBankUsed && a + static_cast<std::uint32_t>(n) <= MemoryImage::Size) {
+        img.read(a, buf, static_cast<std::size_t>(n));
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = AdjustContactAddr(a, static_cast<std::uint32_t>(i));
+        buf[i] = p < MemoryImage::Size ? img.get(p) : 0;
+    }
+}
+
+// A contact text: bytes up to 0x00 / 0xFF or max; returns the bytes consumed.
+template <std::size_t N> int unpackText(const std::uint8_t* p, int max, FixedText<N>& t)
+{
+    int n = 0;
+    bool ascii = true;
+    for (; n < max && p[n] != 0 && p[n] != 0xFF; ++n)
+        if (p[n] >= 0x80) ascii = false;
+    const int consumed = n < max ? n + 1 : max;
+    while (n > 0 && p[n - 1] == ' ') --n;
+    if (!ascii) {
+        t.set(RTrimNull(fromAnsiBytes(QByteArray(reinterpret_cast<const char*>(p), n))));
+        return consumed;
+    }
+    const std::size_t m = std::min<std::size_t>(N, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < m; ++i) t.c[i] = p[i];
+    for (std::size_t i = m; i < N; ++i) t.c[i] = u' ';
+    return consumed;
+}
+
+} // namespace
+
+ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, ImageMarks& marks,
+                                      const ImageChoice& choice, ProgressFn progress, void* progressCtx)
+{
+    const bool mark = marks.wanted(SectionContacts);
+    int position = -1;
+    return guarded(
+        [&] {
+            std::vector<IndexEntry> tgKeys, contactKeys;
+            if (choice.otherData) {
+                img.fill(map::TalkGroupBitmap, 0xFF, map::TalkGroupBitmapBytes);
+                for (int i = 0; i < TalkGroupCount; ++i) {
+                    position = i;
+                    const ContactData& c = cp.Contacts[static_cast<std::size_t>(i)];
+                    const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
+                    const std::uint32_t bits = map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8;
+                    if (c.Valid > 0) {
+                        img.setU32(entry, static_cast<std::uint32_t>(i));
+                        img.set(bits, static_cast<std::uint8_t>(img.get(bits) & ~(1u << (i % 8))));
+                        SlotWriter w{img, map::TalkGroups.slot(i)};
+                        talkGroupIo(w, c);
+                        const auto key = ContactIndexKey(c.Code, c.Call_Type);
+                        if (!key) throw CodecFault{i};
+                        tgKeys.push_back({*key, static_cast<std::uint32_t>(i)});
+                        if (mark) {
+                            marks.mark(entry, 4);
+                            marks.mark(bits, 1);
+                            marks.mark(w.at, 100);
+                        }
+                    } else {
+                        img.setU32(entry, 0xFFFFFFFF);
+                        marks.mark(entry, 4);
+                        marks.mark(bits, 1);
+                    }
+                }
+            }
+            if (choice.contacts) {
+                // Every used contact in list order (a compacted list has them all at the
+                // front; one that was not compacted loses nothing either).
+                std::size_t m = 0;
+                for (const auto& c : cp.RX_Contacts) m += c.Valid >= 1;
+                contactKeys.reserve(m);
+                std::uint32_t a = map::ContactArea;
+                std::uint8_t buf[128];
+                int shown = -1;
+                for (std::size_t i = 0, k = 0; k < m; ++i) {
+                    position = static_cast<int>(i);
+                    const ContactData& c = cp.RX_Contacts[i];
+                    if (c.Valid < 1) continue;
+                    ++k;
+                    const int len = packContact(c, buf);
+                    const auto key = ContactIndexKey(c.Code, c.Call_Type);
+                    if (!key) throw CodecFault{position};
+                    contactKeys.push_back({*key, linearContactOffset(a)});
+                    if ((a & 0x3FFFF) + static_cast<std::uint32_t>(len) <= map::ContactBankUsed) {
+                        img.write(a, buf, static_cast<std::size_t>(len));   // throws past the image
+                    } else {
+                        for (int k = 0; k < len; ++k) img.set(AdjustContactAddr(a, static_cast<std::uint32_t>(k)), buf[k]);
+                    }
+                    if (mark) marks.markContact(a, static_cast<std::uint32_t>(len));
+                    a = AdjustContactAddr(a, static_cast<std::uint32_t>(len));
+                    if (progress && m > 3000) {
+                        const int p = static_cast<int>(k * 100 / m);
+                        if (p > shown) progress(progressCtx, shown = p);
+                    }
+                }
+                img.setU32(map::ContactHeader, static_cast<std::uint32_t>(m));
+                img.setU32(map::ContactHeader + 4, a);
+                marks.mark(map::ContactHeader, 8);
+                std::sort(contactKeys.begin(), contactKeys.end(),
+                          [](const IndexEntry& x, const IndexEntry& y) { return x.key < y.key; });
+                // A talk group whose key a contact also has is found through the contact.
+                std::erase_if(tgKeys, [&](const IndexEntry& t) {
+                    return std::binary_search(contactKeys.begin(), contactKeys.end(), t,
+                                              [](const IndexEntry& x, const IndexEntry& y) { return x.key < y.key; });
+                });
+            }
+            if (choice.otherData) {
+                std::sort(tgKeys.begin(), tgKeys.end(),
+                          [](const IndexEntry& x, const IndexEntry& y) { return x.key < y.key; });
+                writeIdIndex(img, tgKeys, false, marks, mark);
+            }
+            if (choice.contacts) writeIdIndex(img, contactKeys, true, marks, mark);
+            if (progress && choice.contacts) progress(progressCtx, 100);
+        },
+        [&](int) {
+            ImageCodecError e;
+            e.routine = QStringLiteral("SetCommDataByContact");
+            e.index = position;
+            e.text = QStringLiteral("SetCommDataByContactError");
+            return e;
+        });
+}
+
+ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, const ImageChoice& choice)
+{
+    int position = -1;
+    std::uint32_t contactAddr = map::ContactArea;
+    return guarded(
+        [&] {
+            if (choice.otherData) {
+                auto out = std::make_unique<decltype(cp.Contacts)>();
+                std::vector<char> used(TalkGroupCount, 0);
+                for (int i = 0; i < TalkGroupCount; ++i) {
+                    position = i;
+                    ContactData c{};
+                    c.ID = i + 1;
+                    const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
+                    const bool empty = img.get(entry + 3) > 0x7F ||
+                                       ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
+                    if (!empty) {
+                        c.Valid = 1;
+                        SlotReader r{img, map::TalkGroups.slot(i)};
+                        if (!talkGroupIo(r, c)) throw CodecFault{i};
+                        used[static_cast<std::size_t>(i)] = 1;
+                    }
+                    (*out)[static_cast<std::size_t>(i)] = c;
+                }
+                cp.Contacts = *out;
+                // Channels that called a decoded record now call its list position.
+                for (auto& ch : cp.ChannelDadas)
+                    if (ch.Call_ID_Index >= 0 && ch.Call_ID_Index < TalkGroupCount &&
+                        used[static_cast<std::size_t>(ch.Call_ID_Index)]) {
+                        ch.Call_ID = ch.Call_ID_Index;
+                        ch.Call_ID_Index = -1;
+                    }
+            }
+            if (choice.contacts) {
+                std::uint32_t n = img.get(map::ContactHeader + 3) == 0 ? (img.u32(map::ContactHeader) & 0xFFFFFF) : 0;
+                n = std::min<std::uint32_t>(n, RxContactCount);
+                std::uint8_t buf[100];
+                for (std::uint32_t i = 0; i < RxContactCount; ++i) {
+                    position = static_cast<int>(i);
+                    ContactData& c = cp.RX_Contacts[i];
+                    c = ContactData{};
+                    c.ID = static_cast<Long>(i + 1);
+                    if (i >= n) continue;
+                    if (contactAddr >= MemoryImage::Size) {
+                        n = i;   // the area ends with the image
+                        continue;
+                    }
+                    readContactBytes(img, contactAddr, buf, 100);
+                    long long code = 0;
+                    bool decimal = true;
+                    for (int k = 1; k <= 4; ++k) {
+                        decimal = decimal && (buf[k] >> 4) <= 9 && (buf[k] & 15) <= 9;
+                        code = code * 100 + (buf[k] >> 4) * 10 + (buf[k] & 15);
+                    }
+                    if (!decimal) {   // the list ends at a record that is not one
+                        n = i;
+                        continue;
+                    }
+                    c.Valid = 1;
+                    c.Call_Type = buf[0];
+                    c.Code = static_cast<Long>(code);
+                    c.Ring = buf[5] & 0x0F;
+                    c.MyFriend = buf[5] >> 4;
+                    int p = 6;
+                    p += unpackText(buf + p, 18, c.Name);
+                    p += unpackText(buf + p, 16, c.City);
+                    p += unpackText(buf + p, 9, c.CallSign);
+                    p += unpackText(buf + p, 17, c.Prov);
+                    p += unpackText(buf + p, 17, c.Country);
+                    p += unpackText(buf + p, 17, c.Remarks);
+                    contactAddr = AdjustContactAddr(contactAddr, static_cast<std::uint32_t>(p));
+                }
+            }
+        },
+        [&](int) {
+            QString text = QStringLiteral("GetContactFromCommData_Error:%1---\r\n").arg(position);
+            ImageCodecError e;
+            e.routine = QStringLiteral("GetContactFromCommData");
+            e.index = position;
+            if (choice.otherData && position >= 0 && position < TalkGroupCount) {
+                const std::uint32_t a = map::TalkGroups.slot(position);
+                e.address = a;
+                text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + hexDump(img, a, 100) +
+                        QStringLiteral("\r\n");
+            }
+            if (choice.contacts) {
+                text += QString::number(contactAddr, 16).toUpper() + QStringLiteral("\r\n") +
+                        hexDump(img, contactAddr, 18) + QStringLiteral("\r\n");
+            }
+            e.text = text;
+            return e;
+        });
+}
+
+} // namespace velmo

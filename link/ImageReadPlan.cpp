@@ -1,0 +1,54 @@
+// The record slots a read must fetch, found from the bitmaps, flags and indices already
+// read. Built from the same slot tables the codecs use.
+#include "link/ImageCodecSupport.h"
+
+namespace velmo {
+using namespace imgc;
+
+std::vector<ImageRange> UsedRecordRanges(const MemoryImage& img, const ImageChoice& choice)
+{
+    std::vector<ImageRange> out;
+    auto add = [&](std::uint64_t a, std::uint64_t n) {
+        if (a >= MemoryImage::Size || n == 0) return;
+        n = std::min<std::uint64_t>(n, MemoryImage::Size - a);
+        out.push_back({static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(n)});
+    };
+    auto usedSlots = [&](const SlotTable& t, std::uint32_t length) {
+        for (int i = 0; i < t.capacity; ++i)
+            if (t.used(img, i)) add(t.slot(i), length);
+    };
+
+    if (choice.contacts) {
+        const std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
+        for (std::uint64_t s = map::ContactArea; s <= end && s < MemoryImage::Size; s += 0x40000)
+            add(s, s + map::ContactBankUsed < end ? map::ContactBankUsed : end - s + 1);
+    }
+    if (!choice.otherData) return out;
+
+    for (std::uint32_t i = 0; i < CBCount; ++i)
+        if (img.get(map::CBFlags + i) == 0) add(map::CBRecords.slot(img.get(map::CBSlotNumbers + i)), 24);
+    // Talk groups up to the first position marked free; the decoder reads record i of
+    // position i (images written here always hold i there).
+    for (int i = 0; i < TalkGroupCount; ++i) {
+        if ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1) break;
+        if (img.get(map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i) + 3) & 0x80) continue;
+        add(map::TalkGroups.slot(i), 100);
+    }
+    for (std::uint32_t j = 0; j < SMSCount; ++j)
+        if (img.get(map::MsgFlags + j) == 0) add(map::MsgTexts.slot(img.get(map::MsgHeaders.slot(static_cast<int>(j)) + 3)), 201);
+    usedSlots(map::FM, 4);
+    usedSlots(map::AM, 32);
+    usedSlots(map::Tone5Codes, 32);
+    usedSlots(map::Tone2Codes, 16);
+    usedSlots(map::Tone2Decodes, 32);
+    usedSlots(map::ZoneMembers, 512);
+    usedSlots(map::ZoneNames, 32);
+    usedSlots(map::Persons, 32);
+    usedSlots(map::Scans, 132);
+    usedSlots(map::GCalls, 273);
+    usedSlots(map::WanderCHs, 32);
+    usedSlots(map::RomaZones, 128);
+    return out;
+}
+
+} // namespace velmo
