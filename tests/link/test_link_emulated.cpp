@@ -1,0 +1,283 @@
+// The real link code (QSerialPort, runner, transfer, block plan, channel codec) against
+// the emulated radio over a pseudo-terminal.
+#include "link/LinkRunner.h"
+#include "link/codecs/ChannelCodec.h"
+#include "link/emulator/RadioEmulator.h"
+#include "platform/serial/QtSerialPort.h"
+#include <gtest/gtest.h>
+#include "platform/Paths.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace velmo;
+
+namespace {
+
+CHData makeChannel(int i, double rx, const char* name)
+{
+    CHData c;
+    c.ID = static_cast<Integer>(i + 1);
+    c.Valid = 1;
+    c.RX_Fre = rx;
+    c.Offset_Fre = 5.0;
+    c.Dup = 1;
+    c.Power = 2;
+    c.WN = 1;
+    c.Enc_Type = 1;
+    c.Enc_CTCSS = 12;
+    c.Dec_Type = 2;
+    c.Dec_DCS = 0x1A3 + 512;
+    c.Define_CTCSS = 1318;
+    c.Call_ID = 7;
+    c.GroupID = 3;
+    c.R2ToneDecGroup = 4;
+    c.Offset_Fre_Ex = -3;
+    c.tx_int = 2;
+    c.Ext2 = 0x44;
+    c.Name = QString::fromLatin1(name);
+    return c;
+}
+
+// Both records as the radio carries them.
+std::vector<std::uint8_t> carried(const CHData& c)
+{
+    MemoryImage img;
+    SetCommDataByCHData(img, c, 0x800000);
+    std::vector<std::uint8_t> out(64 + 64);
+    img.read(0x800000, out.data(), 64);
+    img.read(0x802000, out.data() + 64, 64);
+    return out;
+}
+
+class LinkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "link_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        ws_ = Workspace::create().release();
+        config_ = new QTemporaryDir;
+        paths::setConfigDir(config_->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete ws_;
+        ws_ = nullptr;
+        delete config_;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(radio.start());
+        {
+            // An empty radio: no talk groups (their bitmap bit set means free), no contacts.
+            std::lock_guard l(radio.mutex());
+            radio.image().fill(0x2640000, 0xFF, 1250);
+            radio.image().set(0x4840007, 0xFF);
+            radio.image().fill(0x2900100, 0xFF, 128);
+            radio.image().fill(0x1640800, 0xFF, 100);
+        }
+        Workspace& ws = *ws_;
+        for (auto& c : ws.cur.ChannelDadas) c = CHData{};
+        for (int i = 0; i < ChannelCount; ++i) ws.cur.ChannelDadas[i].ID = static_cast<Integer>(i + 1);
+        ws.cur.ChannelDadas[0] = makeChannel(0, 438.5, "Repeater A");
+        ws.cur.ChannelDadas[5] = makeChannel(5, 145.6125, "Simplex 5");
+        ws.cur.ChannelDadas[130] = makeChannel(130, 446.00625, "Bank two");
+        ws.cur.ChannelDadas[4000] = makeChannel(4000, 433.0, "VFO A");
+        ws.cur.ChannelDadas[4001] = makeChannel(4001, 144.8, "VFO B");
+        SetBandMode(ws.band, 0);
+        log.setEnabled(false);
+        opt.timeouts = {2, 40};   // short reply time-outs keep lost-reply tests fast
+    }
+
+    bool run(CommKind kind, TransferHooks hooks = {}, CommObject obj = {})
+    {
+        QString err;
+        if (!LinkRunner::OpenCommPort(port, radio.deviceName(), &log, obj, &err)) {
+            ADD_FAILURE() << err.toStdString();
+            return false;
+        }
+        transfer = std::make_unique<CommTransfer>(kind, obj, *ws_, image, &log, password, std::move(hooks));
+        LinkRunner::Run(port, *transfer, opt);
+        return transfer->ok();
+    }
+    std::vector<int> keys() const
+    {
+        std::vector<int> k;
+        for (const auto& m : transfer->messages()) k.push_back(m.key);
+        return k;
+    }
+
+    static Workspace* ws_;
+    static QTemporaryDir* config_;
+    RadioEmulator radio;
+    QtSerialPort port;
+    MemoryImage image;
+    CommLog log;
+    QString password;
+    LinkRunOptions opt;
+    std::unique_ptr<CommTransfer> transfer;
+};
+Workspace* LinkTest::ws_ = nullptr;
+QTemporaryDir* LinkTest::config_ = nullptr;
+
+TEST_F(LinkTest, WriteThenReadGivesTheSameChannels)
+{
+    Workspace& ws = *ws_;
+    const Codeplug before = ws.cur;
+    ASSERT_TRUE(run(CommKind::Write)) << keys().size();
+    EXPECT_EQ(keys(), std::vector<int>{2005});
+    EXPECT_FALSE(radio.inProgramMode());   // "END" was answered
+    {
+        std::lock_guard l(radio.mutex());
+        // Channels 1, 6 and 131 plus both VFOs in the bitmap; the VFO bits are 4000 and 4001.
+        EXPECT_EQ(radio.image().get(ChannelBitmapAddr), 0x21);
+        EXPECT_EQ(radio.image().get(ChannelBitmapAddr + 16), 0x04);
+        EXPECT_EQ(radio.image().get(0x24C16F4), 0x03);
+        EXPECT_EQ(radio.image().get(ChannelSlotAddr(0)), 0x43);
+        EXPECT_EQ(radio.image().get(ChannelSlotAddr(0) + 1), 0x85);
+    }
+
+    // Forget the channels, then read them back.
+    for (int i = 0; i < MemoryChannelCount; ++i) ws.cur.ChannelDadas[i].Valid = 0;
+    ws.cur.ChannelDadas[17].Valid = 1;   // a channel the radio does not hold
+    ws.CurFilePath = QStringLiteral("/tmp/some.rdt");
+    ASSERT_TRUE(run(CommKind::Read));
+    EXPECT_EQ(keys(), std::vector<int>{2004});
+    for (int i : {0, 5, 130, 4000, 4001}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ws.cur.ChannelDadas[i].Valid, 1);
+        EXPECT_EQ(ws.cur.ChannelDadas[i].Name.str(), before.ChannelDadas[i].Name.str());
+        EXPECT_EQ(carried(ws.cur.ChannelDadas[i]), carried(before.ChannelDadas[i]));
+    }
+    EXPECT_EQ(ws.cur.ChannelDadas[17].Valid, 0);
+    EXPECT_EQ(ws.CurFilePath, QStringLiteral("new.rdt"));
+    EXPECT_TRUE(ws.NewFileFlag);
+    EXPECT_EQ(ws.pre.ChannelDadas[5].RX_Fre, ws.cur.ChannelDadas[5].RX_Fre);   // snapshot taken
+    // A read moves only the planned blocks: pass 3, the fixed ranges and the used slots.
+    EXPECT_LT(radio.blockReads(), 2000);
+}
+
+TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)
+{
+    struct Case {
+        RadioEmulator::Fault fault;
+        std::uint8_t lead;
+    };
+    for (const Case c : {Case{RadioEmulator::Fault::Split, 'R'}, Case{RadioEmulator::Fault::Drop, 'R'},
+                         Case{RadioEmulator::Fault::BadChecksum, 'R'}, Case{RadioEmulator::Fault::OtherAddress, 'R'},
+                         Case{RadioEmulator::Fault::Drop, 'P'}, Case{RadioEmulator::Fault::Split, 0x02},
+                         Case{RadioEmulator::Fault::Drop, 'W'}}) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        radio.injectFaultOn(c.lead, c.fault, 1);
+        EXPECT_TRUE(run(c.lead == 'W' ? CommKind::Write : CommKind::Read));
+        EXPECT_EQ(radio.programCount() > 0, true);
+    }
+    EXPECT_EQ(ws_->cur.ChannelDadas[130].Name.str(), QStringLiteral("Bank two"));
+}
+
+TEST_F(LinkTest, ThreeUnansweredSendsAskRetryAndRetryStartsWithProgram)
+{
+    for (int k = 0; k < 3; ++k) radio.injectFaultOn('R', RadioEmulator::Fault::Drop);
+    int asked = 0;
+    TransferHooks hooks;
+    hooks.askRetry = [&] {
+        ++asked;
+        return true;
+    };
+    EXPECT_TRUE(run(CommKind::Read, hooks));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(radio.programCount(), 2);
+}
+
+TEST_F(LinkTest, RadioThatStopsAnsweringEndsAsFailedAndKeepsTheCodeplug)
+{
+    radio.stopAnsweringAfter(20);
+    ws_->cur.ChannelDadas[5].Valid = 1;
+    const auto before = carried(ws_->cur.ChannelDadas[5]);
+    const QString path = ws_->CurFilePath = QStringLiteral("/tmp/keep.rdt");
+    TransferHooks hooks;
+    hooks.askRetry = [] { return false; };   // Cancel
+    EXPECT_FALSE(run(CommKind::Read, hooks));
+    EXPECT_EQ(keys(), std::vector<int>{2006});
+    EXPECT_EQ(carried(ws_->cur.ChannelDadas[5]), before);
+    EXPECT_EQ(ws_->CurFilePath, path);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)
+{
+    struct Case {
+        QByteArray model, version;
+        int band;
+        CommKind kind;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"OTHER", "V100", 0, CommKind::Read, {99107, 2006}},
+        {"VELMO", "V200", 0, CommKind::Read, {99110, 2006}},
+        {"VELMO", "V100", 3, CommKind::Read, {2004}},   // a read adopts the radio's band
+        {"VELMO", "V100", 3, CommKind::Write, {99111, 2007}},
+        {"OTHER", "V100", 3, CommKind::Write, {99107, 99111, 2007}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model.toStdString() + " " + c.version.toStdString());
+        SetBandMode(ws_->band, 0);
+        radio.setModel(c.model);
+        radio.setVersion(c.version);
+        radio.setBandMode(c.band);
+        run(c.kind);
+        EXPECT_EQ(keys(), c.keys);
+        EXPECT_EQ(ws_->band.ModelName, QStringLiteral("VELMO"));
+        if (c.keys == std::vector<int>{2004}) EXPECT_EQ(ws_->band.BandMode, 3);
+    }
+}
+
+TEST_F(LinkTest, PasswordIsAskedAndMaskedInTheLog)
+{
+    {
+        std::lock_guard l(radio.mutex());
+        const char pw[] = "ab12";
+        radio.image().write(0x2FA0028, reinterpret_cast<const std::uint8_t*>(pw), 4);
+    }
+    log.setEnabled(true);
+    int asked = 0;
+    TransferHooks hooks;
+    hooks.askPassword = [&]() -> std::optional<QString> {
+        ++asked;
+        return asked == 1 ? QStringLiteral("AB12") : QStringLiteral("ab12  ");
+    };
+    EXPECT_FALSE(run(CommKind::Read, hooks));   // other letter case
+    EXPECT_EQ(keys(), std::vector<int>{2006});
+    EXPECT_TRUE(run(CommKind::Read, hooks));    // trailing blanks trimmed
+    EXPECT_TRUE(run(CommKind::Read, hooks));    // remembered: no prompt
+    EXPECT_EQ(asked, 2);
+    bool sawInfoLine = false;
+    for (std::size_t i = 0; i < log.LogCount(); ++i) {
+        EXPECT_FALSE(log.line(i).contains(QStringLiteral("61 62 31 32"))) << log.line(i).toStdString();
+        if (log.line(i).startsWith(QStringLiteral("PC Rx:57 02 FA 00 20"))) sawInfoLine = true;
+    }
+    EXPECT_TRUE(sawInfoLine);
+}
+
+TEST_F(LinkTest, LogRecordsTheProgramFrameExactly)
+{
+    log.setEnabled(true);
+    ASSERT_TRUE(run(CommKind::Read));
+    bool found = false;
+    for (std::size_t i = 0; i < log.LogCount(); ++i) found |= log.line(i) == QStringLiteral("PC Tx:50 52 4F 47 52 41 4D ");
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(QFile::exists(paths::writable(QStringLiteral("Log_Str.txt"))));
+}
+
+TEST_F(LinkTest, PortThatCannotOpenNamesTheReason)
+{
+    QString err;
+    EXPECT_FALSE(LinkRunner::OpenCommPort(port, QStringLiteral("/dev/velmo-no-such-port"), &log, {}, &err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(port.isOpen());
+}
+
+} // namespace
