@@ -1,4 +1,5 @@
 #include "link/ProductionExport.h"
+#include "link/ImageDrivers.h"
 #include "link/MemoryImage.h"
 #include "model/Band.h"
 #include "model/FixedText.h"
@@ -165,6 +166,19 @@ void AddExportChannel(ExportData& d, const CHData& ch, int displayOffset, int nu
     for (auto& s : ExportChannelEntries(ch, d.otherText, displayOffset, numberOffset)) d.entries.push_back(std::move(s));
 }
 
+bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error)
+{
+    ImageContext ctx(ws, image);
+    ctx.obj = CommObject{0, 1};
+    ctx.marker = &d;
+    SetCommDataByAll(ctx);
+    if (d.sectionMarks(SecChannel))
+        for (const CHData& ch : ws.cur.ChannelDadas)
+            if (ch.Valid > 0) AddExportChannel(d, ch);
+    error = ctx.errors.join(QLatin1Char('\n'));
+    return ctx.SetCommDataOK;
+}
+
 QString FileErrorText() { return QStringLiteral("错误！文件无法操作！"); }
 
 WriteResult WriteEpmFile(const QString& path, const ExportData& d, const MemoryImage& image, const ProgressFn& progress)
@@ -251,14 +265,15 @@ WriteResult detail::WriteEpm(const QString& path, const ExportData& d, const Mem
 }
 
 WriteResult ExportProductionData(const QString& path, ExportData& d, MemoryImage& image,
-                                 const std::function<bool(ExportData&, MemoryImage&)>& buildImage,
-                                 const ProgressFn& progress)
+                                 const BuildImageFn& buildImage, const ProgressFn& progress)
 {
     image.clear();
     d.clear();
-    if (!buildImage || !buildImage(d, image)) {
+    QString error;
+    if (!buildImage || !buildImage(d, image, error)) {
         WriteResult r;
         r.encoderFailed = true;
+        r.error = error;
         return r;
     }
     return WriteEpmFile(path, d, image, progress);

@@ -1,6 +1,7 @@
 #pragma once
 // Factory production-data export: the channel list and the whole radio image, with a
 // map of the 16-byte blocks written by the chosen sections, as one text file (.EPM).
+#include "link/ImageCodec.h"
 #include "model/Records.h"
 #include <QString>
 #include <array>
@@ -24,7 +25,8 @@ constexpr std::size_t BlockMapSize = 0xA1C000;   // one entry per 16-byte block 
 // Section indices (check boxes of the export window).
 enum Section {
     SecChannel = 0, SecPerson, SecZone, SecScan, SecOption, SecContact, SecDTMF, Sec2Tone, Sec5Tone,
-    SecAlarm, SecCB, SecClearCallLog, SecPreSMS, SecFM, SecClearRecords, SecOneKey, SecGCall, SecEMGCode
+    SecAlarm, SecCB, SecClearCallLog, SecPreSMS, SecFM, SecClearRecords, SecOneKey, SecGCall, SecEMGCode,
+    SecAutoRep   // the auto-repeater offsets: no check box, flag ExportSections::autoRep
 };
 
 // Factory test mode from <program>/TestData.ini (a copy in the configuration folder wins).
@@ -42,8 +44,9 @@ ExportSections InitAutoTestOptions();
 // Texts of section "OTHER" by key (the window passes the language lookup).
 using TextFn = std::function<QString(int key)>;
 
-// What an export collects while the image is built.
-struct ExportData {
+// What an export collects while the image is built. The encoders mark into it (as their
+// BlockMarker) instead of the transfer's block plan.
+struct ExportData final : BlockMarker {
     ExportSections sections = InitAutoTestOptions();
     TextFn otherText;                      // power, bandwidth, signalling, type and "off" texts
     std::vector<std::uint8_t> blockMap;   // BlockMapSize entries while an export runs
@@ -57,7 +60,16 @@ struct ExportData {
     // Whether an encoder of the given section marks in the export (flag above 0).
     bool sectionMarks(int section) const
     {
+        if (section == SecAutoRep) return sections.autoRep > 0;
         return section >= 0 && section < SectionCount && sections.flags[static_cast<std::size_t>(section)] > 0;
+    }
+
+    // BlockMarker: an encoder passes its section index.
+    bool wanted(int section) const override { return sectionMarks(section); }
+    void markBlock(std::uint32_t block) override
+    {
+        if (blockMap.size() != BlockMapSize) blockMap.assign(BlockMapSize, 0);
+        if (block < BlockMapSize) blockMap[block] = 1;
     }
 };
 
@@ -82,6 +94,11 @@ struct WriteResult {
 WriteResult WriteEpmFile(const QString& path, const ExportData& d, const MemoryImage& image,
                          const ProgressFn& progress = {});
 
+// Builds the image as for a radio write (other data, no contact database), with the
+// encoders marking into d, then lists every used channel (0-4001, VFOs included) when the
+// channel section marks. The encoders change the lists as for a write (compaction).
+bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error);
+
 namespace detail {
 // The writer behind WriteEpmFile, limited to the first imageBytes of the image (and the
 // block-map entries that cover them), so the layout can be checked on a small file.
@@ -89,12 +106,15 @@ WriteResult WriteEpm(const QString& path, const ExportData& d, const MemoryImage
                      std::uint32_t imageBytes);
 } // namespace detail
 
+// Encodes the codeplug into the image (marking into the export data and adding the
+// channel entries); false with the encoders' messages in error when one failed.
+using BuildImageFn = std::function<bool(ExportData&, MemoryImage&, QString& error)>;
+
 // Runs an export: clears the image and the export data, lets buildImage encode the
-// codeplug (marking into d, adding channel entries) and writes the file only when it
-// reports success. An encoder failure leaves no file (encoderFailed).
+// codeplug and writes the file only when it reports success. An encoder failure leaves
+// no file (encoderFailed, with the encoders' messages in error).
 WriteResult ExportProductionData(const QString& path, ExportData& d, MemoryImage& image,
-                                 const std::function<bool(ExportData&, MemoryImage&)>& buildImage,
-                                 const ProgressFn& progress = {});
+                                 const BuildImageFn& buildImage, const ProgressFn& progress = {});
 
 // The message the window shows for a file error.
 QString FileErrorText();

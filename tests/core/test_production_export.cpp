@@ -1,5 +1,7 @@
 #include "link/MemoryImage.h"
 #include "link/ProductionExport.h"
+#include "model/Workspace.h"
+#include <algorithm>
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include <QFile>
@@ -146,12 +148,14 @@ TEST(ProductionExport, EncoderFailureOrCancelWritesNoFile)
     MemoryImage img;
     ExportData d;
     const QString path = dir.filePath("fail.EPM");
-    const auto r = ExportProductionData(path, d, img, [](ExportData& x, MemoryImage&) {
+    const auto r = ExportProductionData(path, d, img, [](ExportData& x, MemoryImage&, QString& error) {
         AddExportChannel(x, channel(1));
+        error = "SetCommDataByChannelError";
         return false;
     });
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.encoderFailed);
+    EXPECT_EQ(r.error, "SetCommDataByChannelError");
     EXPECT_FALSE(QFile::exists(path));
 
     // Cancelling from the progress callback leaves no file either, nor an old one damaged.
@@ -168,4 +172,36 @@ TEST(ProductionExport, EncoderFailureOrCancelWritesNoFile)
     EXPECT_EQ(back.readAll(), "old");
 
     EXPECT_FALSE(WriteEpmFile(dir.filePath("no/dir/x.EPM"), d, img).ok);
+}
+
+TEST(ProductionExport, BuildMarksOnlyTheChosenSections)
+{
+    auto ws = Workspace::create();
+    for (int i = 0; i < ChannelCount; ++i) ws->cur.ChannelDadas[i].ID = static_cast<Integer>(i + 1);
+    ws->cur.ChannelDadas[0] = channel(1);
+    ws->cur.ChannelDadas[2] = channel(3);
+    MemoryImage img;
+    ExportData d;
+    d.sections.flags.fill(0);
+    d.sections.flags[SecChannel] = 1;
+    d.clear();
+    QString error;
+    ASSERT_TRUE(BuildExportImage(*ws, d, img, error)) << error.toStdString();
+    EXPECT_EQ(d.ExportCount(), 2);
+    EXPECT_EQ(d.entries[10].section('|', 1), "3");
+    // The channel bitmap (512 bytes) and both 64-byte slots of the two channels.
+    EXPECT_EQ(std::count(d.blockMap.begin(), d.blockMap.end(), 1), 32 + 2 * 2 * 4);
+    EXPECT_EQ(d.blockMap[0x24C1500 / 16], 1);
+    EXPECT_EQ(d.blockMap[0x800000 / 16], 1);
+    EXPECT_EQ(d.blockMap[0x802000 / 16], 1);   // second slot
+    EXPECT_EQ(d.blockMap[(0x800000 + 64) / 16], 0);   // channel 2 is not used
+
+    ExportData none;
+    none.sections.flags.fill(0);
+    none.clear();
+    img.clear();
+    ASSERT_TRUE(BuildExportImage(*ws, none, img, error));
+    EXPECT_EQ(none.ExportCount(), 0);
+    EXPECT_EQ(std::count(none.blockMap.begin(), none.blockMap.end(), 1), 0);
+    EXPECT_NE(img.get(0x800000), 0);   // the image is built all the same
 }
