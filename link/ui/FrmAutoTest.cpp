@@ -50,6 +50,13 @@ Frm_AutoTest::Frm_AutoTest(epm::ExportData& data, MemoryImage& image, BuildImage
     inform = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
 }
 
+Frm_AutoTest::BuildImageFn Frm_AutoTest::buildFrom(Workspace& ws)
+{
+    return [&ws](epm::ExportData& d, MemoryImage& image, QString& error) {
+        return epm::BuildExportImage(ws, d, image, error);
+    };
+}
+
 void Frm_AutoTest::showEvent(QShowEvent* e)
 {
     if (!open_) {

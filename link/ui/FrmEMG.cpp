@@ -1,5 +1,7 @@
 #include "link/ui/FrmEMG.h"
+#include "link/ui/FrmPic.h"
 #include "platform/Lang.h"
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -127,6 +129,31 @@ Frm_Normal::Frm_Normal(const BandState& band, QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     addClose(this, top);
+}
+
+bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
+                          const std::function<void(const QString&)>& inform,
+                          const std::function<void(FrmEMG&)>& show)
+{
+    auto tell = [&](const QString& t) {
+        if (t.isEmpty()) return;
+        if (inform) inform(t);
+        else QMessageBox::information(parent, QString(), t);
+    };
+    int band = 0;
+    const LinkResult r = ReadRadioInfo(session, &band);
+    if (!r.portOpened) {
+        tell(other(2002) + (r.portError.isEmpty() ? QString() : QStringLiteral("\n") + r.portError));
+        return false;
+    }
+    if (!r.ok) {
+        tell(picture::LinkMessagesText(r.messages));
+        return false;
+    }
+    FrmEMG w(session.ws.LocalInfo, band, languageNo, parent);
+    if (show) show(w);
+    else w.exec();
+    return true;
 }
 
 } // namespace velmo

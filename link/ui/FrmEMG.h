@@ -1,10 +1,12 @@
 #pragma once
 // Radio-information windows: FrmEMG (the information block read from the radio) and
 // Frm_Normal (model, band and data version the program holds).
+#include "link/PictureLink.h"
 #include "model/Band.h"
 #include "model/Records.h"
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -44,5 +46,12 @@ public:
 private:
     std::array<QLineEdit*, 3> boxes_{};
 };
+
+// The radio-information command: reads the information block and shows it in FrmEMG
+// (modal); on failure shows the link's texts (ending with 2008). Returns the success.
+// inform replaces the message box (tests).
+bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
+                          const std::function<void(const QString&)>& inform = {},
+                          const std::function<void(FrmEMG&)>& show = {});
 
 } // namespace velmo

@@ -2,6 +2,8 @@
 #include "link/ui/PictureImage.h"
 #include "platform/Lang.h"
 #include <QFileDialog>
+#include <QStringList>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -156,19 +158,57 @@ void PictureWindow::runTransfer(bool write)
     const TransferOutcome r = transfer_(kind_, write, bytes, [this](int p) { SetProgressValue(p); });
     for (auto* b : buttons_) b->setEnabled(true);
     busy_ = false;
-    if (!r.message.isEmpty()) inform(r.message);
     switch (r.status) {
     case TransferStatus::Ok:
+        if (!r.message.isEmpty()) inform(r.message);
         if (!write) {
             session_.store.of(kind_) = bytes;
             ReShowBin_Pic();
         }
         inform(other(write ? 2005 : 2004));
         break;
-    case TransferStatus::PortNotOpened: inform(other(2002)); break;
-    case TransferStatus::Failed: inform(other(write ? 2007 : 2006)); break;
+    case TransferStatus::PortNotOpened:
+        inform(r.message.isEmpty() ? other(2002) : other(2002) + QLatin1Char('\n') + r.message);
+        break;
+    case TransferStatus::Failed:
+        if (!r.message.isEmpty()) inform(r.message);
+        inform(other(write ? 2007 : 2006));
+        break;
     }
     if (kind_ == PicKind::Boot) bar_->hide();
+}
+
+QString LinkMessagesText(const std::vector<TransferMessage>& messages, std::initializer_list<int> skip)
+{
+    QStringList out;
+    for (const auto& m : messages) {
+        if (std::find(skip.begin(), skip.end(), m.key) != skip.end()) continue;
+        out << (m.key ? other(m.key) : m.text);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+PicTransferFn LinkPicTransfer(LinkSession& session)
+{
+    return [&session](PicKind kind, bool write, PictureBytes& bytes, const std::function<void(int)>& progress) {
+        LinkSession s = session;
+        auto outer = s.hooks.setProgress;
+        s.hooks.setProgress = [&](int p) {
+            progress(p);
+            if (outer) outer(p);
+        };
+        const LinkResult r = RunPictureTransfer(s, kind, write, bytes);
+        TransferOutcome o;
+        if (!r.portOpened) {
+            o.status = TransferStatus::PortNotOpened;
+            o.message = r.portError;
+            return o;
+        }
+        o.status = r.ok ? TransferStatus::Ok : TransferStatus::Failed;
+        // The window adds the closing text (2004 to 2007) itself.
+        o.message = LinkMessagesText(r.messages, {2004, 2005, 2006, 2007});
+        return o;
+    };
 }
 
 PictureWindow* Frm_Pic(PicTransferFn transfer, QWidget* parent)

@@ -3,6 +3,7 @@
 // Both are one PictureWindow class; the picture kind decides the caption, the texts and
 // which buffer the window shows and sends.
 #include "link/Picture.h"
+#include "link/PictureLink.h"
 #include <QDialog>
 #include <QImage>
 #include <functional>
@@ -70,6 +71,13 @@ private:
     std::array<QPushButton*, 5> buttons_{};
     bool busy_ = false;
 };
+
+// The link's messages as text (language keys looked up), without the keys in skip.
+QString LinkMessagesText(const std::vector<TransferMessage>& messages, std::initializer_list<int> skip = {});
+
+// The transfer through the radio link: the session's port, device and image. The link's
+// texts come back in the outcome's message (several joined by line breaks).
+PicTransferFn LinkPicTransfer(LinkSession& session);
 
 // The boot-picture window and the standby-picture window of picture 1 or 2.
 PictureWindow* Frm_Pic(PicTransferFn transfer, QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 #include "link/ui/FrmPic.h"
 #include "link/ui/PictureImage.h"
 #include "platform/Lang.h"
+#include "platform/serial/QtSerialPort.h"
+#include "model/Workspace.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -231,4 +233,31 @@ TEST(AutoTestWindow, ExportsOnlyWhenTheImageWasBuilt)
     EXPECT_EQ(builds, 1);
     w.reject();
     EXPECT_EQ(openStates, (QList<bool>{true, false}));
+}
+
+TEST(LinkAdapters, PortThatDoesNotOpenIsReported)
+{
+    auto ws = Workspace::create();
+    QtSerialPort port;
+    MemoryImage image;
+    QString password;
+    LinkSession session{port, QStringLiteral("/nonexistent/ttyVELMO"), *ws, image, password};
+
+    PictureSession pics;
+    pics.store.setLoaded(PicKind::Boot);
+    PictureWindow w(PicKind::Boot, pics, LinkPicTransfer(session));
+    QStringList messages;
+    w.confirm = [](const QString&) { return true; };
+    w.inform = [&](const QString& t) { messages << t; };
+    w.button(4)->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(lang::GetLangStr("OTHER", 2002)));
+
+    messages.clear();
+    bool shown = false;
+    EXPECT_FALSE(ReadRMGDataFromRadio(session, 1, nullptr, [&](const QString& t) { messages << t; },
+                                      [&](FrmEMG&) { shown = true; }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(lang::GetLangStr("OTHER", 2002)));
 }
