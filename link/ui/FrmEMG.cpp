@@ -3,6 +3,7 @@
 #include "platform/Lang.h"
 #include <QMessageBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -141,7 +142,9 @@ bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
         else QMessageBox::information(parent, QString(), t);
     };
     int band = 0;
-    const LinkResult r = ReadRadioInfo(session, &band);
+    LinkSession s = session;
+    if (!s.options.yield) s.options.yield = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const LinkResult r = ReadRadioInfo(s, &band);
     if (!r.portOpened) {
         tell(other(2002) + (r.portError.isEmpty() ? QString() : QStringLiteral("\n") + r.portError));
         return false;

@@ -1,6 +1,7 @@
 #include "link/ui/FrmPic.h"
 #include "link/ui/PictureImage.h"
 #include "platform/Lang.h"
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStringList>
 #include <algorithm>
@@ -192,6 +193,8 @@ PicTransferFn LinkPicTransfer(LinkSession& session)
 {
     return [&session](PicKind kind, bool write, PictureBytes& bytes, const std::function<void(int)>& progress) {
         LinkSession s = session;
+        // Keep the windows painted (the progress bar) while the transfer runs.
+        if (!s.options.yield) s.options.yield = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
         auto outer = s.hooks.setProgress;
         s.hooks.setProgress = [&](int p) {
             progress(p);

@@ -1,5 +1,6 @@
 #include "link/MemoryImage.h"
 #include "link/PictureTransfer.h"
+#include "link/Transfer.h"
 #include <gtest/gtest.h>
 
 using namespace velmo;
@@ -78,4 +79,58 @@ TEST(PicTransferSequence, ProgressStepsThroughEveryPercentOnce)
     PictureBytes out{};
     CopyPicFromCommData(img, PicKind::Boot, out);
     EXPECT_EQ(out[256], 0xAB);
+}
+
+// The transfer state machine with a picture: program mode, model query, then the
+// picture's blocks; a failed answer three times and Retry resume with that block.
+TEST(PicTransferSequence, StateMachineRunsThePictureBlocks)
+{
+    auto ws = Workspace::create();
+    MemoryImage image;
+    QString password;
+    int retries = 0;
+    TransferHooks hooks;
+    hooks.askRetry = [&] { return ++retries == 1; };
+    CommTransfer t(CommKind::PicRead, CommObject{}, *ws, image, nullptr, password, hooks);
+    t.setPicture(std::make_unique<PicTransfer>(PicKind::Standby2, false));
+
+    auto s = t.start();
+    ASSERT_EQ(s.type, CommTransfer::Step::Send);
+    EXPECT_EQ(*s.frame, ProgramFrame());
+    const std::uint8_t ack[3] = {0x50, 0x47, 0x06};
+    s = t.onBytes(ack, 3);
+    EXPECT_EQ(*s.frame, ModelQueryFrame());
+    std::uint8_t model[16] = {0x49, 'V', 'E', 'L', 'M', 'O', 0, 0, 0, 'V', '1', '0', '0', 0, 0, 0x06};
+    s = t.onBytes(model, 16);
+    ASSERT_EQ(s.type, CommTransfer::Step::Send);
+    EXPECT_EQ(*s.frame, (Bytes{0x52, 0x02, 0xB8, 0x00, 0x00, 0x10}));
+
+    std::uint8_t data[16];
+    for (int i = 0; i < 16; ++i) data[i] = static_cast<std::uint8_t>(0xA0 + i);
+    Bytes reply = WriteBlockFrame(0x2B80000, data);
+    s = t.onBytes(reply.data(), reply.size());
+    EXPECT_EQ(*s.frame, ReadBlockFrame(0x2B80010));
+    EXPECT_EQ(image.get(0x2B80000), 0xA0);
+
+    // No answer three times: Retry starts with program mode and resumes at 0x2B80010.
+    t.onTimeout();
+    t.onTimeout();
+    s = t.onTimeout();
+    EXPECT_EQ(*s.frame, ProgramFrame());
+    t.onBytes(ack, 3);
+    s = t.onBytes(model, 16);
+    EXPECT_EQ(*s.frame, ReadBlockFrame(0x2B80010));
+
+    int blocks = 1;
+    for (std::uint32_t off = 16; off < ByteCount; off += 16) {
+        reply = WriteBlockFrame(0x2B80000 + off, data);
+        s = t.onBytes(reply.data(), reply.size());
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, BlockCount);
+    EXPECT_EQ(*s.frame, EndFrame());
+    const std::uint8_t end = 0x06;
+    s = t.onBytes(&end, 1);
+    EXPECT_EQ(s.type, CommTransfer::Step::Finished);
+    EXPECT_TRUE(t.ok());
 }
