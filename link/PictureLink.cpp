@@ -13,6 +13,7 @@ LinkResult run(LinkSession& s, CommTransfer& t, const CommObject& obj)
     if (!LinkRunner::OpenCommPort(s.port, s.device, s.log, obj, &r.portError)) return r;
     r.portOpened = true;
     LinkRunner::Run(s.port, t, s.options);
+    t.finish();
     r.ok = t.ok();
     r.messages = t.messages();
     return r;
