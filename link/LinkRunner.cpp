@@ -56,10 +56,14 @@ void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& op
     std::array<std::uint8_t, RecvBufSize> buf{};
     CommTransfer::Step step = t.start();
     qint64 deadline = 0;
+    // Stale bytes can only be waiting after a time-out or a resend; purging before every
+    // frame would cost a system call per block for nothing.
+    bool stale = true;
     while (step.type != CommTransfer::Step::Finished) {
         if (step.type == CommTransfer::Step::Send) {
             if (step.delayMs > 0) QThread::msleep(static_cast<unsigned long>(step.delayMs));
-            port.purge();
+            if (stale || t.retryCount() > 0) port.purge();
+            stale = false;
             const Bytes& f = *step.frame;
             if (port.write(f.data(), f.size()) != f.size()) {
                 step = t.onSendFailed();
@@ -78,13 +82,13 @@ void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& op
             if (step.type == CommTransfer::Step::Wait) deadline = deadlineFor(t.expectLen() - static_cast<int>(t.received()));
             maybeYield(10);
         } else if (clock.elapsed() >= deadline) {
+            stale = true;
             step = t.onTimeout();
         } else {
             maybeYield(0);
         }
     }
     port.close();
-    t.finish();
 }
 
 } // namespace velmo

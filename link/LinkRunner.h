@@ -25,7 +25,8 @@ class LinkRunner {
 public:
     // OpenCommPort: false with the reason the system gave when the port cannot be opened.
     static bool OpenCommPort(SerialPort& port, const QString& device, CommLog* log, const CommObject& obj, QString* error);
-    // Runs the transfer to its end on an open port, closes the port and calls t.finish().
+    // Runs the transfer to its end on an open port and closes the port; the caller then
+    // calls t.finish() (decoding a read, the closing messages).
     static void Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& opt = {});
     // True while a transfer runs: a second one must not start.
     static bool busy();

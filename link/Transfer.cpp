@@ -1,5 +1,6 @@
 #include "link/Transfer.h"
 #include "link/ImageDrivers.h"
+#include "link/PictureTransfer.h"
 #include "platform/Lang.h"
 
 namespace velmo {
@@ -14,6 +15,8 @@ CommTransfer::CommTransfer(CommKind kind, CommObject obj, Workspace& ws, MemoryI
 }
 
 CommTransfer::~CommTransfer() = default;
+
+void CommTransfer::setPicture(std::unique_ptr<picture::PicTransfer> pic) { pic_ = std::move(pic); }
 
 void CommTransfer::logStep(const char* utf8)
 {
@@ -82,6 +85,10 @@ CommTransfer::Step CommTransfer::recognize()
         replyBandMode_ = m->bandMode;
         return commStep();
     }
+    if (pic_ && pic_->CheckPicBlockReply(r.data(), r.size())) {
+        StoreBlockReply(image_, r.data(), r.size());
+        return commStep();
+    }
     if (plan_->pos() >= 0 && IsBlockReply(r.data(), r.size(), static_cast<std::uint32_t>(plan_->pos()))) {
         StoreBlockReply(image_, r.data(), r.size());
         if (BlockReplyAddress(r.data()) == InfoLineAddr && !checkPassword()) return commEnd(false);
@@ -113,6 +120,7 @@ CommTransfer::Step CommTransfer::missing()
     case CommState::Writing:
         if (hooks_.askRetry && hooks_.askRetry()) {
             plan_->init(kind_, obj_);
+            if (pic_) pic_->resumeCurrentBlock();
             return sendProgramCmd();
         }
         return commEnd(false);
@@ -139,9 +147,9 @@ CommTransfer::Step CommTransfer::commStep()
         return send(ModelQueryFrame(), ModelReplyLen);
     case CommState::Model:
         state_ = CommState::Blocks;
-        return requestNextBlock();
+        return pic_ ? nextPicBlock() : requestNextBlock();
     case CommState::Blocks:
-        return requestNextBlock();
+        return pic_ ? nextPicBlock() : requestNextBlock();
     case CommState::Writing:
         return writeNextBlock();
     case CommState::EndFailed: {
@@ -213,6 +221,16 @@ CommTransfer::Step CommTransfer::writeNextBlock()
     }
     nextPass();
     return endTransfer(true);
+}
+
+CommTransfer::Step CommTransfer::nextPicBlock()
+{
+    int replyLen = 0;
+    std::optional<Bytes> f = pic_->nextFrame(&replyLen);
+    if (!f) return endTransfer(true);
+    if (auto p = pic_->progressStep()) progress(*p);
+    ++blocksSent_;
+    return send(std::move(*f), replyLen);
 }
 
 CommTransfer::Step CommTransfer::endTransfer(bool ok)

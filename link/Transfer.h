@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace velmo {
+namespace picture { class PicTransfer; }
 
 // Questions and notices the transfer hands to the window; all optional.
 struct TransferHooks {
@@ -45,6 +46,10 @@ public:
                  TransferHooks hooks = {});
     ~CommTransfer();
 
+    // Kinds PicRead and PicWrite move the picture's blocks instead of the block plan.
+    void setPicture(std::unique_ptr<picture::PicTransfer> pic);
+    picture::PicTransfer* picture() const { return pic_.get(); }
+
     Step start();                                         // SendProgramCmd
     Step onBytes(const std::uint8_t* data, std::size_t n);
     Step onTimeout();                                     // nothing (more) arrived in time
@@ -73,6 +78,7 @@ private:
     Step commStep();
     Step requestNextBlock();
     Step writeNextBlock();
+    Step nextPicBlock();
     Step endTransfer(bool ok);
     Step commEnd(bool ok);
     Step missing();
@@ -92,6 +98,7 @@ private:
     TransferHooks hooks_;
     std::unique_ptr<BlockPlan> plan_;
     std::unique_ptr<ImageContext> buildCtx_;
+    std::unique_ptr<picture::PicTransfer> pic_;
 
     CommState state_ = CommState::Idle;
     Bytes sendBuf_;

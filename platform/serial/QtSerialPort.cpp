@@ -1,8 +1,11 @@
 #include "platform/serial/QtSerialPort.h"
-#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace velmo {
 
@@ -40,32 +43,52 @@ void QtSerialPort::close()
 
 bool QtSerialPort::isOpen() const { return port_ && port_->isOpen(); }
 
+// QSerialPort opens, configures and locks the port; the frames themselves go through its
+// native descriptor, which saves a buffer copy and two system calls per frame. Bytes that
+// QSerialPort itself pulled in (when the event loop ran between reads) are taken first.
 void QtSerialPort::purge()
 {
     if (!isOpen()) return;
-    port_->clear(QSerialPort::AllDirections);
-    // clear() flushes the driver; bytes QSerialPort already pulled in are dropped here.
+    ::tcflush(static_cast<int>(port_->handle()), TCIOFLUSH);
     if (port_->bytesAvailable() > 0) port_->readAll();
 }
 
 std::size_t QtSerialPort::write(const std::uint8_t* data, std::size_t n)
 {
     if (!isOpen() || n == 0) return 0;
-    const qint64 w = port_->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
-    if (w <= 0) return 0;
-    // Push the bytes to the driver now; the reply cannot come before they leave.
-    while (port_->bytesToWrite() > 0)
-        if (!port_->waitForBytesWritten(300)) break;
-    return static_cast<std::size_t>(w);
+    const int fd = static_cast<int>(port_->handle());
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, data + done, n - done);
+        if (w > 0) {
+            done += static_cast<std::size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno != EAGAIN) break;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 300) <= 0) break;
+    }
+    return done;
 }
 
 std::size_t QtSerialPort::read(std::uint8_t* dst, std::size_t n, int timeoutMs)
 {
     if (!isOpen() || n == 0) return 0;
-    if (port_->bytesAvailable() == 0) {
-        if (timeoutMs <= 0 || !port_->waitForReadyRead(timeoutMs)) return 0;
+    if (port_->bytesAvailable() > 0) {
+        const qint64 r = port_->read(reinterpret_cast<char*>(dst), static_cast<qint64>(n));
+        return r > 0 ? static_cast<std::size_t>(r) : 0;
     }
-    const qint64 r = port_->read(reinterpret_cast<char*>(dst), static_cast<qint64>(n));
+    const int fd = static_cast<int>(port_->handle());
+    // Wait first: right after a frame went out, the reply is not there yet.
+    pollfd p{fd, POLLIN, 0};
+    int rc;
+    do rc = ::poll(&p, 1, std::max(0, timeoutMs));
+    while (rc < 0 && errno == EINTR);
+    if (rc <= 0) return 0;
+    ssize_t r;
+    do r = ::read(fd, dst, n);
+    while (r < 0 && errno == EINTR);
     return r > 0 ? static_cast<std::size_t>(r) : 0;
 }
 

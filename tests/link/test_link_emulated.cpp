@@ -101,6 +101,7 @@ protected:
         }
         transfer = std::make_unique<CommTransfer>(kind, obj, *ws_, image, &log, password, std::move(hooks));
         LinkRunner::Run(port, *transfer, opt);
+        transfer->finish();
         return transfer->ok();
     }
     std::vector<int> keys() const

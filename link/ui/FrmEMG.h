@@ -1,0 +1,57 @@
+#pragma once
+// Radio-information windows: FrmEMG (the information block read from the radio) and
+// Frm_Normal (model, band and data version the program holds).
+#include "link/PictureLink.h"
+#include "model/Band.h"
+#include "model/Records.h"
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace velmo {
+
+class FrmEMG : public QDialog {
+    Q_OBJECT
+public:
+    // languageNo: 1 English .. 5 Russian; English texts for 1 and 3, Chinese otherwise.
+    FrmEMG(const LocalInfoData& info, int replyBandMode, int languageNo, QWidget* parent = nullptr);
+    void ShowByData();
+
+    // Boxes by the field index of the information record (0 area code .. 12, see .cpp).
+    QLineEdit* box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
+    QPlainTextEdit* maintainedBox() const { return maintained_; }
+    QPlainTextEdit* bandBox() const { return band_; }
+    QComboBox* modelBox() const { return model_; }
+
+private:
+    const LocalInfoData& info_;
+    int bandMode_;
+    std::array<QLineEdit*, 13> boxes_{};
+    QPlainTextEdit* maintained_ = nullptr;
+    QPlainTextEdit* band_ = nullptr;
+    QComboBox* model_ = nullptr;
+    QComboBox* bands_ = nullptr;
+};
+
+class Frm_Normal : public QDialog {
+    Q_OBJECT
+public:
+    Frm_Normal(const BandState& band, QWidget* parent = nullptr);
+    QLineEdit* box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
+
+private:
+    std::array<QLineEdit*, 3> boxes_{};
+};
+
+// The radio-information command: reads the information block and shows it in FrmEMG
+// (modal); on failure shows the link's texts (ending with 2008). Returns the success.
+// inform replaces the message box (tests).
+bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
+                          const std::function<void(const QString&)>& inform = {},
+                          const std::function<void(FrmEMG&)>& show = {});
+
+} // namespace velmo

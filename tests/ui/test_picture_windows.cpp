@@ -1,0 +1,263 @@
+#include "link/MemoryImage.h"
+#include "link/RadioInfo.h"
+#include "link/ui/FrmAutoTest.h"
+#include "link/ui/FrmEMG.h"
+#include "link/ui/FrmPic.h"
+#include "link/ui/PictureImage.h"
+#include "platform/Lang.h"
+#include "platform/serial/QtSerialPort.h"
+#include "model/Workspace.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmo;
+using namespace velmo::picture;
+
+namespace {
+
+struct Calls {
+    int count = 0;
+    PicKind kind{};
+    bool write = false;
+    PictureBytes sent{};
+};
+
+struct PicFixture : ::testing::Test {
+    QTemporaryDir dir;
+    PictureSession session;
+    Calls calls;
+    QStringList messages;
+    QString nextFile;
+
+    // A fake radio: reads give a picture whose first byte names the kind.
+    PicTransferFn fake(TransferStatus status = TransferStatus::Ok)
+    {
+        return [this, status](PicKind k, bool write, PictureBytes& b, const std::function<void(int)>& progress) {
+            ++calls.count;
+            calls.kind = k;
+            calls.write = write;
+            if (write) calls.sent = b;
+            else if (status == TransferStatus::Ok) b.fill(static_cast<std::uint8_t>(0x10 + int(k)));
+            else b.fill(0xEE);   // a failed read may have garbage in its buffer
+            progress(100);
+            return TransferOutcome{status, {}};
+        };
+    }
+    std::unique_ptr<PictureWindow> window(PicKind k, TransferStatus status = TransferStatus::Ok)
+    {
+        auto w = std::make_unique<PictureWindow>(k, session, fake(status));
+        w->chooseFile = [this](PictureWindow::FileDialog, const QString&) { return nextFile; };
+        w->confirm = [](const QString&) { return true; };
+        w->inform = [this](const QString& t) { messages << t; };
+        return w;
+    }
+    QString redPicture()
+    {
+        QImage img(320, 256, QImage::Format_RGB32);
+        img.fill(qRgb(255, 0, 0));
+        const QString p = dir.filePath("red.bmp");
+        img.save(p);
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(PicFixture, OpenedPictureIsConvertedAndWrittenToItsOwnAddress)
+{
+    auto w = window(PicKind::Standby2);
+    nextFile = redPicture();
+    w->button(0)->click();
+    const PictureBytes& b = session.store.of(PicKind::Standby2);
+    EXPECT_EQ(b[0], 0xF8);
+    EXPECT_EQ(b[1], 0x00);
+    EXPECT_EQ(b[ByteCount - 2], 0xF8);
+    ASSERT_FALSE(w->pictureLabel()->pixmap().isNull());
+    EXPECT_EQ(w->pictureLabel()->pixmap().toImage().pixel(80, 64), qRgb(255, 0, 0));
+
+    w->button(4)->click();
+    EXPECT_EQ(calls.count, 1);
+    EXPECT_TRUE(calls.write);
+    EXPECT_EQ(calls.kind, PicKind::Standby2);
+    EXPECT_EQ(calls.sent, b);
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 2005));
+    EXPECT_EQ(w->progressBar()->value(), 100);
+}
+
+TEST_F(PicFixture, WindowsNeverSendAnotherKindsPicture)
+{
+    nextFile = redPicture();
+    window(PicKind::Standby1)->button(0)->click();
+    ASSERT_TRUE(session.store.isLoaded(PicKind::Standby1));
+
+    // The window for standby picture 2 has no picture of its own: it shows nothing and
+    // refuses to write.
+    auto w2 = window(PicKind::Standby2);
+    EXPECT_TRUE(w2->pictureLabel()->pixmap().isNull());
+    w2->button(4)->click();
+    EXPECT_EQ(calls.count, 0);
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 30525));
+
+    auto boot = window(PicKind::Boot);
+    boot->button(4)->click();
+    EXPECT_EQ(calls.count, 0);
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 30515));
+
+    // Reopening the standby 1 window shows its picture again.
+    auto again = window(PicKind::Standby1);
+    EXPECT_FALSE(again->pictureLabel()->pixmap().isNull());
+}
+
+TEST_F(PicFixture, ReadReplacesThePictureOnlyOnSuccess)
+{
+    auto failing = window(PicKind::Boot, TransferStatus::Failed);
+    failing->button(3)->click();
+    EXPECT_EQ(calls.count, 1);
+    EXPECT_FALSE(calls.write);
+    EXPECT_EQ(session.store.of(PicKind::Boot)[0], 0);
+    EXPECT_FALSE(session.store.isLoaded(PicKind::Boot));
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 2006));
+
+    auto w = window(PicKind::Boot);
+    w->button(3)->click();
+    EXPECT_EQ(session.store.of(PicKind::Boot)[0], 0x10);
+    EXPECT_TRUE(session.store.isLoaded(PicKind::Boot));   // a read picture can be written back
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 2004));
+
+    // Cancelled confirmation: nothing is sent.
+    w->confirm = [](const QString&) { return false; };
+    w->button(3)->click();
+    EXPECT_EQ(calls.count, 2);
+}
+
+TEST_F(PicFixture, BinFilesRoundTripAndBadFilesAreRefused)
+{
+    auto w = window(PicKind::Boot);
+    nextFile = redPicture();
+    w->button(0)->click();
+    nextFile = dir.filePath("boot.bin");
+    w->button(2)->click();
+    EXPECT_EQ(messages.back(), "Save Bin OK");
+    EXPECT_EQ(QFile(nextFile).size(), ByteCount);
+
+    auto s1 = window(PicKind::Standby1);
+    s1->button(1)->click();
+    EXPECT_EQ(messages.back(), "Open Bin OK");
+    EXPECT_EQ(session.store.of(PicKind::Standby1), session.store.of(PicKind::Boot));
+
+    QFile small(dir.filePath("small.bin"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(QByteArray(100, 'x'));
+    small.close();
+    nextFile = small.fileName();
+    auto s2 = window(PicKind::Standby2);
+    s2->button(1)->click();
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 99113));
+    EXPECT_FALSE(session.store.isLoaded(PicKind::Standby2));
+
+    // A cancelled dialog opens nothing.
+    const int before = int(messages.size());
+    nextFile.clear();
+    s2->button(0)->click();
+    s2->button(1)->click();
+    s2->button(2)->click();
+    EXPECT_EQ(messages.size(), before);
+}
+
+TEST(RadioInfoWindow, ShowsTheDecodedBlock)
+{
+    std::uint8_t block[256] = {};
+    std::memcpy(block + 0x30, "SN-0042", 7);
+    std::memcpy(block + 0xA0, "Counter 3", 9);
+    std::memcpy(block + 0xB0, "New antenna", 11);
+    LocalInfoData info;
+    DecodeLocalInfo(block, info);
+    FrmEMG en(info, 0, 1);
+    EXPECT_EQ(en.windowTitle(), "Local Information");
+    EXPECT_EQ(en.box(1)->text(), "SN-0042");
+    EXPECT_EQ(en.box(11)->text(), "Counter 3");
+    EXPECT_EQ(en.maintainedBox()->toPlainText(), "New antenna");
+    EXPECT_EQ(en.modelBox()->currentText(), "RG-VELMO");
+    EXPECT_EQ(en.bandBox()->toPlainText(), GetShowBandStr(0).replace("\r\n", "\n"));
+    EXPECT_TRUE(en.box(5)->isHidden());
+    FrmEMG zh(info, 0, 2);
+    EXPECT_EQ(zh.windowTitle(), QString::fromUtf16(u"嵌入信息"));
+
+    BandState band;
+    Frm_Normal normal(band);
+    EXPECT_EQ(normal.box(0)->text(), "RG-VELMO");
+    EXPECT_EQ(normal.box(2)->text(), GetShowVersion("V100"));
+}
+
+TEST(AutoTestWindow, ExportsOnlyWhenTheImageWasBuilt)
+{
+    QTemporaryDir dir;
+    epm::ExportData data;
+    MemoryImage image;
+    bool failEncoder = true;
+    int builds = 0;
+    Frm_AutoTest w(data, image, [&](epm::ExportData&, MemoryImage&, QString& error) {
+        ++builds;
+        if (failEncoder) error = "SetCommDataByZoneError";
+        return !failEncoder;
+    });
+    QList<bool> openStates;
+    w.opened = [&](bool open) { openStates << open; };
+    QStringList messages;
+    w.inform = [&](const QString& t) { messages << t; };
+    const QString path = dir.filePath("out.EPM");
+    w.chooseFile = [&](const QString&) { return path; };
+    w.show();
+    EXPECT_TRUE(w.check(0)->isChecked());
+    EXPECT_FALSE(w.check(1)->isChecked());
+    EXPECT_FALSE(w.check(0)->isEnabled());
+    EXPECT_TRUE(w.check(11)->isHidden());
+
+    w.exportButton()->click();
+    EXPECT_EQ(builds, 1);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(messages.value(0), "SetCommDataByZoneError");
+    EXPECT_EQ(data.sections.flags[0], 1);
+    EXPECT_EQ(data.sections.flags[1], 0);
+
+    w.chooseFile = [](const QString&) { return QString(); };   // cancelled save dialog
+    w.exportButton()->click();
+    EXPECT_EQ(builds, 1);
+    w.reject();
+    EXPECT_EQ(openStates, (QList<bool>{true, false}));
+}
+
+TEST(LinkAdapters, PortThatDoesNotOpenIsReported)
+{
+    auto ws = Workspace::create();
+    QtSerialPort port;
+    MemoryImage image;
+    QString password;
+    LinkSession session{port, QStringLiteral("/nonexistent/ttyVELMO"), *ws, image, password};
+
+    PictureSession pics;
+    pics.store.setLoaded(PicKind::Boot);
+    PictureWindow w(PicKind::Boot, pics, LinkPicTransfer(session));
+    QStringList messages;
+    w.confirm = [](const QString&) { return true; };
+    w.inform = [&](const QString& t) { messages << t; };
+    w.button(4)->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(lang::GetLangStr("OTHER", 2002)));
+
+    messages.clear();
+    bool shown = false;
+    EXPECT_FALSE(ReadRMGDataFromRadio(session, 1, nullptr, [&](const QString& t) { messages << t; },
+                                      [&](FrmEMG&) { shown = true; }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(lang::GetLangStr("OTHER", 2002)));
+}
