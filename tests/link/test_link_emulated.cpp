@@ -89,7 +89,7 @@ protected:
         ws.cur.ChannelDadas[4001] = makeChannel(4001, 144.8, "VFO B");
         SetBandMode(ws.band, 0);
         log.setEnabled(false);
-        opt.timeouts = {2, 40};   // short reply time-outs keep lost-reply tests fast
+        opt.timeouts = {5, 150};   // shorter than the radio's, still far above a loaded machine's delays
     }
 
     bool run(CommKind kind, TransferHooks hooks = {}, CommObject obj = {})

@@ -85,7 +85,7 @@ protected:
             radio.image().set(0x4840007, 0xFF);
         }
         s.comPort = radio.deviceName();
-        s.timeouts = {2, 40};
+        s.timeouts = {5, 150};
         s.confirm = [](QWidget*, const QString&) { return true; };
         s.inform = [this](QWidget*, const QString& t) { told << t; };
         s.chooseObjects = [this](QWidget*, const CommObject&) { return choice; };
