@@ -1,5 +1,6 @@
 #include "link/ui/RadioProgramming.h"
 #include "link/ui/LinkWindows.h"
+#include "model/ListChecks.h"
 #include "platform/Lang.h"
 #include "platform/serial/QtSerialPort.h"
 #include <QCoreApplication>
@@ -30,6 +31,19 @@ std::optional<CommObject> chooseObjects(QWidget* w, LinkSession& s)
     return dlg.choice();
 }
 
+// The lists a write of the other data cannot do without; the first empty one refuses it.
+QString CheckListsBeforeWrite(const Workspace& ws)
+{
+    const struct {
+        bool (*empty)(const Codeplug&);
+        int nameKey;
+    } checks[] = {{&IsPersonListEmpty, 12001}, {&IsContactListEmpty, 12005}, {&IsZoneListEmpty, 12002},
+                  {&IsRomaZoneListEmpty, 12006}};
+    for (const auto& c : checks)
+        if (c.empty(ws.cur)) return lang::other(c.nameKey) + QLatin1Char(' ') + lang::other(99125);
+    return QString();
+}
+
 QString messageText(const TransferMessage& m) { return m.key ? lang::other(m.key) : m.text; }
 
 LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind kind)
@@ -43,8 +57,8 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
         inform(parent, s, lang::other(99022));
         return LinkOutcome::NotStarted;
     }
-    if (kind == CommKind::Write && obj->withOther() && s.refuseWrite) {
-        const QString why = s.refuseWrite(ws);
+    if (kind == CommKind::Write && obj->withOther()) {
+        const QString why = s.refuseWrite ? s.refuseWrite(ws) : CheckListsBeforeWrite(ws);
         if (!why.isEmpty()) {
             inform(parent, s, why);
             return LinkOutcome::NotStarted;

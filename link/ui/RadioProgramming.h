@@ -21,8 +21,10 @@ struct LinkSession {
 
     // Filled by the main window where the services live elsewhere; all optional.
     std::function<QString(const Codeplug&, int index)> defaultChannelName;   // GetDefaultCHName
-    std::function<void(Workspace&)> takeSnapshot;                            // GetCurAllData
-    std::function<QString(const Workspace&)> refuseWrite;   // the write's list checks: refusal text or ""
+    std::function<void(Workspace&)> takeSnapshot;                            // unset: GetCurAllData
+    // The write's list checks: refusal text or "". Unset: radio IDs, talk groups, zones and
+    // roaming zones must not be empty.
+    std::function<QString(const Workspace&)> refuseWrite;
 
     // Replaceable for tests; the defaults show message boxes and the real windows.
     std::function<std::unique_ptr<SerialPort>()> makePort;

@@ -1,6 +1,7 @@
 // The real link code (QSerialPort, runner, transfer, block plan, channel codec) against
 // the emulated radio over a pseudo-terminal.
 #include "link/LinkRunner.h"
+#include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
 #include "link/emulator/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
@@ -156,7 +157,7 @@ TEST_F(LinkTest, WriteThenReadGivesTheSameChannels)
     EXPECT_EQ(ws.cur.ChannelDadas[17].Valid, 0);
     EXPECT_EQ(ws.CurFilePath, QStringLiteral("new.rdt"));
     EXPECT_TRUE(ws.NewFileFlag);
-    EXPECT_EQ(ws.pre.ChannelDadas[5].RX_Fre, ws.cur.ChannelDadas[5].RX_Fre);   // snapshot taken
+    EXPECT_FALSE(IsCurDataChanged(ws));   // the snapshot was taken
     // A read moves only the planned blocks: pass 3, the fixed ranges and the used slots.
     EXPECT_LT(radio.blockReads(), 2000);
 }
@@ -222,6 +223,7 @@ TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)
         {"VELMO", "V100", 3, CommKind::Read, {2004}},   // a read adopts the radio's band
         {"VELMO", "V100", 3, CommKind::Write, {99111, 2007}},
         {"OTHER", "V100", 3, CommKind::Write, {99107, 99111, 2007}},
+        {"VELMO", "V100", 200, CommKind::Read, {0, 2006}},   // a band this program does not know
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model.toStdString() + " " + c.version.toStdString());
@@ -233,6 +235,7 @@ TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)
         EXPECT_EQ(keys(), c.keys);
         EXPECT_EQ(ws_->band.ModelName, QStringLiteral("VELMO"));
         if (c.keys == std::vector<int>{2004}) EXPECT_EQ(ws_->band.BandMode, 3);
+        if (c.band == 200) EXPECT_EQ(transfer->messages()[0].text, QStringLiteral("GetModel_Error"));
     }
 }
 

@@ -103,6 +103,11 @@ QTemporaryDir* ProgramCommands::dir_ = nullptr;
 TEST_F(ProgramCommands, WriteThenReadThroughTheWindows)
 {
     Workspace& ws = *ws_;
+    // The write refuses a codeplug without radio IDs (the first list it needs).
+    EXPECT_EQ(ProgramWrite(nullptr, ws, s), LinkOutcome::NotStarted);
+    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:12001 OTHER:99125")});
+    told.clear();
+    s.refuseWrite = [](const Workspace&) { return QString(); };
     ws.cur.ChannelDadas[2].Valid = 1;
     ws.cur.ChannelDadas[2].RX_Fre = 145.5;
     ws.cur.ChannelDadas[2].Name = "Window test";
