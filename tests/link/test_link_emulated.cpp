@@ -174,7 +174,10 @@ TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)
                          Case{RadioEmulator::Fault::Drop, 'W'}}) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         radio.injectFaultOn(c.lead, c.fault, 1);
-        EXPECT_TRUE(run(c.lead == 'W' ? CommKind::Write : CommKind::Read));
+        // Reads of the contact list alone: a handful of blocks, enough to hit every frame kind.
+        const bool write = c.lead == 'W';
+        EXPECT_TRUE(run(write ? CommKind::Write : CommKind::Read, {}, write ? CommObject{0, 1} : CommObject{1, 0}));
+        EXPECT_EQ(transfer->messages().back().key, write ? 2005 : 2004);
         EXPECT_EQ(radio.programCount() > 0, true);
     }
     EXPECT_EQ(ws_->cur.ChannelDadas[130].Name.str(), QStringLiteral("Bank two"));
