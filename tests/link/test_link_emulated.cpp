@@ -205,7 +205,15 @@ TEST_F(LinkTest, RadioThatStopsAnsweringEndsAsFailedAndKeepsTheCodeplug)
     const QString path = ws_->CurFilePath = QStringLiteral("/tmp/keep.rdt");
     TransferHooks hooks;
     hooks.askRetry = [] { return false; };   // Cancel
+    bool busy = false;
+    hooks.setProgress = [&](int) { busy = busy || LinkRunner::busy(); };
+    log.setEnabled(true);
+    const QString logFile = paths::writable(QStringLiteral("Log_Str.txt"));
+    QFile::remove(logFile);
     EXPECT_FALSE(run(CommKind::Read, hooks));
+    EXPECT_TRUE(busy);                       // a second transfer would have been refused
+    EXPECT_FALSE(LinkRunner::busy());
+    EXPECT_FALSE(QFile::exists(logFile));    // a failed transfer writes no log file
     EXPECT_EQ(keys(), std::vector<int>{2006});
     EXPECT_EQ(carried(ws_->cur.ChannelDadas[5]), before);
     EXPECT_EQ(ws_->CurFilePath, path);

@@ -133,3 +133,20 @@ TEST_F(ProgramCommands, NothingChosenOrNoPortDoesNotStart)
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("OTHER:2002\n")));
     EXPECT_GT(told[0].size(), 11);   // the system's reason follows
 }
+
+TEST_F(ProgramCommands, SecondTransferCannotStartWhileOneRuns)
+{
+    {
+        std::lock_guard l(radio.mutex());
+        const char pw[] = "7788";
+        radio.image().write(0x2FA0028, reinterpret_cast<const std::uint8_t*>(pw), 4);
+    }
+    LinkOutcome inner = LinkOutcome::Succeeded;
+    s.askPassword = [&](QWidget*, const QString&) -> std::optional<QString> {
+        inner = ProgramRead(nullptr, *ws_, s);   // the password prompt runs inside the transfer
+        return QStringLiteral("7788");
+    };
+    EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::Succeeded);
+    EXPECT_EQ(inner, LinkOutcome::NotStarted);
+    EXPECT_EQ(s.PassWordText, QStringLiteral("7788"));
+}
