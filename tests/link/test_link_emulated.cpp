@@ -162,6 +162,34 @@ TEST_F(LinkTest, WriteThenReadGivesTheSameChannels)
     EXPECT_LT(radio.blockReads(), 2000);
 }
 
+TEST_F(LinkTest, FramesOnTheWireOfAWrite)
+{
+    for (int i = 0; i < MemoryChannelCount; ++i) ws_->cur.ChannelDadas[i].Valid = 0;   // only the VFOs
+    radio.recordFrames(true);
+    ASSERT_TRUE(run(CommKind::Write));
+    const auto frames = radio.receivedFrames();
+    ASSERT_GE(frames.size(), 5u);
+    EXPECT_EQ(frames.front(), ProgramFrame());
+    EXPECT_EQ(frames[1], ModelQueryFrame());
+    EXPECT_EQ(frames[2], ReadBlockFrame(InfoLineAddr));   // the password line comes first
+    EXPECT_EQ(frames.back(), EndFrame());
+    Bytes bitmapBlock{0x57, 0x02, 0x4C, 0x15, 0x00, 0x10};
+    bitmapBlock.insert(bitmapBlock.end(), 16, 0x00);
+    bitmapBlock.push_back(0x73);
+    bitmapBlock.push_back(0x06);
+    EXPECT_NE(std::find(frames.begin(), frames.end(), bitmapBlock), frames.end());
+    std::uint32_t last = 0;
+    int writes = 0;
+    for (const Bytes& f : frames)
+        if (f[0] == 0x57) {
+            const std::uint32_t a = BlockReplyAddress(f.data());
+            EXPECT_LT(last, a + (writes == 0));
+            last = a;
+            ++writes;
+        }
+    EXPECT_EQ(writes, 2 * 8 + 32);   // two slots of each VFO, then the 512 bitmap bytes
+}
+
 TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)
 {
     struct Case {
