@@ -124,4 +124,10 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
 LinkOutcome ProgramRead(QWidget* parent, Workspace& ws, LinkSession& s) { return runTransfer(parent, ws, s, CommKind::Read); }
 LinkOutcome ProgramWrite(QWidget* parent, Workspace& ws, LinkSession& s) { return runTransfer(parent, ws, s, CommKind::Write); }
 
+void ShowLinkLog(QWidget* parent, const LinkSession& s)
+{
+    Frm_ShowLog w(s.log, parent);
+    w.exec();
+}
+
 } // namespace velmo

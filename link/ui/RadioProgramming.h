@@ -40,5 +40,7 @@ enum class LinkOutcome { NotStarted, Failed, Succeeded };
 // A Succeeded read has replaced the codeplug: the caller refills every grid and the caption.
 LinkOutcome ProgramRead(QWidget* parent, Workspace& ws, LinkSession& s);
 LinkOutcome ProgramWrite(QWidget* parent, Workspace& ws, LinkSession& s);
+// The about window's log button: the link log viewer, modal.
+void ShowLinkLog(QWidget* parent, const LinkSession& s);
 
 } // namespace velmo
