@@ -1,4 +1,5 @@
 #include "link/ImageDrivers.h"
+#include "model/ListChecks.h"
 #include <algorithm>
 #include <numeric>
 
@@ -107,6 +108,8 @@ void CompactContactsAndIDIndex(ImageContext& ctx)
 
     compactList(cp.CBs, CBCount, [](int, int) {});
 }
+
+void DelSameMemberAllFromImage(ImageContext& ctx) { DelSameMemberAll(ctx.cp); }
 
 void SetCommDataByAll(ImageContext& ctx)
 {

@@ -10,6 +10,9 @@ namespace velmo {
 
 using ImageCodecFn = void (*)(ImageContext&);
 
+// The last step of a decode: repeated zone and scan-list members removed.
+void DelSameMemberAllFromImage(ImageContext& ctx);
+
 // Which object choice a codec belongs to.
 enum class CodecGroup { OtherData, Always };
 
@@ -65,7 +68,7 @@ inline constexpr ImageCodecEntry ImageDecoders[] = {
     {"GetEMG_Code32FromCommData", nullptr, CodecGroup::OtherData},
     {"GetAutoRepFreqsFromCommData", nullptr, CodecGroup::OtherData},
     {"GetEMG_CodeFromCommData", nullptr, CodecGroup::OtherData},
-    {"DelSameMemberAll", nullptr, CodecGroup::OtherData},
+    {"DelSameMemberAll", &DelSameMemberAllFromImage, CodecGroup::OtherData},
 };
 
 // Encodes ctx.cp into ctx.image. All encoders run even after one failed;

@@ -1,6 +1,7 @@
 #include "link/Transfer.h"
 #include "link/ImageDrivers.h"
 #include "link/PictureTransfer.h"
+#include "model/Snapshot.h"
 #include "platform/Lang.h"
 
 namespace velmo {
@@ -321,7 +322,7 @@ void CommTransfer::finish()
     ws_.NewFileFlag = true;
     ws_.CurFilePath = QStringLiteral("new.rdt");
     if (hooks_.takeSnapshot) hooks_.takeSnapshot(ws_);
-    else ws_.pre = ws_.cur;
+    else GetCurAllData(ws_);
     if (log_ && log_->enabled()) {
         const QString e = log_->Save_Log();
         if (!e.isEmpty()) messages_.push_back({0, e});

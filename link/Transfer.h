@@ -21,7 +21,7 @@ struct TransferHooks {
     std::function<std::optional<QString>()> askPassword;   // nullopt = Cancel
     // Name for a used channel read without one (the first free default channel name).
     std::function<QString(const Codeplug&, int index)> defaultChannelName;
-    // Takes the snapshot after a successful read; when unset the current set is copied.
+    // Takes the snapshot after a successful read; GetCurAllData when unset.
     std::function<void(Workspace&)> takeSnapshot;
 };
 

@@ -125,6 +125,10 @@ void RadioEmulator::loop()
 void RadioEmulator::handleFrame(const std::vector<std::uint8_t>& f)
 {
     ++frames_;
+    {
+        std::lock_guard l(mu_);
+        if (record_) frameLog_.push_back(f);
+    }
     const int s = stopAfter_.load();
     if (s == 0) return;
     if (s > 0) stopAfter_ = s - 1;

@@ -49,6 +49,10 @@ public:
     MemoryImage& image() { return image_; }
     std::mutex& mutex() { return mu_; }
 
+    // Keeps a copy of every frame received from now on (off by default: benchmarks).
+    void recordFrames(bool on) { std::lock_guard l(mu_); record_ = on; frameLog_.clear(); }
+    std::vector<std::vector<std::uint8_t>> receivedFrames() { std::lock_guard l(mu_); return frameLog_; }
+
     // Counters for tests.
     int framesReceived() const { return frames_; }
     int programCount() const { return programs_; }
@@ -78,6 +82,8 @@ private:
     int band_ = 0;
     std::uint8_t ack_[3] = {0x50, 0x47, 0x06};
     std::deque<PendingFault> faults_;
+    bool record_ = false;
+    std::vector<std::vector<std::uint8_t>> frameLog_;
     std::atomic<int> stopAfter_{-1};
     std::atomic<bool> wireDelay_{false};
     std::atomic<int> frames_{0}, programs_{0}, reads_{0}, writes_{0};

@@ -1,6 +1,7 @@
 // The real link code (QSerialPort, runner, transfer, block plan, channel codec) against
 // the emulated radio over a pseudo-terminal.
 #include "link/LinkRunner.h"
+#include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
 #include "link/emulator/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
@@ -89,7 +90,7 @@ protected:
         ws.cur.ChannelDadas[4001] = makeChannel(4001, 144.8, "VFO B");
         SetBandMode(ws.band, 0);
         log.setEnabled(false);
-        opt.timeouts = {2, 40};   // short reply time-outs keep lost-reply tests fast
+        opt.timeouts = {5, 150};   // shorter than the radio's, still far above a loaded machine's delays
     }
 
     bool run(CommKind kind, TransferHooks hooks = {}, CommObject obj = {})
@@ -156,9 +157,37 @@ TEST_F(LinkTest, WriteThenReadGivesTheSameChannels)
     EXPECT_EQ(ws.cur.ChannelDadas[17].Valid, 0);
     EXPECT_EQ(ws.CurFilePath, QStringLiteral("new.rdt"));
     EXPECT_TRUE(ws.NewFileFlag);
-    EXPECT_EQ(ws.pre.ChannelDadas[5].RX_Fre, ws.cur.ChannelDadas[5].RX_Fre);   // snapshot taken
+    EXPECT_FALSE(IsCurDataChanged(ws));   // the snapshot was taken
     // A read moves only the planned blocks: pass 3, the fixed ranges and the used slots.
     EXPECT_LT(radio.blockReads(), 2000);
+}
+
+TEST_F(LinkTest, FramesOnTheWireOfAWrite)
+{
+    for (int i = 0; i < MemoryChannelCount; ++i) ws_->cur.ChannelDadas[i].Valid = 0;   // only the VFOs
+    radio.recordFrames(true);
+    ASSERT_TRUE(run(CommKind::Write));
+    const auto frames = radio.receivedFrames();
+    ASSERT_GE(frames.size(), 5u);
+    EXPECT_EQ(frames.front(), ProgramFrame());
+    EXPECT_EQ(frames[1], ModelQueryFrame());
+    EXPECT_EQ(frames[2], ReadBlockFrame(InfoLineAddr));   // the password line comes first
+    EXPECT_EQ(frames.back(), EndFrame());
+    Bytes bitmapBlock{0x57, 0x02, 0x4C, 0x15, 0x00, 0x10};
+    bitmapBlock.insert(bitmapBlock.end(), 16, 0x00);
+    bitmapBlock.push_back(0x73);
+    bitmapBlock.push_back(0x06);
+    EXPECT_NE(std::find(frames.begin(), frames.end(), bitmapBlock), frames.end());
+    std::uint32_t last = 0;
+    int writes = 0;
+    for (const Bytes& f : frames)
+        if (f[0] == 0x57) {
+            const std::uint32_t a = BlockReplyAddress(f.data());
+            EXPECT_LT(last, a + (writes == 0));
+            last = a;
+            ++writes;
+        }
+    EXPECT_EQ(writes, 2 * 8 + 32);   // two slots of each VFO, then the 512 bitmap bytes
 }
 
 TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)
@@ -173,7 +202,10 @@ TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)
                          Case{RadioEmulator::Fault::Drop, 'W'}}) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         radio.injectFaultOn(c.lead, c.fault, 1);
-        EXPECT_TRUE(run(c.lead == 'W' ? CommKind::Write : CommKind::Read));
+        // Reads of the contact list alone: a handful of blocks, enough to hit every frame kind.
+        const bool write = c.lead == 'W';
+        EXPECT_TRUE(run(write ? CommKind::Write : CommKind::Read, {}, write ? CommObject{0, 1} : CommObject{1, 0}));
+        EXPECT_EQ(transfer->messages().back().key, write ? 2005 : 2004);
         EXPECT_EQ(radio.programCount() > 0, true);
     }
     EXPECT_EQ(ws_->cur.ChannelDadas[130].Name.str(), QStringLiteral("Bank two"));
@@ -201,7 +233,15 @@ TEST_F(LinkTest, RadioThatStopsAnsweringEndsAsFailedAndKeepsTheCodeplug)
     const QString path = ws_->CurFilePath = QStringLiteral("/tmp/keep.rdt");
     TransferHooks hooks;
     hooks.askRetry = [] { return false; };   // Cancel
+    bool busy = false;
+    hooks.setProgress = [&](int) { busy = busy || LinkRunner::busy(); };
+    log.setEnabled(true);
+    const QString logFile = paths::writable(QStringLiteral("Log_Str.txt"));
+    QFile::remove(logFile);
     EXPECT_FALSE(run(CommKind::Read, hooks));
+    EXPECT_TRUE(busy);                       // a second transfer would have been refused
+    EXPECT_FALSE(LinkRunner::busy());
+    EXPECT_FALSE(QFile::exists(logFile));    // a failed transfer writes no log file
     EXPECT_EQ(keys(), std::vector<int>{2006});
     EXPECT_EQ(carried(ws_->cur.ChannelDadas[5]), before);
     EXPECT_EQ(ws_->CurFilePath, path);
@@ -222,6 +262,7 @@ TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)
         {"VELMO", "V100", 3, CommKind::Read, {2004}},   // a read adopts the radio's band
         {"VELMO", "V100", 3, CommKind::Write, {99111, 2007}},
         {"OTHER", "V100", 3, CommKind::Write, {99107, 99111, 2007}},
+        {"VELMO", "V100", 200, CommKind::Read, {0, 2006}},   // a band this program does not know
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model.toStdString() + " " + c.version.toStdString());
@@ -233,6 +274,7 @@ TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)
         EXPECT_EQ(keys(), c.keys);
         EXPECT_EQ(ws_->band.ModelName, QStringLiteral("VELMO"));
         if (c.keys == std::vector<int>{2004}) EXPECT_EQ(ws_->band.BandMode, 3);
+        if (c.band == 200) EXPECT_EQ(transfer->messages()[0].text, QStringLiteral("GetModel_Error"));
     }
 }
 

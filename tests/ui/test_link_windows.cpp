@@ -1,0 +1,152 @@
+// The transfer windows through their real widgets, and Program > Read/Write end to end
+// against the emulated radio.
+#include "link/emulator/RadioEmulator.h"
+#include "link/ui/LinkWindows.h"
+#include "link/ui/RadioProgramming.h"
+#include "platform/Paths.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmo;
+
+TEST(LinkWindows, ProgressShowsPercentAndStepTexts)
+{
+    int ran = 0;
+    FrmProgress w(1, [&](FrmProgress& p) {
+        ++ran;
+        p.SetProgressValue(37);
+    });
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("OTHER:99100"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("OTHER:99104"));
+    w.exec();   // the timer runs the work, then the window closes
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(w.percentText(), QStringLiteral("37%"));
+    EXPECT_EQ(w.value(), 37);
+    w.OrderDataToWrite(false);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("OTHER:99021"));
+    EXPECT_EQ(w.value(), 0);
+    FrmProgress write(2, {});
+    EXPECT_EQ(write.windowTitle(), QStringLiteral("OTHER:99101"));
+}
+
+TEST(LinkWindows, ObjectChoiceAndPassword)
+{
+    Frm_Comm_Obj obj({0, 1});
+    EXPECT_FALSE(obj.box(0)->isChecked());
+    EXPECT_TRUE(obj.box(1)->isChecked());
+    obj.box(1)->setChecked(false);
+    EXPECT_EQ(obj.choice().contacts, 0);
+    EXPECT_EQ(obj.choice().other, 0);
+
+    FrmPassWord pw(QStringLiteral("ab12"));
+    EXPECT_EQ(pw.edit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(pw.edit()->text(), QStringLiteral("ab12"));   // the last typed password
+    pw.edit()->setText(QStringLiteral("ab12   "));
+    EXPECT_EQ(pw.text(), QStringLiteral("ab12"));
+}
+
+TEST(LinkWindows, LogViewerPages)
+{
+    CommLog log;
+    for (int i = 0; i < 2500; ++i) log.Add_Log(QStringLiteral("line"));
+    Frm_ShowLog w(log);
+    EXPECT_EQ(w.pages()->count(), 3);
+    EXPECT_EQ(w.list()->count(), 1000);
+    EXPECT_TRUE(w.list()->item(12)->text().startsWith(QStringLiteral("12--line:")));
+    w.pages()->setCurrentIndex(2);
+    EXPECT_EQ(w.list()->count(), 500);
+}
+
+class ProgramCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ws_ = Workspace::create().release();
+        dir_ = new QTemporaryDir;
+        paths::setConfigDir(dir_->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete ws_;
+        delete dir_;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(radio.start());
+        {
+            std::lock_guard l(radio.mutex());
+            radio.image().fill(0x2640000, 0xFF, 1250);
+            radio.image().set(0x4840007, 0xFF);
+        }
+        s.comPort = radio.deviceName();
+        s.timeouts = {5, 150};
+        s.confirm = [](QWidget*, const QString&) { return true; };
+        s.inform = [this](QWidget*, const QString& t) { told << t; };
+        s.chooseObjects = [this](QWidget*, const CommObject&) { return choice; };
+    }
+    static Workspace* ws_;
+    static QTemporaryDir* dir_;
+    RadioEmulator radio;
+    LinkSession s;
+    QStringList told;
+    CommObject choice{0, 1};
+};
+Workspace* ProgramCommands::ws_ = nullptr;
+QTemporaryDir* ProgramCommands::dir_ = nullptr;
+
+TEST_F(ProgramCommands, WriteThenReadThroughTheWindows)
+{
+    Workspace& ws = *ws_;
+    // The write refuses a codeplug without radio IDs (the first list it needs).
+    EXPECT_EQ(ProgramWrite(nullptr, ws, s), LinkOutcome::NotStarted);
+    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:12001 OTHER:99125")});
+    told.clear();
+    s.refuseWrite = [](const Workspace&) { return QString(); };
+    ws.cur.ChannelDadas[2].Valid = 1;
+    ws.cur.ChannelDadas[2].RX_Fre = 145.5;
+    ws.cur.ChannelDadas[2].Name = "Window test";
+    EXPECT_EQ(ProgramWrite(nullptr, ws, s), LinkOutcome::Succeeded);
+    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:2005")});
+    told.clear();
+    ws.cur.ChannelDadas[2].Valid = 0;
+    EXPECT_EQ(ProgramRead(nullptr, ws, s), LinkOutcome::Succeeded);
+    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:2004")});
+    EXPECT_EQ(ws.cur.ChannelDadas[2].Name.str(), QStringLiteral("Window test"));
+}
+
+TEST_F(ProgramCommands, NothingChosenOrNoPortDoesNotStart)
+{
+    choice = {0, 0};
+    EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::NotStarted);
+    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:99022")});
+    told.clear();
+    choice = {0, 1};
+    s.comPort = QStringLiteral("/dev/velmo-missing");
+    EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::NotStarted);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("OTHER:2002\n")));
+    EXPECT_GT(told[0].size(), 11);   // the system's reason follows
+}
+
+TEST_F(ProgramCommands, SecondTransferCannotStartWhileOneRuns)
+{
+    {
+        std::lock_guard l(radio.mutex());
+        const char pw[] = "7788";
+        radio.image().write(0x2FA0028, reinterpret_cast<const std::uint8_t*>(pw), 4);
+    }
+    LinkOutcome inner = LinkOutcome::Succeeded;
+    s.askPassword = [&](QWidget*, const QString&) -> std::optional<QString> {
+        inner = ProgramRead(nullptr, *ws_, s);   // the password prompt runs inside the transfer
+        return QStringLiteral("7788");
+    };
+    EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::Succeeded);
+    EXPECT_EQ(inner, LinkOutcome::NotStarted);
+    EXPECT_EQ(s.PassWordText, QStringLiteral("7788"));
+}
