@@ -3,6 +3,7 @@
 #include "model/Lookups.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
+#include <algorithm>
 #include <utility>
 
 namespace velmo {
@@ -147,6 +148,85 @@ bool clearEntry(ListOpContext& c, int kind, long i, bool* onlyGroup = nullptr)
     }
 }
 
+// A pasted record still holds the references it had when it was copied; entries deleted
+// since then must not stay referenced. Only references to free or missing entries change.
+void dropStaleRefs(Codeplug& cp, int kind, long i)
+{
+    auto chUsed = [&](long ch) { return ch >= 0 && ch < MemoryChannelCount && cp.ChannelDadas[ch].Valid > 0; };
+    // Members from the back, so the positions still to test stay put.
+    auto dropMembers = [](int count, int max, auto stale, auto remove) {
+        for (int p = std::clamp(count, 0, max) - 1; p >= 0; --p)
+            if (stale(p)) remove(p);
+    };
+    switch (kind) {
+    case ListChannel: {
+        CHData& ch = cp.ChannelDadas[i];
+        if (ch.Valid < 1) return;
+        ch.ScanList = Integer(GetValidScanIndex(cp, ch.ScanList));
+        ch.GroupID = Integer(GetValidGCallNo(cp, ch.GroupID));
+        if (GetContactCallType(cp, ch.Call_ID) < 0) {
+            const long first = GetFirstContactIndex(cp);
+            if (first >= 0) ch.Call_ID = Long(first);
+        }
+        if (ch.Own_ID < 0 || ch.Own_ID >= PersonCount || cp.Persons[ch.Own_ID].Valid < 1) {
+            const int first = GetFirstPersonIndex(cp);
+            if (first >= 0) ch.Own_ID = Integer(first);
+        }
+        ch.DTMFCode = Integer(GetUsedDTMFIndex(cp, ch.DTMFCode));
+        ch.RPGRCODE_2T = Integer(GetUsed2ToneIndex(cp, ch.RPGRCODE_2T));
+        ch.RPGRCODE_5T = Integer(GetUsed5ToneIndex(cp, ch.RPGRCODE_5T));
+        if (ch.R2ToneDecGroup > 0
+            && (ch.R2ToneDecGroup > Tone2DecodeCount || cp.Tone2_Decodes[ch.R2ToneDecGroup - 1].Valid < 1))
+            ch.R2ToneDecGroup = Integer(GetFirstTone2DecodeNo(cp));
+        return;
+    }
+    case ListZone: {
+        ZoneData& z = cp.Zones[i];
+        dropMembers(z.CH_Count, ZoneMemberCount, [&](int p) { return !chUsed(z.CH_Index[p]); },
+                    [&](int p) { RemoveZoneMember(cp, int(i), p); });
+        if (z.Valid < 1 || z.CH_Count < 1) return;
+        if (!chUsed(z.CurWorkCH)) z.CurWorkCH = z.CH_Index[0];
+        if (!chUsed(z.CurWorkCH_Sub)) {
+            z.CurWorkCH_Sub = z.CurWorkCH;
+            for (int j = 0; j < std::min<int>(z.CH_Count, ZoneMemberCount); ++j)
+                if (z.CH_Index[j] != z.CurWorkCH) {
+                    z.CurWorkCH_Sub = z.CH_Index[j];
+                    break;
+                }
+        }
+        return;
+    }
+    case ListScan: {
+        ScanListData& s = cp.Scans[i];
+        dropMembers(s.CHs.CH_Count, ScanMemberCount, [&](int p) { return !chUsed(s.CHs.CH_Index[p]); },
+                    [&](int p) { RemoveScanMember(cp, int(i), p); });
+        if (s.Valid < 1) return;
+        const int n = std::clamp<int>(s.CHs.CH_Count, 0, ScanMemberCount);
+        for (Integer* pri : {&s.ScanSet.Scn_PriorityCH1, &s.ScanSet.Scn_PriorityCH2})
+            if (*pri >= 2 && std::find(s.CHs.CH_Index, s.CHs.CH_Index + n, *pri - 2) == s.CHs.CH_Index + n) *pri = 0;
+        return;
+    }
+    case ListRoamingZone: {
+        RomaZoneData& z = cp.RomaZones[i];
+        dropMembers(z.RomaCH_Count, RomaZoneMemberCount,
+                    [&](int p) {
+                        const int w = z.RomaCH_Index[p];
+                        return w < 0 || w >= WanderCHCount || cp.Wander_CHs[w].Valid < 1;
+                    },
+                    [&](int p) { RemoveRomaZoneMember(cp, int(i), p); });
+        return;
+    }
+    case ListReceiveGroupCallList: {
+        // Members are used group talk groups only, as the talk-group repairs keep them.
+        GCallData& g = cp.GCall_List[i];
+        dropMembers(g.G_Count, GCallMemberCount, [&](int p) { return GetContactCallType(cp, g.G_Call[p]) != 1; },
+                    [&](int p) { RemoveGCallMember(cp, int(i), p); });
+        return;
+    }
+    default: return;
+    }
+}
+
 } // namespace
 
 bool CutListData(ListOpContext& c, int kind, long row)
@@ -210,6 +290,7 @@ bool PasteListData(ListOpContext& c, int kind, long row)
         ch.ID = id;
         if (vfo) ch.Name = keptName;
         else unique(ch.Name, ListChannel, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateCHRef(cp, row, prev, c.redraw);
         return true;
     }
@@ -217,18 +298,21 @@ bool PasteListData(ListOpContext& c, int kind, long row)
         cp.Zones[i] = k.ClipZone;
         cp.Zones[i].ID = id;
         unique(cp.Zones[i].ZoneName, ListZone, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateZoneRef(cp);
         return true;
     case ListScan:
         cp.Scans[i] = k.ClipScan;
         cp.Scans[i].ID = id;
         unique(cp.Scans[i].Name, ListScan, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateScanRef(cp);
         return true;
     case ListRoamingZone:
         cp.RomaZones[i] = k.ClipRomaZone;
         cp.RomaZones[i].ID = id;
         unique(cp.RomaZones[i].Name, ListRoamingZone, 16);
+        dropStaleRefs(cp, kind, i);
         return true;
     case ListAM:
         if (i >= AMCount - 1 && k.ClipAM.Valid < 1) return false;
@@ -250,12 +334,17 @@ bool PasteListData(ListOpContext& c, int kind, long row)
         cp.GCall_List[i] = k.ClipGCall;
         cp.GCall_List[i].ID = id;
         unique(cp.GCall_List[i].G_Name, ListReceiveGroupCallList, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateGCallRef(cp, true, c.redraw);
         return true;
-    case ListRoamingChannel:
+    case ListRoamingChannel: {
+        const bool wasUsed = cp.Wander_CHs[i].Valid > 0;
         cp.Wander_CHs[i] = k.ClipWanderCH;
         unique(cp.Wander_CHs[i].WCName, ListRoamingChannel, 16);
+        // A free record pasted over a used one: roaming zones must not keep naming it.
+        if (wasUsed && cp.Wander_CHs[i].Valid < 1) RemoveWanderCHRef(cp, int(i));
         return true;
+    }
     default: return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -211,6 +212,7 @@ TEST_F(ListOpsFixture, MessagesShareOneClipboard)
 
 TEST_F(ListOpsFixture, PastedZoneGetsAUniqueName)
 {
+    channel(0, "c");
     zone(0, "Zone 1", {0});
     CopyListData(ctx, ListZone, 1);
     EXPECT_TRUE(PasteListData(ctx, ListZone, 5));
@@ -218,6 +220,134 @@ TEST_F(ListOpsFixture, PastedZoneGetsAUniqueName)
     EXPECT_EQ(cp.Zones[4].ID, 5);
     EXPECT_TRUE(PasteListData(ctx, ListZone, 6));
     EXPECT_EQ(cp.Zones[5].ZoneName.str(), "Zone 3");
+}
+
+// A record copied before its targets were deleted pastes without naming them.
+TEST_F(ListOpsFixture, PastedRecordsDropDeletedTargets)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> prepare;   // builds the record on row 1 and its targets
+        std::function<void()> deleteTargets;
+        std::function<void()> check;     // on the record pasted to row 3 (index 2)
+    };
+    const Case cases[] = {
+        {"channel", ListChannel,
+         [&] {
+             contact(0, "G0");
+             contact(5, "G5");
+             cp.Persons[1].Valid = cp.Persons[4].Valid = 1;
+             cp.Scans[6].Valid = 1;
+             cp.GCall_List[7].Valid = 1;
+             CHData& c = channel(0, "ch");
+             c.Call_ID = 5;
+             c.Own_ID = 4;
+             c.ScanList = 6;
+             c.GroupID = 8;
+         },
+         [&] {
+             DeleteListData(ctx, ListTalkGroup, 6);
+             DeleteListData(ctx, ListRadioID, 5);
+             DeleteListData(ctx, ListScan, 7);
+             DeleteListData(ctx, ListReceiveGroupCallList, 8);
+         },
+         [&] {
+             const CHData& c = cp.ChannelDadas[2];
+             EXPECT_EQ(c.Valid, 1);
+             EXPECT_EQ(c.Call_ID, 0);
+             EXPECT_EQ(c.Own_ID, 1);
+             EXPECT_EQ(c.ScanList, 255);
+             EXPECT_EQ(c.GroupID, 0);
+         }},
+        {"zone", ListZone,
+         [&] {
+             for (int i = 10; i < 14; ++i) channel(i, QStringLiteral("c%1").arg(i));
+             ZoneData& z = zone(0, "Z", {10, 11, 12, 13});
+             z.CurWorkCH = 11;
+             z.CurWorkCH_Sub = 13;
+         },
+         [&] {
+             DeleteListData(ctx, ListChannel, 12);
+             DeleteListData(ctx, ListChannel, 14);
+         },
+         [&] {
+             EXPECT_EQ(zoneMembers(2), (std::vector<int>{10, 12}));
+             EXPECT_EQ(cp.Zones[2].CurWorkCH, 10);
+             EXPECT_EQ(cp.Zones[2].CurWorkCH_Sub, 12);
+         }},
+        {"scan list", ListScan,
+         [&] {
+             for (int i = 10; i < 13; ++i) channel(i, "c");
+             scan(0, {10, 11, 12}).ScanSet.Scn_PriorityCH1 = 11 + 2;
+             cp.Scans[0].ScanSet.Scn_PriorityCH2 = 1;
+         },
+         [&] { DeleteListData(ctx, ListChannel, 12); },
+         [&] {
+             const ScanListData& s = cp.Scans[2];
+             EXPECT_EQ(std::vector<int>(s.CHs.CH_Index, s.CHs.CH_Index + s.CHs.CH_Count), (std::vector<int>{10, 12}));
+             EXPECT_EQ(s.ScanSet.Scn_PriorityCH1, 0);
+             EXPECT_EQ(s.ScanSet.Scn_PriorityCH2, 1);
+         }},
+        {"roaming zone whose members are all gone", ListRoamingZone,
+         [&] {
+             cp.Wander_CHs[3].Valid = 1;
+             RomaZoneData& z = cp.RomaZones[0];
+             z.Valid = 1;
+             z.Name = "R";
+             z.RomaCH_Count = 1;
+             z.RomaCH_Index[0] = 3;
+         },
+         [&] { DeleteListData(ctx, ListRoamingChannel, 4); },
+         [&] { EXPECT_EQ(cp.RomaZones[2].Valid, 0); }},
+        {"receive group list", ListReceiveGroupCallList,
+         [&] {
+             contact(0, "G0");
+             contact(1, "G1");
+             contact(2, "P2", 0);
+             contact(3, "G3");
+             GCallData& g = cp.GCall_List[0];
+             g.Valid = 1;
+             g.G_Name = "L";
+             g.G_Count = 3;
+             g.G_Call[0] = 1;
+             g.G_Call[1] = 3;
+             g.G_Call[2] = 0;
+         },
+         [&] {
+             DeleteListData(ctx, ListTalkGroup, 2);
+             cp.Contacts[3].Call_Type = 0;   // no longer a group call
+             UpdateContactRef(cp, 4, 1, 1);
+         },
+         [&] {
+             const GCallData& g = cp.GCall_List[2];
+             EXPECT_EQ(g.Valid, 1);
+             EXPECT_EQ(std::vector<long>(g.G_Call, g.G_Call + g.G_Count), (std::vector<long>{0}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        CopyListData(ctx, c.kind, 1);
+        c.deleteTargets();
+        EXPECT_TRUE(PasteListData(ctx, c.kind, 3));
+        c.check();
+    }
+
+    // A free roaming channel pasted over a used one leaves no roaming zone naming it.
+    SetUp();
+    cp.Wander_CHs[5].Valid = 1;
+    RomaZoneData& z = cp.RomaZones[0];
+    z.Valid = 1;
+    z.RomaCH_Count = 2;
+    z.RomaCH_Index[0] = 5;
+    z.RomaCH_Index[1] = 6;
+    cp.Wander_CHs[6].Valid = 1;
+    CopyListData(ctx, ListRoamingChannel, 1);   // free
+    EXPECT_TRUE(PasteListData(ctx, ListRoamingChannel, 6));
+    EXPECT_EQ(z.RomaCH_Count, 1);
+    EXPECT_EQ(z.RomaCH_Index[0], 6);
 }
 
 TEST_F(ListOpsFixture, OnlyGroupTalkGroupIsKept)
