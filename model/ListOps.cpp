@@ -227,6 +227,51 @@ void dropStaleRefs(Codeplug& cp, int kind, long i)
     }
 }
 
+// The clipboard's references follow moved records too, so a later paste names the
+// entries the copied record named. f maps an old index of `kind` to its new index.
+template <class F>
+void remapClip(ListClipboard& k, int kind, F f)
+{
+    switch (kind) {
+    case ListChannel: {
+        ZoneData& z = k.ClipZone;
+        z.CurWorkCH = Integer(f(z.CurWorkCH));
+        z.CurWorkCH_Sub = Integer(f(z.CurWorkCH_Sub));
+        for (int j = 0; j < std::clamp<int>(z.CH_Count, 0, ZoneMemberCount); ++j) z.CH_Index[j] = Integer(f(z.CH_Index[j]));
+        ScanListData& s = k.ClipScan;
+        for (int j = 0; j < std::clamp<int>(s.CHs.CH_Count, 0, ScanMemberCount); ++j)
+            s.CHs.CH_Index[j] = Integer(f(s.CHs.CH_Index[j]));
+        for (Integer* p : {&s.ScanSet.Scn_PriorityCH1, &s.ScanSet.Scn_PriorityCH2})
+            if (*p >= 2) *p = Integer(f(*p - 2) + 2);
+        break;
+    }
+    case ListTalkGroup: {
+        k.ClipChannel.Call_ID = Long(f(k.ClipChannel.Call_ID));
+        GCallData& g = k.ClipGCall;
+        for (int j = 0; j < std::clamp<int>(g.G_Count, 0, GCallMemberCount); ++j)
+            if (g.G_Call[j] >= 0) g.G_Call[j] = Long(f(g.G_Call[j]));
+        break;
+    }
+    case ListRoamingChannel: {
+        RomaZoneData& z = k.ClipRomaZone;
+        for (int j = 0; j < std::clamp<int>(z.RomaCH_Count, 0, RomaZoneMemberCount); ++j)
+            z.RomaCH_Index[j] = Integer(f(z.RomaCH_Index[j]));
+        break;
+    }
+    default: break;
+    }
+}
+
+void swapClipRefs(ListClipboard& k, int kind, long a, long b)
+{
+    remapClip(k, kind, [&](long v) { return v == a ? b : (v == b ? a : v); });
+}
+
+void remapClipRefs(ListClipboard& k, int kind, const std::vector<int>& map)
+{
+    remapClip(k, kind, [&](long v) { return (v >= 0 && v < long(map.size())) ? long(map[v]) : v; });
+}
+
 } // namespace
 
 bool CutListData(ListOpContext& c, int kind, long row)
@@ -383,11 +428,13 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
         shiftDown(cp.ChannelDadas, from, count - 1);
         cp.ChannelDadas[from].Valid = 0;
         RemapCHRef(cp, map);
+        remapClipRefs(c.clip, kind, map);
         PasteListData(c, kind, row);
     } else {
         shiftDown(cp.Contacts, from, count - 1);
         cp.Contacts[from].Valid = 0;
         RemapContactRef(cp, map);
+        remapClipRefs(c.clip, kind, map);
         if (c.redraw) {
             c.redraw(ListChannel);
             c.redraw(ListReceiveGroupCallList);
@@ -410,6 +457,7 @@ void MoveListData(ListOpContext& c, int kind, long row, int dir)
     if (kind == ListChannel) swapKeepingId(cp.ChannelDadas[a], cp.ChannelDadas[b]);
     else swapKeepingId(cp.Contacts[a], cp.Contacts[b]);
     SwapListRef(cp, a, b, kind);
+    swapClipRefs(c.clip, kind, a, b);
     if (kind == ListTalkGroup && c.redraw) {
         c.redraw(ListChannel);
         c.redraw(ListReceiveGroupCallList);
@@ -436,6 +484,7 @@ bool SwapListData(ListOpContext& c, long a, long b, int kind)
     default: return false;
     }
     SwapListRef(cp, a, b, kind);
+    swapClipRefs(c.clip, kind, a, b);
     return true;
 }
 

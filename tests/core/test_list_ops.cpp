@@ -1,5 +1,6 @@
 #include "model/GridRows.h"
 #include "model/ListOps.h"
+#include "model/Lookups.h"
 #include "model/RefRepair.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
@@ -348,6 +349,95 @@ TEST_F(ListOpsFixture, PastedRecordsDropDeletedTargets)
     EXPECT_TRUE(PasteListData(ctx, ListRoamingChannel, 6));
     EXPECT_EQ(z.RomaCH_Count, 1);
     EXPECT_EQ(z.RomaCH_Index[0], 6);
+}
+
+// Records moved after a copy: the pasted record names the entries it named when copied.
+TEST_F(ListOpsFixture, ClipboardReferencesFollowMovedRecords)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> prepare;   // the record on row 1 and its targets
+        std::function<void()> move;
+        long pasteRow;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"channel after talk groups moved", ListChannel,
+         [&] {
+             for (int i = 0; i < 4; ++i) contact(i, QStringLiteral("T%1").arg(i));
+             channel(0, "ch").Call_ID = 2;
+         },
+         [&] {
+             MoveListData(ctx, ListTalkGroup, 3, -1);         // T2 to index 1
+             EXPECT_TRUE(InsertListData(ctx, ListTalkGroup, 1).changed);   // T2 to index 2
+             MoveListData(ctx, ListTalkGroup, 3, 1);          // T2 to index 3
+         },
+         5, [&] { EXPECT_EQ(GetContactName(cp, cp.ChannelDadas[4].Call_ID), "T2"); }},
+        {"receive group list after a talk-group insert", ListReceiveGroupCallList,
+         [&] {
+             for (int i = 0; i < 3; ++i) contact(i, QStringLiteral("T%1").arg(i));
+             GCallData& g = cp.GCall_List[0];
+             g.Valid = 1;
+             g.G_Count = 2;
+             g.G_Call[0] = 0;
+             g.G_Call[1] = 2;
+         },
+         [&] { EXPECT_TRUE(InsertListData(ctx, ListTalkGroup, 2).changed); },
+         4,
+         [&] {
+             const GCallData& g = cp.GCall_List[3];
+             EXPECT_EQ(std::vector<long>(g.G_Call, g.G_Call + g.G_Count), (std::vector<long>{0, 3}));
+         }},
+        {"zone after a channel insert and swap", ListZone,
+         [&] {
+             for (int i = 0; i < 5; ++i) channel(i, QStringLiteral("c%1").arg(i));
+             ZoneData& z = zone(0, "Z", {1, 3});
+             z.CurWorkCH = 3;
+             z.CurWorkCH_Sub = 1;
+         },
+         [&] {
+             EXPECT_TRUE(InsertListData(ctx, ListChannel, 1).changed);   // c1 -> 2, c3 -> 4
+             EXPECT_TRUE(SwapListData(ctx, 4, 5, ListChannel));          // c3 -> 5
+         },
+         3,
+         [&] {
+             EXPECT_EQ(zoneMembers(2), (std::vector<int>{2, 5}));
+             EXPECT_EQ(cp.Zones[2].CurWorkCH, 5);
+             EXPECT_EQ(cp.Zones[2].CurWorkCH_Sub, 2);
+         }},
+        {"scan list after a channel move", ListScan,
+         [&] {
+             for (int i = 0; i < 5; ++i) channel(i, "c");
+             scan(0, {1, 3}).ScanSet.Scn_PriorityCH1 = 3 + 2;
+         },
+         [&] { MoveListData(ctx, ListChannel, 4, 1); },   // channel index 3 to 4
+         3,
+         [&] {
+             const ScanListData& s = cp.Scans[2];
+             EXPECT_EQ(std::vector<int>(s.CHs.CH_Index, s.CHs.CH_Index + s.CHs.CH_Count), (std::vector<int>{1, 4}));
+             EXPECT_EQ(s.ScanSet.Scn_PriorityCH1, 4 + 2);
+         }},
+        {"roaming zone after a roaming-channel swap", ListRoamingZone,
+         [&] {
+             for (int i = 0; i < 3; ++i) cp.Wander_CHs[i].Valid = 1;
+             RomaZoneData& z = cp.RomaZones[0];
+             z.Valid = 1;
+             z.RomaCH_Count = 1;
+             z.RomaCH_Index[0] = 0;
+         },
+         [&] { EXPECT_TRUE(SwapListData(ctx, 0, 2, ListRoamingChannel)); },
+         3, [&] { EXPECT_EQ(cp.RomaZones[2].RomaCH_Index[0], 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        CopyListData(ctx, c.kind, 1);
+        c.move();
+        EXPECT_TRUE(PasteListData(ctx, c.kind, c.pasteRow));
+        c.check();
+    }
 }
 
 TEST_F(ListOpsFixture, OnlyGroupTalkGroupIsKept)
