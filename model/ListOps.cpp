@@ -272,6 +272,45 @@ void remapClipRefs(ListClipboard& k, int kind, const std::vector<int>& map)
     remapClip(k, kind, [&](long v) { return (v >= 0 && v < long(map.size())) ? long(map[v]) : v; });
 }
 
+// A delete takes out the first occurrence of the entry per member list. Before the
+// last entry's slot is reused by a shift, repeated occurrences go as well, so no member
+// comes to name the record that moves into that slot.
+void dropRepeatedMembers(ListOpContext& c, int kind, long index)
+{
+    Codeplug& cp = cur(c);
+    if (kind == ListChannel) {
+        if (cp.ChannelDadas[index].Valid > 0) return;
+        auto held = [&] {
+            for (const ZoneData& z : cp.Zones)
+                if (z.Valid > 0
+                    && std::find(z.CH_Index, z.CH_Index + std::clamp<int>(z.CH_Count, 0, ZoneMemberCount), index)
+                           != z.CH_Index + std::clamp<int>(z.CH_Count, 0, ZoneMemberCount))
+                    return true;
+            for (const ScanListData& sc : cp.Scans) {
+                const int n = std::clamp<int>(sc.CHs.CH_Count, 0, ScanMemberCount);
+                if (sc.Valid > 0 && std::find(sc.CHs.CH_Index, sc.CHs.CH_Index + n, index) != sc.CHs.CH_Index + n)
+                    return true;
+            }
+            return false;
+        };
+        // Each pass removes one occurrence from every list that still holds it.
+        for (int pass = 0; pass < ZoneMemberCount && held(); ++pass) UpdateCHRef(cp, index + 1, 1, c.redraw);
+    } else if (kind == ListTalkGroup) {
+        if (cp.Contacts[index].Valid > 0) return;
+        auto held = [&] {
+            for (const GCallData& g : cp.GCall_List) {
+                const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
+                if (g.Valid > 0 && std::find(g.G_Call, g.G_Call + n, Long(index)) != g.G_Call + n) return true;
+            }
+            return false;
+        };
+        if (!held()) return;
+        for (int pass = 0; pass < GCallMemberCount && held(); ++pass) RemoveContactFromGCalls(cp, index);
+        UpdateGCallRef(cp, true, c.redraw);
+        if (c.redraw) c.redraw(ListReceiveGroupCallList);
+    }
+}
+
 } // namespace
 
 bool CutListData(ListOpContext& c, int kind, long row)
@@ -414,7 +453,10 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
     if (lastValid > 0) {
         // The last entry would fall off the end: refuse, or delete it properly first.
         const bool drop = c.confirm && c.confirm(lang::other(KeyInsertDropLastQuestion));
-        if (drop) DeleteListData(c, kind, count);
+        if (drop) {
+            DeleteListData(c, kind, count);
+            dropRepeatedMembers(c, kind, count - 1);
+        }
         const bool stillUsed = kind == ListChannel ? cp.ChannelDadas[count - 1].Valid > 0
                                                    : cp.Contacts[count - 1].Valid > 0;
         if (stillUsed) {

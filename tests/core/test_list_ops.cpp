@@ -523,6 +523,56 @@ TEST_F(ListOpsFixture, InsertIsRefusedWhileTheLastEntryIsUsed)
     EXPECT_FALSE(InsertListData(ctx, ListZone, 1).changed);
 }
 
+// Dropping the last entry for an insert leaves no member naming it, even a repeated one.
+TEST_F(ListOpsFixture, InsertDropsRepeatedMembersOfTheLastEntry)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"channel 4000 twice in a zone and a scan list", ListChannel,
+         [&] {
+             channel(0, "first");
+             channel(3999, "last");
+             channel(3998, "before last");
+             zone(0, "Z", {3999, 0, 3999});
+             scan(0, {3999, 3999, 3998});
+         },
+         [&] {
+             EXPECT_EQ(zoneMembers(0), (std::vector<int>{1}));
+             const ScanListData& s = cp.Scans[0];
+             EXPECT_EQ(std::vector<int>(s.CHs.CH_Index, s.CHs.CH_Index + s.CHs.CH_Count), (std::vector<int>{3999}));
+             EXPECT_EQ(cp.ChannelDadas[3999].Name.str(), "before last");
+         }},
+        {"talk group 10000 twice in a receive group list", ListTalkGroup,
+         [&] {
+             contact(0, "G0");
+             contact(9999, "last");
+             GCallData& g = cp.GCall_List[0];
+             g.Valid = 1;
+             g.G_Count = 3;
+             g.G_Call[0] = 9999;
+             g.G_Call[1] = 0;
+             g.G_Call[2] = 9999;
+         },
+         [&] {
+             const GCallData& g = cp.GCall_List[0];
+             EXPECT_EQ(std::vector<long>(g.G_Call, g.G_Call + g.G_Count), (std::vector<long>{1}));
+         }},
+    };
+    ctx.confirm = [](const QString&) { return true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        EXPECT_TRUE(InsertListData(ctx, c.kind, 1).changed);
+        c.check();
+    }
+}
+
 TEST_F(ListOpsFixture, TalkGroupInsertAndMoveRepairReferences)
 {
     for (int i = 0; i < 5; ++i) contact(i, QStringLiteral("T%1").arg(i));
