@@ -3,6 +3,7 @@
 #include "model/Lookups.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
+#include <algorithm>
 #include <utility>
 
 namespace velmo {
@@ -147,6 +148,169 @@ bool clearEntry(ListOpContext& c, int kind, long i, bool* onlyGroup = nullptr)
     }
 }
 
+// A pasted record still holds the references it had when it was copied; entries deleted
+// since then must not stay referenced. Only references to free or missing entries change.
+void dropStaleRefs(Codeplug& cp, int kind, long i)
+{
+    auto chUsed = [&](long ch) { return ch >= 0 && ch < MemoryChannelCount && cp.ChannelDadas[ch].Valid > 0; };
+    // Members from the back, so the positions still to test stay put.
+    auto dropMembers = [](int count, int max, auto stale, auto remove) {
+        for (int p = std::clamp(count, 0, max) - 1; p >= 0; --p)
+            if (stale(p)) remove(p);
+    };
+    switch (kind) {
+    case ListChannel: {
+        CHData& ch = cp.ChannelDadas[i];
+        if (ch.Valid < 1) return;
+        ch.ScanList = Integer(GetValidScanIndex(cp, ch.ScanList));
+        ch.GroupID = Integer(GetValidGCallNo(cp, ch.GroupID));
+        if (GetContactCallType(cp, ch.Call_ID) < 0) {
+            const long first = GetFirstContactIndex(cp);
+            if (first >= 0) ch.Call_ID = Long(first);
+        }
+        if (ch.Own_ID < 0 || ch.Own_ID >= PersonCount || cp.Persons[ch.Own_ID].Valid < 1) {
+            const int first = GetFirstPersonIndex(cp);
+            if (first >= 0) ch.Own_ID = Integer(first);
+        }
+        ch.DTMFCode = Integer(GetUsedDTMFIndex(cp, ch.DTMFCode));
+        ch.RPGRCODE_2T = Integer(GetUsed2ToneIndex(cp, ch.RPGRCODE_2T));
+        ch.RPGRCODE_5T = Integer(GetUsed5ToneIndex(cp, ch.RPGRCODE_5T));
+        if (ch.R2ToneDecGroup > 0
+            && (ch.R2ToneDecGroup > Tone2DecodeCount || cp.Tone2_Decodes[ch.R2ToneDecGroup - 1].Valid < 1))
+            ch.R2ToneDecGroup = Integer(GetFirstTone2DecodeNo(cp));
+        return;
+    }
+    case ListZone: {
+        ZoneData& z = cp.Zones[i];
+        dropMembers(z.CH_Count, ZoneMemberCount, [&](int p) { return !chUsed(z.CH_Index[p]); },
+                    [&](int p) { RemoveZoneMember(cp, int(i), p); });
+        if (z.Valid < 1 || z.CH_Count < 1) return;
+        if (!chUsed(z.CurWorkCH)) z.CurWorkCH = z.CH_Index[0];
+        if (!chUsed(z.CurWorkCH_Sub)) {
+            z.CurWorkCH_Sub = z.CurWorkCH;
+            for (int j = 0; j < std::min<int>(z.CH_Count, ZoneMemberCount); ++j)
+                if (z.CH_Index[j] != z.CurWorkCH) {
+                    z.CurWorkCH_Sub = z.CH_Index[j];
+                    break;
+                }
+        }
+        return;
+    }
+    case ListScan: {
+        ScanListData& s = cp.Scans[i];
+        dropMembers(s.CHs.CH_Count, ScanMemberCount, [&](int p) { return !chUsed(s.CHs.CH_Index[p]); },
+                    [&](int p) { RemoveScanMember(cp, int(i), p); });
+        if (s.Valid < 1) return;
+        const int n = std::clamp<int>(s.CHs.CH_Count, 0, ScanMemberCount);
+        for (Integer* pri : {&s.ScanSet.Scn_PriorityCH1, &s.ScanSet.Scn_PriorityCH2})
+            if (*pri >= 2 && std::find(s.CHs.CH_Index, s.CHs.CH_Index + n, *pri - 2) == s.CHs.CH_Index + n) *pri = 0;
+        return;
+    }
+    case ListRoamingZone: {
+        RomaZoneData& z = cp.RomaZones[i];
+        dropMembers(z.RomaCH_Count, RomaZoneMemberCount,
+                    [&](int p) {
+                        const int w = z.RomaCH_Index[p];
+                        return w < 0 || w >= WanderCHCount || cp.Wander_CHs[w].Valid < 1;
+                    },
+                    [&](int p) { RemoveRomaZoneMember(cp, int(i), p); });
+        return;
+    }
+    case ListReceiveGroupCallList: {
+        // Members are used group talk groups only, as the talk-group repairs keep them.
+        GCallData& g = cp.GCall_List[i];
+        dropMembers(g.G_Count, GCallMemberCount, [&](int p) { return GetContactCallType(cp, g.G_Call[p]) != 1; },
+                    [&](int p) { RemoveGCallMember(cp, int(i), p); });
+        return;
+    }
+    default: return;
+    }
+}
+
+// The clipboard's references follow moved records too, so a later paste names the
+// entries the copied record named. f maps an old index of `kind` to its new index.
+template <class F>
+void remapClip(ListClipboard& k, int kind, F f)
+{
+    switch (kind) {
+    case ListChannel: {
+        ZoneData& z = k.ClipZone;
+        z.CurWorkCH = Integer(f(z.CurWorkCH));
+        z.CurWorkCH_Sub = Integer(f(z.CurWorkCH_Sub));
+        for (int j = 0; j < std::clamp<int>(z.CH_Count, 0, ZoneMemberCount); ++j) z.CH_Index[j] = Integer(f(z.CH_Index[j]));
+        ScanListData& s = k.ClipScan;
+        for (int j = 0; j < std::clamp<int>(s.CHs.CH_Count, 0, ScanMemberCount); ++j)
+            s.CHs.CH_Index[j] = Integer(f(s.CHs.CH_Index[j]));
+        for (Integer* p : {&s.ScanSet.Scn_PriorityCH1, &s.ScanSet.Scn_PriorityCH2})
+            if (*p >= 2) *p = Integer(f(*p - 2) + 2);
+        break;
+    }
+    case ListTalkGroup: {
+        k.ClipChannel.Call_ID = Long(f(k.ClipChannel.Call_ID));
+        GCallData& g = k.ClipGCall;
+        for (int j = 0; j < std::clamp<int>(g.G_Count, 0, GCallMemberCount); ++j)
+            if (g.G_Call[j] >= 0) g.G_Call[j] = Long(f(g.G_Call[j]));
+        break;
+    }
+    case ListRoamingChannel: {
+        RomaZoneData& z = k.ClipRomaZone;
+        for (int j = 0; j < std::clamp<int>(z.RomaCH_Count, 0, RomaZoneMemberCount); ++j)
+            z.RomaCH_Index[j] = Integer(f(z.RomaCH_Index[j]));
+        break;
+    }
+    default: break;
+    }
+}
+
+void swapClipRefs(ListClipboard& k, int kind, long a, long b)
+{
+    remapClip(k, kind, [&](long v) { return v == a ? b : (v == b ? a : v); });
+}
+
+void remapClipRefs(ListClipboard& k, int kind, const std::vector<int>& map)
+{
+    remapClip(k, kind, [&](long v) { return (v >= 0 && v < long(map.size())) ? long(map[v]) : v; });
+}
+
+// A delete takes out the first occurrence of the entry per member list. Before the
+// last entry's slot is reused by a shift, repeated occurrences go as well, so no member
+// comes to name the record that moves into that slot.
+void dropRepeatedMembers(ListOpContext& c, int kind, long index)
+{
+    Codeplug& cp = cur(c);
+    if (kind == ListChannel) {
+        if (cp.ChannelDadas[index].Valid > 0) return;
+        auto held = [&] {
+            for (const ZoneData& z : cp.Zones)
+                if (z.Valid > 0
+                    && std::find(z.CH_Index, z.CH_Index + std::clamp<int>(z.CH_Count, 0, ZoneMemberCount), index)
+                           != z.CH_Index + std::clamp<int>(z.CH_Count, 0, ZoneMemberCount))
+                    return true;
+            for (const ScanListData& sc : cp.Scans) {
+                const int n = std::clamp<int>(sc.CHs.CH_Count, 0, ScanMemberCount);
+                if (sc.Valid > 0 && std::find(sc.CHs.CH_Index, sc.CHs.CH_Index + n, index) != sc.CHs.CH_Index + n)
+                    return true;
+            }
+            return false;
+        };
+        // Each pass removes one occurrence from every list that still holds it.
+        for (int pass = 0; pass < ZoneMemberCount && held(); ++pass) UpdateCHRef(cp, index + 1, 1, c.redraw);
+    } else if (kind == ListTalkGroup) {
+        if (cp.Contacts[index].Valid > 0) return;
+        auto held = [&] {
+            for (const GCallData& g : cp.GCall_List) {
+                const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
+                if (g.Valid > 0 && std::find(g.G_Call, g.G_Call + n, Long(index)) != g.G_Call + n) return true;
+            }
+            return false;
+        };
+        if (!held()) return;
+        for (int pass = 0; pass < GCallMemberCount && held(); ++pass) RemoveContactFromGCalls(cp, index);
+        UpdateGCallRef(cp, true, c.redraw);
+        if (c.redraw) c.redraw(ListReceiveGroupCallList);
+    }
+}
+
 } // namespace
 
 bool CutListData(ListOpContext& c, int kind, long row)
@@ -210,6 +374,7 @@ bool PasteListData(ListOpContext& c, int kind, long row)
         ch.ID = id;
         if (vfo) ch.Name = keptName;
         else unique(ch.Name, ListChannel, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateCHRef(cp, row, prev, c.redraw);
         return true;
     }
@@ -217,18 +382,21 @@ bool PasteListData(ListOpContext& c, int kind, long row)
         cp.Zones[i] = k.ClipZone;
         cp.Zones[i].ID = id;
         unique(cp.Zones[i].ZoneName, ListZone, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateZoneRef(cp);
         return true;
     case ListScan:
         cp.Scans[i] = k.ClipScan;
         cp.Scans[i].ID = id;
         unique(cp.Scans[i].Name, ListScan, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateScanRef(cp);
         return true;
     case ListRoamingZone:
         cp.RomaZones[i] = k.ClipRomaZone;
         cp.RomaZones[i].ID = id;
         unique(cp.RomaZones[i].Name, ListRoamingZone, 16);
+        dropStaleRefs(cp, kind, i);
         return true;
     case ListAM:
         if (i >= AMCount - 1 && k.ClipAM.Valid < 1) return false;
@@ -250,12 +418,17 @@ bool PasteListData(ListOpContext& c, int kind, long row)
         cp.GCall_List[i] = k.ClipGCall;
         cp.GCall_List[i].ID = id;
         unique(cp.GCall_List[i].G_Name, ListReceiveGroupCallList, 16);
+        dropStaleRefs(cp, kind, i);
         UpdateGCallRef(cp, true, c.redraw);
         return true;
-    case ListRoamingChannel:
+    case ListRoamingChannel: {
+        const bool wasUsed = cp.Wander_CHs[i].Valid > 0;
         cp.Wander_CHs[i] = k.ClipWanderCH;
         unique(cp.Wander_CHs[i].WCName, ListRoamingChannel, 16);
+        // A free record pasted over a used one: roaming zones must not keep naming it.
+        if (wasUsed && cp.Wander_CHs[i].Valid < 1) RemoveWanderCHRef(cp, int(i));
         return true;
+    }
     default: return false;
     }
 }
@@ -280,7 +453,10 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
     if (lastValid > 0) {
         // The last entry would fall off the end: refuse, or delete it properly first.
         const bool drop = c.confirm && c.confirm(lang::other(KeyInsertDropLastQuestion));
-        if (drop) DeleteListData(c, kind, count);
+        if (drop) {
+            DeleteListData(c, kind, count);
+            dropRepeatedMembers(c, kind, count - 1);
+        }
         const bool stillUsed = kind == ListChannel ? cp.ChannelDadas[count - 1].Valid > 0
                                                    : cp.Contacts[count - 1].Valid > 0;
         if (stillUsed) {
@@ -294,11 +470,13 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
         shiftDown(cp.ChannelDadas, from, count - 1);
         cp.ChannelDadas[from].Valid = 0;
         RemapCHRef(cp, map);
+        remapClipRefs(c.clip, kind, map);
         PasteListData(c, kind, row);
     } else {
         shiftDown(cp.Contacts, from, count - 1);
         cp.Contacts[from].Valid = 0;
         RemapContactRef(cp, map);
+        remapClipRefs(c.clip, kind, map);
         if (c.redraw) {
             c.redraw(ListChannel);
             c.redraw(ListReceiveGroupCallList);
@@ -321,6 +499,7 @@ void MoveListData(ListOpContext& c, int kind, long row, int dir)
     if (kind == ListChannel) swapKeepingId(cp.ChannelDadas[a], cp.ChannelDadas[b]);
     else swapKeepingId(cp.Contacts[a], cp.Contacts[b]);
     SwapListRef(cp, a, b, kind);
+    swapClipRefs(c.clip, kind, a, b);
     if (kind == ListTalkGroup && c.redraw) {
         c.redraw(ListChannel);
         c.redraw(ListReceiveGroupCallList);
@@ -347,6 +526,7 @@ bool SwapListData(ListOpContext& c, long a, long b, int kind)
     default: return false;
     }
     SwapListRef(cp, a, b, kind);
+    swapClipRefs(c.clip, kind, a, b);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "model/GridRows.h"
 #include "model/ListOps.h"
+#include "model/Lookups.h"
 #include "model/RefRepair.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -211,6 +213,7 @@ TEST_F(ListOpsFixture, MessagesShareOneClipboard)
 
 TEST_F(ListOpsFixture, PastedZoneGetsAUniqueName)
 {
+    channel(0, "c");
     zone(0, "Zone 1", {0});
     CopyListData(ctx, ListZone, 1);
     EXPECT_TRUE(PasteListData(ctx, ListZone, 5));
@@ -218,6 +221,223 @@ TEST_F(ListOpsFixture, PastedZoneGetsAUniqueName)
     EXPECT_EQ(cp.Zones[4].ID, 5);
     EXPECT_TRUE(PasteListData(ctx, ListZone, 6));
     EXPECT_EQ(cp.Zones[5].ZoneName.str(), "Zone 3");
+}
+
+// A record copied before its targets were deleted pastes without naming them.
+TEST_F(ListOpsFixture, PastedRecordsDropDeletedTargets)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> prepare;   // builds the record on row 1 and its targets
+        std::function<void()> deleteTargets;
+        std::function<void()> check;     // on the record pasted to row 3 (index 2)
+    };
+    const Case cases[] = {
+        {"channel", ListChannel,
+         [&] {
+             contact(0, "G0");
+             contact(5, "G5");
+             cp.Persons[1].Valid = cp.Persons[4].Valid = 1;
+             cp.Scans[6].Valid = 1;
+             cp.GCall_List[7].Valid = 1;
+             CHData& c = channel(0, "ch");
+             c.Call_ID = 5;
+             c.Own_ID = 4;
+             c.ScanList = 6;
+             c.GroupID = 8;
+         },
+         [&] {
+             DeleteListData(ctx, ListTalkGroup, 6);
+             DeleteListData(ctx, ListRadioID, 5);
+             DeleteListData(ctx, ListScan, 7);
+             DeleteListData(ctx, ListReceiveGroupCallList, 8);
+         },
+         [&] {
+             const CHData& c = cp.ChannelDadas[2];
+             EXPECT_EQ(c.Valid, 1);
+             EXPECT_EQ(c.Call_ID, 0);
+             EXPECT_EQ(c.Own_ID, 1);
+             EXPECT_EQ(c.ScanList, 255);
+             EXPECT_EQ(c.GroupID, 0);
+         }},
+        {"zone", ListZone,
+         [&] {
+             for (int i = 10; i < 14; ++i) channel(i, QStringLiteral("c%1").arg(i));
+             ZoneData& z = zone(0, "Z", {10, 11, 12, 13});
+             z.CurWorkCH = 11;
+             z.CurWorkCH_Sub = 13;
+         },
+         [&] {
+             DeleteListData(ctx, ListChannel, 12);
+             DeleteListData(ctx, ListChannel, 14);
+         },
+         [&] {
+             EXPECT_EQ(zoneMembers(2), (std::vector<int>{10, 12}));
+             EXPECT_EQ(cp.Zones[2].CurWorkCH, 10);
+             EXPECT_EQ(cp.Zones[2].CurWorkCH_Sub, 12);
+         }},
+        {"scan list", ListScan,
+         [&] {
+             for (int i = 10; i < 13; ++i) channel(i, "c");
+             scan(0, {10, 11, 12}).ScanSet.Scn_PriorityCH1 = 11 + 2;
+             cp.Scans[0].ScanSet.Scn_PriorityCH2 = 1;
+         },
+         [&] { DeleteListData(ctx, ListChannel, 12); },
+         [&] {
+             const ScanListData& s = cp.Scans[2];
+             EXPECT_EQ(std::vector<int>(s.CHs.CH_Index, s.CHs.CH_Index + s.CHs.CH_Count), (std::vector<int>{10, 12}));
+             EXPECT_EQ(s.ScanSet.Scn_PriorityCH1, 0);
+             EXPECT_EQ(s.ScanSet.Scn_PriorityCH2, 1);
+         }},
+        {"roaming zone whose members are all gone", ListRoamingZone,
+         [&] {
+             cp.Wander_CHs[3].Valid = 1;
+             RomaZoneData& z = cp.RomaZones[0];
+             z.Valid = 1;
+             z.Name = "R";
+             z.RomaCH_Count = 1;
+             z.RomaCH_Index[0] = 3;
+         },
+         [&] { DeleteListData(ctx, ListRoamingChannel, 4); },
+         [&] { EXPECT_EQ(cp.RomaZones[2].Valid, 0); }},
+        {"receive group list", ListReceiveGroupCallList,
+         [&] {
+             contact(0, "G0");
+             contact(1, "G1");
+             contact(2, "P2", 0);
+             contact(3, "G3");
+             GCallData& g = cp.GCall_List[0];
+             g.Valid = 1;
+             g.G_Name = "L";
+             g.G_Count = 3;
+             g.G_Call[0] = 1;
+             g.G_Call[1] = 3;
+             g.G_Call[2] = 0;
+         },
+         [&] {
+             DeleteListData(ctx, ListTalkGroup, 2);
+             cp.Contacts[3].Call_Type = 0;   // no longer a group call
+             UpdateContactRef(cp, 4, 1, 1);
+         },
+         [&] {
+             const GCallData& g = cp.GCall_List[2];
+             EXPECT_EQ(g.Valid, 1);
+             EXPECT_EQ(std::vector<long>(g.G_Call, g.G_Call + g.G_Count), (std::vector<long>{0}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        CopyListData(ctx, c.kind, 1);
+        c.deleteTargets();
+        EXPECT_TRUE(PasteListData(ctx, c.kind, 3));
+        c.check();
+    }
+
+    // A free roaming channel pasted over a used one leaves no roaming zone naming it.
+    SetUp();
+    cp.Wander_CHs[5].Valid = 1;
+    RomaZoneData& z = cp.RomaZones[0];
+    z.Valid = 1;
+    z.RomaCH_Count = 2;
+    z.RomaCH_Index[0] = 5;
+    z.RomaCH_Index[1] = 6;
+    cp.Wander_CHs[6].Valid = 1;
+    CopyListData(ctx, ListRoamingChannel, 1);   // free
+    EXPECT_TRUE(PasteListData(ctx, ListRoamingChannel, 6));
+    EXPECT_EQ(z.RomaCH_Count, 1);
+    EXPECT_EQ(z.RomaCH_Index[0], 6);
+}
+
+// Records moved after a copy: the pasted record names the entries it named when copied.
+TEST_F(ListOpsFixture, ClipboardReferencesFollowMovedRecords)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> prepare;   // the record on row 1 and its targets
+        std::function<void()> move;
+        long pasteRow;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"channel after talk groups moved", ListChannel,
+         [&] {
+             for (int i = 0; i < 4; ++i) contact(i, QStringLiteral("T%1").arg(i));
+             channel(0, "ch").Call_ID = 2;
+         },
+         [&] {
+             MoveListData(ctx, ListTalkGroup, 3, -1);         // T2 to index 1
+             EXPECT_TRUE(InsertListData(ctx, ListTalkGroup, 1).changed);   // T2 to index 2
+             MoveListData(ctx, ListTalkGroup, 3, 1);          // T2 to index 3
+         },
+         5, [&] { EXPECT_EQ(GetContactName(cp, cp.ChannelDadas[4].Call_ID), "T2"); }},
+        {"receive group list after a talk-group insert", ListReceiveGroupCallList,
+         [&] {
+             for (int i = 0; i < 3; ++i) contact(i, QStringLiteral("T%1").arg(i));
+             GCallData& g = cp.GCall_List[0];
+             g.Valid = 1;
+             g.G_Count = 2;
+             g.G_Call[0] = 0;
+             g.G_Call[1] = 2;
+         },
+         [&] { EXPECT_TRUE(InsertListData(ctx, ListTalkGroup, 2).changed); },
+         4,
+         [&] {
+             const GCallData& g = cp.GCall_List[3];
+             EXPECT_EQ(std::vector<long>(g.G_Call, g.G_Call + g.G_Count), (std::vector<long>{0, 3}));
+         }},
+        {"zone after a channel insert and swap", ListZone,
+         [&] {
+             for (int i = 0; i < 5; ++i) channel(i, QStringLiteral("c%1").arg(i));
+             ZoneData& z = zone(0, "Z", {1, 3});
+             z.CurWorkCH = 3;
+             z.CurWorkCH_Sub = 1;
+         },
+         [&] {
+             EXPECT_TRUE(InsertListData(ctx, ListChannel, 1).changed);   // c1 -> 2, c3 -> 4
+             EXPECT_TRUE(SwapListData(ctx, 4, 5, ListChannel));          // c3 -> 5
+         },
+         3,
+         [&] {
+             EXPECT_EQ(zoneMembers(2), (std::vector<int>{2, 5}));
+             EXPECT_EQ(cp.Zones[2].CurWorkCH, 5);
+             EXPECT_EQ(cp.Zones[2].CurWorkCH_Sub, 2);
+         }},
+        {"scan list after a channel move", ListScan,
+         [&] {
+             for (int i = 0; i < 5; ++i) channel(i, "c");
+             scan(0, {1, 3}).ScanSet.Scn_PriorityCH1 = 3 + 2;
+         },
+         [&] { MoveListData(ctx, ListChannel, 4, 1); },   // channel index 3 to 4
+         3,
+         [&] {
+             const ScanListData& s = cp.Scans[2];
+             EXPECT_EQ(std::vector<int>(s.CHs.CH_Index, s.CHs.CH_Index + s.CHs.CH_Count), (std::vector<int>{1, 4}));
+             EXPECT_EQ(s.ScanSet.Scn_PriorityCH1, 4 + 2);
+         }},
+        {"roaming zone after a roaming-channel swap", ListRoamingZone,
+         [&] {
+             for (int i = 0; i < 3; ++i) cp.Wander_CHs[i].Valid = 1;
+             RomaZoneData& z = cp.RomaZones[0];
+             z.Valid = 1;
+             z.RomaCH_Count = 1;
+             z.RomaCH_Index[0] = 0;
+         },
+         [&] { EXPECT_TRUE(SwapListData(ctx, 0, 2, ListRoamingChannel)); },
+         3, [&] { EXPECT_EQ(cp.RomaZones[2].RomaCH_Index[0], 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        CopyListData(ctx, c.kind, 1);
+        c.move();
+        EXPECT_TRUE(PasteListData(ctx, c.kind, c.pasteRow));
+        c.check();
+    }
 }
 
 TEST_F(ListOpsFixture, OnlyGroupTalkGroupIsKept)
@@ -301,6 +521,56 @@ TEST_F(ListOpsFixture, InsertIsRefusedWhileTheLastEntryIsUsed)
     EXPECT_FALSE(t.changed);
     EXPECT_FALSE(t.error.isEmpty());
     EXPECT_FALSE(InsertListData(ctx, ListZone, 1).changed);
+}
+
+// Dropping the last entry for an insert leaves no member naming it, even a repeated one.
+TEST_F(ListOpsFixture, InsertDropsRepeatedMembersOfTheLastEntry)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"channel 4000 twice in a zone and a scan list", ListChannel,
+         [&] {
+             channel(0, "first");
+             channel(3999, "last");
+             channel(3998, "before last");
+             zone(0, "Z", {3999, 0, 3999});
+             scan(0, {3999, 3999, 3998});
+         },
+         [&] {
+             EXPECT_EQ(zoneMembers(0), (std::vector<int>{1}));
+             const ScanListData& s = cp.Scans[0];
+             EXPECT_EQ(std::vector<int>(s.CHs.CH_Index, s.CHs.CH_Index + s.CHs.CH_Count), (std::vector<int>{3999}));
+             EXPECT_EQ(cp.ChannelDadas[3999].Name.str(), "before last");
+         }},
+        {"talk group 10000 twice in a receive group list", ListTalkGroup,
+         [&] {
+             contact(0, "G0");
+             contact(9999, "last");
+             GCallData& g = cp.GCall_List[0];
+             g.Valid = 1;
+             g.G_Count = 3;
+             g.G_Call[0] = 9999;
+             g.G_Call[1] = 0;
+             g.G_Call[2] = 9999;
+         },
+         [&] {
+             const GCallData& g = cp.GCall_List[0];
+             EXPECT_EQ(std::vector<long>(g.G_Call, g.G_Call + g.G_Count), (std::vector<long>{1}));
+         }},
+    };
+    ctx.confirm = [](const QString&) { return true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        EXPECT_TRUE(InsertListData(ctx, c.kind, 1).changed);
+        c.check();
+    }
 }
 
 TEST_F(ListOpsFixture, TalkGroupInsertAndMoveRepairReferences)
