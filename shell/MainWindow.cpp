@@ -99,6 +99,7 @@ MainWindow::MainWindow(AppState& s, QuickHelp& help, QWidget* parent)
     };
 
     SetFormFont(this, s_);
+    setMinimumWidth(twipsToPx(3000));
     restorePlacement();
     hsplit_->setSizes({220, width() - 220});
 
@@ -564,7 +565,8 @@ bool MainWindow::handleGridKey(int key, Qt::KeyboardModifiers mods)
         default: return key >= Qt::Key_A && key <= Qt::Key_Z;
         }
     }
-    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+    // Delete acts with any modifiers but Ctrl alone (handled above).
+    if (key == Qt::Key_Delete) {
         if (k == ListChannel && r == 1 && v->selectionModel()->isRowSelected(3999, {})) {
             std::vector<long> rows(MemoryChannelCount);
             for (int i = 0; i < MemoryChannelCount; ++i) rows[static_cast<std::size_t>(i)] = i + 1;
@@ -797,13 +799,17 @@ void MainWindow::restorePlacement()
 void MainWindow::savePlacement()
 {
     if (isMinimized()) return;
-    const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    // The same measures restorePlacement applies: move() takes the frame's position and
+    // resize() the inner size, so saving geometry()'s corner would creep by the title bar
+    // on every run. A maximised window saves its maximised bounds.
+    const QPoint p = pos();
+    const QSize z = size();
     QSettings st(QString::fromLatin1(AppTitle), QString::fromLatin1(AppTitle));
     st.beginGroup(QStringLiteral("Settings"));
-    st.setValue(QStringLiteral("MainLeft"), QString::number(g.left()));
-    st.setValue(QStringLiteral("MainTop"), QString::number(g.top()));
-    st.setValue(QStringLiteral("MainWidth"), QString::number(g.width()));
-    st.setValue(QStringLiteral("MainHeight"), QString::number(g.height()));
+    st.setValue(QStringLiteral("MainLeft"), QString::number(p.x()));
+    st.setValue(QStringLiteral("MainTop"), QString::number(p.y()));
+    st.setValue(QStringLiteral("MainWidth"), QString::number(z.width()));
+    st.setValue(QStringLiteral("MainHeight"), QString::number(z.height()));
 }
 
 void MainWindow::changeEvent(QEvent* e)
