@@ -236,6 +236,9 @@ void MainWindow::buildToolBar()
     toolBar_ = addToolBar(QStringLiteral("tbToolBar"));
     toolBar_->setObjectName(QStringLiteral("tbToolBar"));
     toolBar_->setMovable(false);
+    // View > Toolbar is the only switch: the main window's own toolbar menu would hide the
+    // bar behind the entry's check mark.
+    setContextMenuPolicy(Qt::NoContextMenu);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto button = [this](const char* key, int tipKey, const char* menuAction) {
         QAction* m = action(QLatin1String(menuAction));

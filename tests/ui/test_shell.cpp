@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QContextMenuEvent>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velmo;
@@ -498,6 +500,24 @@ TEST_F(ShellTest, ListEditCommandsThroughThePopup)
     EXPECT_EQ(w->currentRow(), 2);
     EXPECT_EQ(w->model(ListChannel)->cellText(2, 8), before);
     EXPECT_EQ(state.ws->cur.ChannelDadas[1].ID, 2);   // IDs stay with the slots
+}
+
+TEST_F(ShellTest, ToolbarHidesOnlyThroughTheViewEntry)
+{
+    auto w = start();
+    w->show();
+    QToolBar* tb = w->toolBar();
+    // A right click on the toolbar offers no menu of its own that could hide the bar.
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), tb->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(tb, &e);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QAction* entry = w->action("MnuViewToolBar");
+    entry->trigger();
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_FALSE(tb->isVisible());
+    entry->trigger();
+    EXPECT_TRUE(tb->isVisible());
 }
 
 TEST_F(ShellTest, WheelNotchMovesTheCurrentRow)
