@@ -654,7 +654,7 @@ void MainWindow::cmdNew()
 {
     ShowHelpByKey(QStringLiteral("FileNew"));
     if (core::IsCurDataChanged(s_)) {
-        const QString prompt = lang::GetLangStr(QStringLiteral("MSG"), 9001);
+        const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
         const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (a == QMessageBox::Cancel) return;   // Cancel ends the command
         if (a == QMessageBox::Yes && !cmdSave()) return;
@@ -827,7 +827,7 @@ void MainWindow::changeEvent(QEvent* e)
 void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (core::IsCurDataChanged(s_)) {
-        const QString prompt = lang::GetLangStr(QStringLiteral("MSG"), 9001);
+        const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
         const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         // Only a save that succeeded lets the window close.
         if (a == QMessageBox::Cancel || (a == QMessageBox::Yes && !cmdSave())) {

@@ -241,7 +241,10 @@ TEST_F(ShellTest, LanguageTextsFallBackToEnglish)
     EXPECT_EQ(lang::other(1003), "&Save");                // missing key: English
     EXPECT_EQ(lang::other(5052), "  Über  ");             // quotes keep the blanks
     EXPECT_EQ(lang::other(99999).size(), 254);            // capped
-    EXPECT_EQ(lang::GetLangStr("MSG", 9001), "");         // MSG has no fallback
+    EXPECT_EQ(lang::GetLangFileStr("MSG", 9001), "");     // the direct read has no fallback
+    EXPECT_EQ(lang::GetLangFileStr("OTHER", 1002), "");
+    EXPECT_EQ(lang::GetLangFileStr("OTHER", 1001), "Neu");
+    EXPECT_FALSE(lang::GetLangStr("MSG", 9001).isEmpty());   // the lookup falls back in every section
     EXPECT_EQ(lang::GetLangStr("other", 1001), "Neu");    // sections match in any case
     // Read once: a change on disk is not seen until reset.
     writeProgFile("language/German.ini", "[OTHER]\n1001=Anders\n");
