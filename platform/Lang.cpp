@@ -119,10 +119,10 @@ QString GetLangStr(const QString& section, int key)
     QString t = lookup(file, section, key);
     if (!t.isEmpty()) return t;
     if (file.compare(QLatin1String("english.ini"), Qt::CaseInsensitive) == 0) return t;
-    const QString sec = section.toUpper();
-    if (sec == QLatin1String("MSG") || sec == QLatin1String("OPTION")) return t;
     return lookup(QStringLiteral("english.ini"), section, key);
 }
+
+QString GetLangFileStr(const QString& section, int key) { return lookup(state().file, section, key); }
 
 void reset() { state().cache.clear(); }
 

@@ -8,8 +8,11 @@ namespace velmo::lang {
 // Selects the language file (for example "english.ini") in <program>/language.
 void setLanguageFile(const QString& fileName);
 QString languageFile();
-// The text, or (section "MSG" and "OPTION" excepted) the English text, or "".
+// The text, or the English text, or "".
 QString GetLangStr(const QString& section, int key);
+// The text of the current language file only, without the English fallback (the windows
+// that read single keys of sections "MSG" and "OPTION" directly).
+QString GetLangFileStr(const QString& section, int key);
 inline QString other(int key) { return GetLangStr(QStringLiteral("OTHER"), key); }
 // Forgets the cached files (after the language folder changed, in tests).
 void reset();

@@ -101,13 +101,21 @@ void GetTestDataMode(AppState& s)
 
 bool LoadSettingIni(AppState& s)
 {
-    QFile f(paths::readable(QStringLiteral("Setting.ini")));
-    QByteArray b;
-    if (f.open(QIODevice::ReadOnly)) b = f.read(8);
-    if (b.size() < 8) {
-        s.SettingIni = {1, 1, 1, 1};
-        return false;
+    // A missing file is created empty and reads as four 0 flags; a short record leaves
+    // the missing flags 0. Only a file that cannot be opened or read sets all four.
+    s.SettingIni = {0, 0, 0, 0};
+    const QString rel = QStringLiteral("Setting.ini");
+    const QString path = paths::readable(rel);
+    if (!QFileInfo::exists(path)) {
+        QFile created(paths::writable(rel));
+        if (!created.open(QIODevice::WriteOnly)) { s.SettingIni = {1, 1, 1, 1}; return false; }
+        return true;
     }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) { s.SettingIni = {1, 1, 1, 1}; return false; }
+    QByteArray b = f.read(8);
+    if (f.error() != QFileDevice::NoError) { s.SettingIni = {1, 1, 1, 1}; return false; }
+    b.append(QByteArray(8 - b.size(), '\0'));
     for (int i = 0; i < 4; ++i)
         s.SettingIni[i] = static_cast<qint16>(static_cast<quint8>(b[2 * i]) | (static_cast<quint8>(b[2 * i + 1]) << 8));
     return true;

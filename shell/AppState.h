@@ -70,7 +70,8 @@ void GetCountryData(AppState& s);
 void LoadInitExt(AppState& s);
 bool SaveInitExt(const AppState& s);
 void GetTestDataMode(AppState& s);
-// Reads Setting.ini; false (and all four flags on) when it is missing or short.
+// Reads Setting.ini (a missing file is created empty: four 0 flags, a short one fills up
+// with 0); false, with all four flags on, when the file cannot be opened or read.
 bool LoadSettingIni(AppState& s);
 bool SaveSettingIni(const AppState& s);
 

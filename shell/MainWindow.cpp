@@ -99,6 +99,7 @@ MainWindow::MainWindow(AppState& s, QuickHelp& help, QWidget* parent)
     };
 
     SetFormFont(this, s_);
+    setMinimumWidth(twipsToPx(3000));
     restorePlacement();
     hsplit_->setSizes({220, width() - 220});
 
@@ -235,6 +236,9 @@ void MainWindow::buildToolBar()
     toolBar_ = addToolBar(QStringLiteral("tbToolBar"));
     toolBar_->setObjectName(QStringLiteral("tbToolBar"));
     toolBar_->setMovable(false);
+    // View > Toolbar is the only switch: the main window's own toolbar menu would hide the
+    // bar behind the entry's check mark.
+    setContextMenuPolicy(Qt::NoContextMenu);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto button = [this](const char* key, int tipKey, const char* menuAction) {
         QAction* m = action(QLatin1String(menuAction));
@@ -564,7 +568,8 @@ bool MainWindow::handleGridKey(int key, Qt::KeyboardModifiers mods)
         default: return key >= Qt::Key_A && key <= Qt::Key_Z;
         }
     }
-    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+    // Delete acts with any modifiers but Ctrl alone (handled above).
+    if (key == Qt::Key_Delete) {
         if (k == ListChannel && r == 1 && v->selectionModel()->isRowSelected(3999, {})) {
             std::vector<long> rows(MemoryChannelCount);
             for (int i = 0; i < MemoryChannelCount; ++i) rows[static_cast<std::size_t>(i)] = i + 1;
@@ -649,7 +654,7 @@ void MainWindow::cmdNew()
 {
     ShowHelpByKey(QStringLiteral("FileNew"));
     if (core::IsCurDataChanged(s_)) {
-        const QString prompt = lang::GetLangStr(QStringLiteral("MSG"), 9001);
+        const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
         const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (a == QMessageBox::Cancel) return;   // Cancel ends the command
         if (a == QMessageBox::Yes && !cmdSave()) return;
@@ -797,13 +802,17 @@ void MainWindow::restorePlacement()
 void MainWindow::savePlacement()
 {
     if (isMinimized()) return;
-    const QRect g = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    // The same measures restorePlacement applies: move() takes the frame's position and
+    // resize() the inner size, so saving geometry()'s corner would creep by the title bar
+    // on every run. A maximised window saves its maximised bounds.
+    const QPoint p = pos();
+    const QSize z = size();
     QSettings st(QString::fromLatin1(AppTitle), QString::fromLatin1(AppTitle));
     st.beginGroup(QStringLiteral("Settings"));
-    st.setValue(QStringLiteral("MainLeft"), QString::number(g.left()));
-    st.setValue(QStringLiteral("MainTop"), QString::number(g.top()));
-    st.setValue(QStringLiteral("MainWidth"), QString::number(g.width()));
-    st.setValue(QStringLiteral("MainHeight"), QString::number(g.height()));
+    st.setValue(QStringLiteral("MainLeft"), QString::number(p.x()));
+    st.setValue(QStringLiteral("MainTop"), QString::number(p.y()));
+    st.setValue(QStringLiteral("MainWidth"), QString::number(z.width()));
+    st.setValue(QStringLiteral("MainHeight"), QString::number(z.height()));
 }
 
 void MainWindow::changeEvent(QEvent* e)
@@ -818,7 +827,7 @@ void MainWindow::changeEvent(QEvent* e)
 void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (core::IsCurDataChanged(s_)) {
-        const QString prompt = lang::GetLangStr(QStringLiteral("MSG"), 9001);
+        const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
         const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         // Only a save that succeeded lets the window close.
         if (a == QMessageBox::Cancel || (a == QMessageBox::Yes && !cmdSave())) {

@@ -3,6 +3,8 @@
 #include "model/GridRows.h"
 #include "model/ListOps.h"
 #include "model/Snapshot.h"
+#include "link/Protocol.h"
+#include "storage/RdtFile.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "shell/CoreBridge.h"
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QContextMenuEvent>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velmo;
@@ -121,7 +125,8 @@ TEST_F(ShellTest, StartsWithoutConfigurationFiles)
     EXPECT_EQ(state.EditionFlag, -1);
     EXPECT_EQ(state.LanguageFile, "english.ini");
     EXPECT_TRUE(state.QuickHelpOn);
-    EXPECT_EQ(state.SettingIni, (std::array<qint16, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(state.SettingIni, (std::array<qint16, 4>{0, 0, 0, 0}));   // created empty
+    EXPECT_TRUE(QFile::exists(cfg.path() + "/Setting.ini"));
     for (auto b : state.InitExt) EXPECT_EQ(b, 0);
     EXPECT_EQ(w->windowTitle(), "RG_VELMO[VELMO:UHF{400 - 480 MHz} VHF{136 - 174 MHz}][File:new.rdt] Version:" +
                                     versionText() + " ");
@@ -202,6 +207,27 @@ TEST_F(ShellTest, ReadsEachConfigurationFile)
     EXPECT_EQ(f.readAll(), QByteArray("\x01\x00\x00\x00\xff\xff\x02\x00", 8));
 }
 
+TEST_F(ShellTest, SettingIniFlagsForMissingShortAndUnreadableFiles)
+{
+    struct Case { const char* what; bool exists; bool unreadable; QByteArray bytes; std::array<qint16, 4> flags; };
+    const Case cases[] = {
+        {"missing", false, false, {}, {0, 0, 0, 0}},
+        {"empty", true, false, {}, {0, 0, 0, 0}},
+        {"short", true, false, QByteArray("\x05\x00\x07", 3), {5, 7, 0, 0}},
+        {"unreadable", true, true, {}, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        QDir(prog.path()).rmdir("Setting.ini");
+        QFile::remove(prog.path() + "/Setting.ini");
+        QFile::remove(cfg.path() + "/Setting.ini");
+        if (c.unreadable) QDir(prog.path()).mkdir("Setting.ini");   // a folder cannot be read as the file
+        else if (c.exists) writeProgFile("Setting.ini", c.bytes);
+        state.SettingIni = {9, 9, 9, 9};
+        EXPECT_EQ(LoadSettingIni(state), !c.unreadable) << c.what;
+        EXPECT_EQ(state.SettingIni, c.flags) << c.what;
+    }
+}
+
 // ------------------------------------------------------------------ language texts
 
 TEST_F(ShellTest, LanguageTextsFallBackToEnglish)
@@ -215,13 +241,32 @@ TEST_F(ShellTest, LanguageTextsFallBackToEnglish)
     EXPECT_EQ(lang::other(1003), "&Save");                // missing key: English
     EXPECT_EQ(lang::other(5052), "  Über  ");             // quotes keep the blanks
     EXPECT_EQ(lang::other(99999).size(), 254);            // capped
-    EXPECT_EQ(lang::GetLangStr("MSG", 9001), "");         // MSG has no fallback
+    EXPECT_EQ(lang::GetLangFileStr("MSG", 9001), "");     // the direct read has no fallback
+    EXPECT_EQ(lang::GetLangFileStr("OTHER", 1002), "");
+    EXPECT_EQ(lang::GetLangFileStr("OTHER", 1001), "Neu");
+    EXPECT_FALSE(lang::GetLangStr("MSG", 9001).isEmpty());   // the lookup falls back in every section
     EXPECT_EQ(lang::GetLangStr("other", 1001), "Neu");    // sections match in any case
     // Read once: a change on disk is not seen until reset.
     writeProgFile("language/German.ini", "[OTHER]\n1001=Anders\n");
     EXPECT_EQ(lang::other(1001), "Neu");
     lang::setLanguageFile("english.ini");
     EXPECT_EQ(lang::other(424242), "");
+}
+
+TEST_F(ShellTest, EnglishHoldsTheMessagesOfStorageAndRadioLink)
+{
+    // The model check's keys come from the check itself.
+    ModelReply foreign{"OTHER", 5, "V999"};
+    std::vector<int> keys = CheckRadioModel(foreign, true, 0);
+    ModelReply oldVersion{"VELMO", 0, "V090"};
+    for (int k : CheckRadioModel(oldVersion, false, 0)) keys.push_back(k);
+    ASSERT_EQ(keys.size(), 3u);
+    // Messages of the transfer, its progress steps and the file storage.
+    for (int k : {2002, 2003, 2004, 2005, 2006, 2007, 2008, 99005, 99017, 99020, 99021, 99104, 99022, 99105, 99106,
+                  99125, int(rdt::TextFileError), int(rdt::TextTooManyFriends), int(rdt::TextValueNotStorable),
+                  int(rdt::TextContactTextsReplaced), KeyInsertLastUsed, KeyInsertDropLastQuestion})
+        keys.push_back(k);
+    for (int k : keys) EXPECT_FALSE(lang::other(k).isEmpty()) << k;
 }
 
 TEST_F(ShellTest, EveryLanguageFileHasEveryEnglishKey)
@@ -437,6 +482,17 @@ TEST_F(ShellTest, ListEditCommandsThroughThePopup)
     EXPECT_GT(state.ws->cur.ChannelDadas[2].Valid, 0);
     EXPECT_TRUE(w->handleGridKey(Qt::Key_Delete, Qt::NoModifier));
     EXPECT_LE(state.ws->cur.ChannelDadas[2].Valid, 0);
+    // Delete acts with Shift or Alt held too; with Ctrl alone it does nothing.
+    for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        ASSERT_TRUE(w->handleGridKey(Qt::Key_V, Qt::ControlModifier));
+        ASSERT_GT(state.ws->cur.ChannelDadas[2].Valid, 0);
+        EXPECT_TRUE(w->handleGridKey(Qt::Key_Delete, m));
+        EXPECT_LE(state.ws->cur.ChannelDadas[2].Valid, 0) << int(m);
+    }
+    ASSERT_TRUE(w->handleGridKey(Qt::Key_V, Qt::ControlModifier));
+    w->handleGridKey(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_GT(state.ws->cur.ChannelDadas[2].Valid, 0);
+    w->handleGridKey(Qt::Key_Delete, Qt::NoModifier);
 
     // Toolbar Up on row 1 does nothing; Down exchanges channels 1 and 2.
     w->setCurrentRow(1);
@@ -447,6 +503,24 @@ TEST_F(ShellTest, ListEditCommandsThroughThePopup)
     EXPECT_EQ(w->currentRow(), 2);
     EXPECT_EQ(w->model(ListChannel)->cellText(2, 8), before);
     EXPECT_EQ(state.ws->cur.ChannelDadas[1].ID, 2);   // IDs stay with the slots
+}
+
+TEST_F(ShellTest, ToolbarHidesOnlyThroughTheViewEntry)
+{
+    auto w = start();
+    w->show();
+    QToolBar* tb = w->toolBar();
+    // A right click on the toolbar offers no menu of its own that could hide the bar.
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), tb->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(tb, &e);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QAction* entry = w->action("MnuViewToolBar");
+    entry->trigger();
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_FALSE(tb->isVisible());
+    entry->trigger();
+    EXPECT_TRUE(tb->isVisible());
 }
 
 TEST_F(ShellTest, WheelNotchMovesTheCurrentRow)
