@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 #include "link/ui/FrmNormal.h"
+#include "link/ui/LinkWindows.h"
 #include "link/ui/RadioCommands.h"
 #include "model/ListOps.h"
 #include "platform/Lang.h"
@@ -799,6 +800,13 @@ RadioLink& MainWindow::radioLink()
             return ask(w, QMessageBox::Question, t, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         };
     if (!l.inform) l.inform = [](QWidget* w, const QString& t) { ask(w, QMessageBox::Information, t, QMessageBox::Ok); };
+    if (!l.chooseObjects)
+        l.chooseObjects = [this](QWidget* w, const CommObject& current) -> std::optional<CommObject> {
+            Frm_Comm_Obj d(current, w);
+            SetFormFont(&d, s_);
+            execModal(d);
+            return d.choice();
+        };
     return *s_.radio;
 }
 

@@ -652,6 +652,23 @@ TEST_F(ShellTest, RadioCommandsWithoutAPortChangeNothing)
     EXPECT_TRUE(asked[0].startsWith(lang::other(2002)));
     EXPECT_EQ(state.CommKind, 0);
 
+    // Without the edition flag the object choice opens; nothing chosen ends the read.
+    state.EditionFlag = 0;
+    asked.clear();
+    QStringList shownWindows;
+    setExecHook([&](QDialog& d) {
+        shownWindows << d.objectName();
+        for (QCheckBox* b : d.findChildren<QCheckBox*>()) b->setChecked(false);
+        d.accept();
+    });
+    w->action("TCommRead")->trigger();
+    setExecHook({});
+    EXPECT_EQ(shownWindows, QStringList{"Frm_Comm_Obj"});
+    EXPECT_EQ(asked, (QStringList{lang::other(99105), lang::other(99022)}));
+    EXPECT_EQ(state.CommObject, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(state.CommKind, 0);
+    EXPECT_FALSE(find(w->tree(), "N27")->isDisabled());
+
     // Cancel in the save-changes offer ends a read before anything else is asked.
     asked.clear();
     state.ws->cur.ChannelDadas[30] = state.ws->cur.ChannelDadas[0];
