@@ -1,7 +1,7 @@
 #include "link/ProductionExport.h"
 #include "link/ImageDrivers.h"
 #include "link/MemoryImage.h"
-#include "model/Band.h"
+#include "model/GridRows.h"
 #include "model/FixedText.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -53,34 +53,6 @@ void ExportData::markBlocks(std::uint32_t address, std::uint32_t length)
 }
 
 namespace {
-
-QString freStr(double mhz) { return QString::number(mhz, 'f', 5); }
-
-QString txFreStr(const CHData& c)
-{
-    switch (c.Dup) {
-    case 1: return freStr(c.RX_Fre + c.Offset_Fre);
-    case 2: return freStr(c.RX_Fre - c.Offset_Fre);
-    default: return freStr(c.RX_Fre);
-    }
-}
-
-QString toneStr(const TextFn& text, int type, int ctcss, int dcs, int customCtcss)
-{
-    switch (type) {
-    case 0: return text ? text(10050) : QString();
-    case 1: {
-        const auto& list = CTCSSList();
-        if (ctcss < 0 || ctcss >= static_cast<int>(list.size())) return QString();
-        if (ctcss == static_cast<int>(list.size()) - 1) return QString::number(customCtcss / 10.0, 'f', 1);
-        return list[static_cast<std::size_t>(ctcss)];
-    }
-    case 2:
-        return QStringLiteral("D%1").arg(dcs & 0x1FF, 3, 8, QLatin1Char('0')) +
-               QLatin1Char(dcs >= 512 ? 'I' : 'N');
-    default: return QString();
-    }
-}
 
 // Fast line writer: one buffer, flushed in large pieces.
 class BufferedWriter {
@@ -150,10 +122,10 @@ std::array<QString, ColumnCount> ExportChannelEntries(const CHData& c, const Tex
     return {
         e(u"显示信道ID", QString::number(c.ID + displayOffset)),
         e(u"通信信道ID", QString::number(c.ID + numberOffset)),
-        e(u"接收频率", freStr(c.RX_Fre)),
-        e(u"发射频率", txFreStr(c)),
-        e(u"解码", toneStr(otherText, c.Dec_Type, c.Dec_CTCSS, c.Dec_DCS, c.Define_CTCSS)),
-        e(u"编码", toneStr(otherText, c.Enc_Type, c.Enc_CTCSS, c.Enc_DCS, c.Define_CTCSS)),
+        e(u"接收频率", GetFreStr(c.RX_Fre)),
+        e(u"发射频率", GetTxFreStrByCHData(c)),
+        e(u"解码", GetToneStr(c.Dec_Type, c.Dec_CTCSS, c.Dec_DCS, c.Define_CTCSS)),
+        e(u"编码", GetToneStr(c.Enc_Type, c.Enc_CTCSS, c.Enc_DCS, c.Define_CTCSS)),
         e(u"功率", text(10057 + c.Power)),
         e(u"宽窄带", text(10061 + c.WN)),
         e(u"可选信令", text(10063 + c.RPGA)),

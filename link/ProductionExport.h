@@ -48,7 +48,7 @@ using TextFn = std::function<QString(int key)>;
 // BlockMarker) instead of the transfer's block plan.
 struct ExportData final : BlockMarker {
     ExportSections sections = InitAutoTestOptions();
-    TextFn otherText;                      // power, bandwidth, signalling, type and "off" texts
+    TextFn otherText;                      // power, bandwidth, signalling and type texts
     std::vector<std::uint8_t> blockMap;   // BlockMapSize entries while an export runs
     std::vector<QString> entries;          // ColumnCount per channel, "label|value"
 

@@ -13,6 +13,8 @@
 
 namespace velmo::shell {
 
+struct RadioLink;   // shell/RadioLink.h
+
 struct AppState {
     // CountryData.ini
     QString EditionText;
@@ -45,6 +47,10 @@ struct AppState {
     bool ServiceModeOn = false;
     std::array<int, 2> CommObject{0, 1};
     int CommKind = 0;
+    // What the radio link keeps between transfers (port, object choice, password, link
+    // log); the main window makes it on first use and brings comPort, the edition flag
+    // and CommObject up to date before each command.
+    std::shared_ptr<RadioLink> radio;
     bool InitNewFlag = false;
 
     // Main window list position

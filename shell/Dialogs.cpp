@@ -371,31 +371,4 @@ FrmAbout::FrmAbout(const AppState& s, QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-// ------------------------------------------------------------------ FrmNormal
-
-FrmNormal::FrmNormal(const AppState& s, QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Frm_Normal"));
-    setWindowTitle(T(30000));
-    auto* form = new QFormLayout;
-    auto* model = new QLabel(QStringLiteral("RG-VELMO"));
-    model->setObjectName(QStringLiteral("LabelModel"));
-    auto* band = new QLabel(GetShowBandStr(s.ws->band.BandMode));
-    band->setObjectName(QStringLiteral("LabelBand"));
-    auto* ver = new QLabel(GetShowVersion(s.ws->band.DataVersion));
-    ver->setObjectName(QStringLiteral("LabelVersion"));
-    form->addRow(T(30010), model);
-    form->addRow(T(30011), band);
-    form->addRow(T(30012), ver);
-    auto* close = button(T(90002), "CommandClose");
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    auto* b = new QHBoxLayout;
-    b->addStretch();
-    b->addWidget(close);
-    lay->addLayout(b);
-    SetFormFont(this, s);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-}
-
 } // namespace velmo::shell

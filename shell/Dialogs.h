@@ -1,6 +1,6 @@
 #pragma once
-// The shell's small dialogs: model and band mode, COM port, about, extended options,
-// font and the model summary.
+// The shell's small dialogs: model and band mode, COM port, about, extended options
+// and font.
 #include "shell/AppState.h"
 #include <QDialog>
 #include <vector>
@@ -99,13 +99,6 @@ class FrmAbout : public QDialog {
     Q_OBJECT
 public:
     FrmAbout(const AppState& s, QWidget* parent = nullptr);
-};
-
-// The model summary: model, band description and data version; changes nothing.
-class FrmNormal : public QDialog {
-    Q_OBJECT
-public:
-    FrmNormal(const AppState& s, QWidget* parent = nullptr);
 };
 
 } // namespace velmo::shell

@@ -1,10 +1,15 @@
 #include "shell/MainWindow.h"
+#include "link/ui/FrmNormal.h"
+#include "link/ui/LinkWindows.h"
+#include "link/ui/RadioCommands.h"
+#include "model/ListOps.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
 #include "shell/GridSpec.h"
+#include "shell/RadioLink.h"
 #include "shell/Ui.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -179,8 +184,8 @@ void MainWindow::buildMenus()
 
     // Radio transfers open the progress window of the radio link.
     QMenu* pr = menu("mnuPro", 1040);
-    entry(pr, "mnuProRead", 1041, "ReadFromRadio", nullptr);
-    entry(pr, "MnuProWrite", 1042, "WriteToRadio", nullptr);
+    entry(pr, "mnuProRead", 1041, "", [this] { cmdRead(); });
+    entry(pr, "MnuProWrite", 1042, "", [this] { cmdWrite(); });
 
     QMenu* to = menu("MnuTool", 29000);
     entry(to, "MnuToolRec", 29001, "ToolRecord", [this] { cmdCompanion(QStringLiteral("Record/RORivari")); });
@@ -190,10 +195,10 @@ void MainWindow::buildMenus()
     entry(to, "MnuToolExtended", 29005, "ToolExtended", [this] { cmdExtended(); });
     entry(to, "MnuToolUpdate", 29006, "ToolFirmwareUpdate",
           [this] { cmdCompanion(QStringLiteral("Update/DE_Dozarizi_Rirezi")); });
-    entry(to, "MnuToolBootImage", 29007, "ToolBootImage", nullptr);
+    entry(to, "MnuToolBootImage", 29007, "ToolBootImage", [this] { cmdPicture(0); });
     entry(to, "MnuToolDefaultCH", 29008, "ToolDefaultChannelInformation", nullptr);
-    entry(to, "MnuToolCHPic", 29010, "ToolStandbyBKPicture", nullptr);
-    entry(to, "MnuToolCHPic1", 29013, "ToolStandbyBKPicture", nullptr);
+    entry(to, "MnuToolCHPic", 29010, "ToolStandbyBKPicture", [this] { cmdPicture(1); });
+    entry(to, "MnuToolCHPic1", 29013, "ToolStandbyBKPicture", [this] { cmdPicture(2); });
     entry(to, "MnuToolFont", 29011, "", [this] { cmdFont(); });
     entry(to, "MnuToolExport", 29012, "", nullptr);
     entry(to, "MnuToolExportApp", 29014, "", nullptr);
@@ -211,7 +216,7 @@ void MainWindow::buildMenus()
 
     QMenu* he = menu("MnuHelp", 1050);
     entry(he, "MnuHelpAbout", 1052, "HelpAbout", [this] { cmdAbout(); });
-    QAction* at = entry(he, "MnuHelpAutoTest", 1053, "", nullptr);
+    QAction* at = entry(he, "MnuHelpAutoTest", 1053, "", [this] { cmdAutoTest(); });
     at->setVisible(s_.TestDataMode);
 
     // The list-edit entries exist only as the grids' popup menu.
@@ -403,7 +408,7 @@ void MainWindow::LoadShowTree()
     }
     // Settings nodes whose windows belong to other parts of the program stay disabled
     // until those windows exist.
-    static const int working[] = {20};
+    static const int working[] = {20, 27};
     for (int i = 20; i <= 39; ++i) {
         if (i == 25) continue;
         const QString text = T(12000 + i);
@@ -436,6 +441,7 @@ void MainWindow::clickTreeKey(const QString& key)
             return;
         }
         if (n == 20) showNormal();
+        else if (n == 27) ReadRMGDataFromRadio();
         return;   // the other settings nodes open windows of other parts of the program
     }
     const int kind = rest.left(2).toInt(&ok);
@@ -653,16 +659,22 @@ void MainWindow::NewFileData()
 void MainWindow::cmdNew()
 {
     ShowHelpByKey(QStringLiteral("FileNew"));
-    if (core::IsCurDataChanged(s_)) {
-        const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
-        const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (a == QMessageBox::Cancel) return;   // Cancel ends the command
-        if (a == QMessageBox::Yes && !cmdSave()) return;
-    }
+    if (!offerSave()) return;
     if (!s_.InitNewFlag &&
         ask(this, QMessageBox::Warning, T(99112), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     NewFileData();
+}
+
+// The save-changes offer of New and Read. Cancel, or a save that did not happen, ends
+// the command so that nothing unsaved is replaced.
+bool MainWindow::offerSave()
+{
+    if (!core::IsCurDataChanged(s_)) return true;
+    const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
+    const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (a == QMessageBox::Cancel) return false;
+    return a != QMessageBox::Yes || cmdSave();
 }
 
 void MainWindow::cmdInit()
@@ -769,8 +781,100 @@ void MainWindow::cmdAbout()
 
 void MainWindow::showNormal()
 {
-    FrmNormal d(s_, this);
-    d.exec();
+    Frm_Normal d(s_.ws->band, this);
+    SetFormFont(&d, s_);
+    execModal(d);
+}
+
+// ------------------------------------------------------------------ radio
+
+RadioLink& MainWindow::radioLink()
+{
+    if (!s_.radio) {
+        s_.radio = std::make_shared<RadioLink>();
+        s_.radio->session.log.setEnabled(false);   // no window offers the link-log switch
+    }
+    LinkSession& l = s_.radio->session;
+    l.comPort = s_.comPort;
+    l.editionFlag = s_.editionSet();
+    l.commObject = CommObject{s_.CommObject[0], s_.CommObject[1]};
+    if (!l.defaultChannelName)
+        l.defaultChannelName = [](const Codeplug& cp, int index) { return GetDefaultCHName(cp, index); };
+    if (!l.confirm)
+        l.confirm = [](QWidget* w, const QString& t) {
+            return ask(w, QMessageBox::Question, t, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        };
+    if (!l.inform) l.inform = [](QWidget* w, const QString& t) { ask(w, QMessageBox::Information, t, QMessageBox::Ok); };
+    if (!l.chooseObjects)
+        l.chooseObjects = [this](QWidget* w, const CommObject& current) -> std::optional<CommObject> {
+            Frm_Comm_Obj d(current, w);
+            SetFormFont(&d, s_);
+            execModal(d);
+            return d.choice();
+        };
+    return *s_.radio;
+}
+
+RadioWindowsContext MainWindow::radioWindowsContext()
+{
+    LinkSession& l = radioLink().session;
+    RadioWindowsContext c;
+    c.device = l.comPort;
+    c.passWordText = &l.PassWordText;
+    c.log = &l.log;
+    c.timeouts = l.timeouts;
+    c.languageNo = s_.LanguageNo;
+    c.exec = [this](QDialog& d) {
+        SetFormFont(&d, s_);
+        execModal(d);
+    };
+    c.confirm = l.confirm;
+    c.inform = l.inform;
+    c.chooseFile = [](QWidget* w, bool save, const QString& filter) {
+        return chooseFile(w, save ? FileMode::Save : FileMode::Open, QString(), filter);
+    };
+    return c;
+}
+
+void MainWindow::cmdRead()
+{
+    ShowHelpByKey(QStringLiteral("ReadFromRadio"));
+    if (!offerSave()) return;
+    s_.CommKind = 1;
+    LinkSession& l = radioLink().session;
+    const LinkOutcome r = ProgramRead(this, *s_.ws, l);
+    s_.CommObject = {l.commObject.contacts, l.commObject.other};
+    if (r == LinkOutcome::NotStarted) s_.CommKind = 0;
+    // The read replaced the codeplug (new.rdt, untitled, snapshot taken).
+    if (r == LinkOutcome::Succeeded) ShowListByData();
+}
+
+void MainWindow::cmdWrite()
+{
+    ShowHelpByKey(QStringLiteral("WriteToRadio"));
+    s_.CommKind = 2;
+    LinkSession& l = radioLink().session;
+    const LinkOutcome r = ProgramWrite(this, *s_.ws, l);
+    s_.CommObject = {l.commObject.contacts, l.commObject.other};
+    if (r == LinkOutcome::NotStarted) s_.CommKind = 0;
+}
+
+void MainWindow::ReadRMGDataFromRadio()
+{
+    s_.CommKind = 3;
+    if (!ReadRadioInformation(this, *s_.ws, radioWindowsContext())) s_.CommKind = 0;
+}
+
+void MainWindow::cmdPicture(int picKind)
+{
+    const auto kind = static_cast<picture::PicKind>(std::clamp(picKind, 0, picture::PicKindCount - 1));
+    OpenPictureWindow(this, *s_.ws, kind, radioWindowsContext());
+}
+
+void MainWindow::cmdAutoTest()
+{
+    if (!s_.TestDataMode) return;
+    OpenAutoTest(this, *s_.ws, radioWindowsContext());
 }
 
 void MainWindow::cmdCompanion(const QString& relativeProgram)
@@ -826,14 +930,10 @@ void MainWindow::changeEvent(QEvent* e)
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    if (core::IsCurDataChanged(s_)) {
-        const QString prompt = lang::GetLangFileStr(QStringLiteral("MSG"), 9001);
-        const auto a = ask(this, QMessageBox::Warning, prompt, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        // Only a save that succeeded lets the window close.
-        if (a == QMessageBox::Cancel || (a == QMessageBox::Yes && !cmdSave())) {
-            e->ignore();
-            return;
-        }
+    // Only a save that succeeded (or No) lets the window close.
+    if (!offerSave()) {
+        e->ignore();
+        return;
     }
     s_.CommHandle = 0;
     writeMySetup(QStringLiteral("CommHandle"), QStringLiteral("0"));

@@ -17,6 +17,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QToolBar;
 
+namespace velmo {
+struct RadioWindowsContext;
+}
+
 namespace velmo::shell {
 
 class GridModel;
@@ -70,6 +74,14 @@ public:
     void cmdAbout();
     void cmdCompanion(const QString& relativeProgram);
     void showNormal();
+    // Radio commands.
+    void cmdRead();
+    void cmdWrite();
+    void ReadRMGDataFromRadio();
+    void cmdPicture(int picKind);   // 0 boot picture, 1 and 2 the standby pictures
+    void cmdAutoTest();
+    // The program's link state, brought up to date with the shell's values.
+    RadioLink& radioLink();
 
     // Runs a list-edit popup entry on the current row of the shown grid.
     void runListEdit(ListEditEntry e);
@@ -87,7 +99,8 @@ private:
     void buildGrids();
     void setCaption();
     void showHelpTip(int index, const QString& caption = {});
-    void offerSave();
+    bool offerSave();   // false: the command ends
+    RadioWindowsContext radioWindowsContext();
     bool SaveCurFile(const QString& path);
     void showOutcome(const core::FileOutcome& r);   // the save-changes offer of New and Read
     void redraw(int kind, int row);

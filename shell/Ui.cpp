@@ -1,5 +1,6 @@
 #include "shell/Ui.h"
 #include "platform/Lang.h"
+#include <QDialog>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -9,6 +10,7 @@ namespace velmo::shell {
 namespace {
 AskFn& askHook() { static AskFn f; return f; }
 FileFn& fileHook() { static FileFn f; return f; }
+ExecFn& execHook() { static ExecFn f; return f; }
 } // namespace
 
 QString versionText()
@@ -45,5 +47,13 @@ QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, cons
 }
 
 void setFileHook(FileFn fn) { fileHook() = std::move(fn); }
+
+void execModal(QDialog& window)
+{
+    if (execHook()) execHook()(window);
+    else window.exec();
+}
+
+void setExecHook(ExecFn fn) { execHook() = std::move(fn); }
 
 } // namespace velmo::shell

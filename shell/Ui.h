@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 class QPushButton;
 
@@ -33,5 +34,10 @@ using FileFn = std::function<QString(QWidget* parent, FileMode mode, const QStri
 // Empty text when the user cancels.
 QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter);
 void setFileHook(FileFn fn);
+
+// Runs a window modally (or hands it to the test hook, which may look at it and close it).
+using ExecFn = std::function<void(QDialog& window)>;
+void execModal(QDialog& window);
+void setExecHook(ExecFn fn);
 
 } // namespace velmo::shell

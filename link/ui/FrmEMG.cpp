@@ -109,29 +109,6 @@ void FrmEMG::ShowByData()
     maintained_->setPlainText(info_.Maintained.str());
 }
 
-Frm_Normal::Frm_Normal(const BandState& band, QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Frm_Normal"));
-    setProperty("helpTag", QStringLiteral("FrmBaseInformation"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(other(30000));
-    auto* form = new QFormLayout;
-    const QString values[3] = {QStringLiteral("RG-VELMO"), GetShowBandStr(band.BandMode),
-                               GetShowVersion(band.DataVersion)};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QLineEdit(values[i], this);
-        b->setObjectName(QStringLiteral("TextBox1_%1").arg(i));
-        boxes_[static_cast<std::size_t>(i)] = b;
-        auto* l = new QLabel(other(30010 + i), this);
-        l->setMinimumWidth(66);   // 1000 twips
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        form->addRow(l, b);
-    }
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(form);
-    addClose(this, top);
-}
-
 bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
                           const std::function<void(const QString&)>& inform,
                           const std::function<void(FrmEMG&)>& show)

@@ -1,8 +1,7 @@
 #pragma once
-// Radio-information windows: FrmEMG (the information block read from the radio) and
-// Frm_Normal (model, band and data version the program holds).
+// The radio-information window FrmEMG (the information block read from the radio) and
+// its command. Frm_Normal, the summary of what the program holds, is in FrmNormal.h.
 #include "link/PictureLink.h"
-#include "model/Band.h"
 #include "model/Records.h"
 #include <QDialog>
 #include <array>
@@ -35,16 +34,6 @@ private:
     QPlainTextEdit* band_ = nullptr;
     QComboBox* model_ = nullptr;
     QComboBox* bands_ = nullptr;
-};
-
-class Frm_Normal : public QDialog {
-    Q_OBJECT
-public:
-    Frm_Normal(const BandState& band, QWidget* parent = nullptr);
-    QLineEdit* box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
-
-private:
-    std::array<QLineEdit*, 3> boxes_{};
 };
 
 // The radio-information command: reads the information block and shows it in FrmEMG

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 namespace velmo {
+inline namespace programming {
 
 namespace {
 
@@ -130,4 +131,5 @@ void ShowLinkLog(QWidget* parent, const LinkSession& s)
     w.exec();
 }
 
+} // namespace programming
 } // namespace velmo

@@ -1,5 +1,6 @@
 #include "link/MemoryImage.h"
 #include "link/ProductionExport.h"
+#include "platform/Lang.h"
 #include "model/Workspace.h"
 #include <algorithm>
 #include "platform/CodePage.h"
@@ -90,12 +91,16 @@ TEST(ProductionExport, ChannelEntries)
     EXPECT_EQ(e[7], QString::fromUtf16(u"宽窄带|T10062"));
     EXPECT_EQ(e[8], QString::fromUtf16(u"可选信令|T10066"));
     EXPECT_EQ(e[9], QString::fromUtf16(u"信道类型|T10054"));
+    // The tones are written as the channel grid shows them: "off" is the language text,
+    // index 50 is the last listed tone and 51 the custom one.
     c.Dec_Type = 0;
-    c.Enc_CTCSS = 50;           // the custom entry
-    c.Define_CTCSS = 1234;
+    c.Enc_CTCSS = 50;
     const auto f = ExportChannelEntries(c, text);
-    EXPECT_EQ(f[4], QString::fromUtf16(u"解码|T10050"));
-    EXPECT_EQ(f[5], QString::fromUtf16(u"编码|123.4"));
+    EXPECT_EQ(f[4], QString::fromUtf16(u"解码|") + lang::other(10050));
+    EXPECT_EQ(f[5], QString::fromUtf16(u"编码|254.1"));
+    c.Enc_CTCSS = 51;
+    c.Define_CTCSS = 1234;
+    EXPECT_EQ(ExportChannelEntries(c, text)[5], QString::fromUtf16(u"编码|123.4"));
 }
 
 TEST(ProductionExport, HoldsEveryChannel)

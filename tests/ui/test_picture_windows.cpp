@@ -2,6 +2,7 @@
 #include "link/RadioInfo.h"
 #include "link/ui/FrmAutoTest.h"
 #include "link/ui/FrmEMG.h"
+#include "link/ui/FrmNormal.h"
 #include "link/ui/FrmPic.h"
 #include "link/ui/PictureImage.h"
 #include "platform/Lang.h"

@@ -1,4 +1,5 @@
 // Headless tests of the application shell through its real widgets.
+#include "link/emulator/RadioEmulator.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -12,12 +13,14 @@
 #include "shell/GridModel.h"
 #include "shell/GridSpec.h"
 #include "shell/MainWindow.h"
+#include "shell/RadioLink.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -667,11 +670,140 @@ TEST_F(ShellTest, ComPortDialogFollowsThePortList)
 TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
 {
     auto w = start();
-    FrmNormal d(state, w.get());
-    EXPECT_EQ(d.windowTitle(), lang::other(30000));
-    EXPECT_EQ(d.findChild<QLabel*>("LabelModel")->text(), "RG-VELMO");
-    EXPECT_EQ(d.findChild<QLabel*>("LabelVersion")->text(), "V1.00");
-    EXPECT_EQ(d.findChild<QLabel*>("LabelBand")->text(), GetShowBandStr(0));
+    QStringList shown;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName();
+        EXPECT_EQ(d.windowTitle(), lang::other(30000));
+        EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_0")->text(), "RG-VELMO");
+        EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_1")->text(), GetShowBandStr(0));
+        EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_2")->text(), "V1.00");
+        EXPECT_TRUE(d.findChild<QLineEdit*>("TextBox1_2")->isReadOnly());
+    });
+    w->clickTreeKey("N20");
+    setExecHook({});
+    EXPECT_EQ(shown, QStringList{"Frm_Normal"});
+}
+
+// ------------------------------------------------------------------ radio commands
+
+TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
+{
+    writeProgFile("TestData.ini", QByteArray(TestModeMarker));
+    auto w = start();
+    ASSERT_TRUE(w->action("MnuHelpAutoTest")->isVisible());
+    QStringList shown;
+    setExecHook([&](QDialog& d) { shown << d.objectName() + "|" + d.windowTitle(); });
+    for (const char* entry : {"MnuToolBootImage", "MnuToolCHPic", "MnuToolCHPic1", "MnuHelpAutoTest"}) {
+        ASSERT_TRUE(w->action(entry)->isEnabled()) << entry;
+        w->action(entry)->trigger();
+    }
+    setExecHook({});
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], "Frm_Pic|" + lang::other(30500));
+    EXPECT_EQ(shown[1], "Frm_Pic1|" + lang::other(30506));
+    EXPECT_EQ(shown[2], "Frm_Pic1|" + lang::other(30507));
+    EXPECT_TRUE(shown[3].startsWith("Frm_AutoTest|"));
+}
+
+TEST_F(ShellTest, RadioCommandsWithoutAPortChangeNothing)
+{
+    auto w = start();
+    state.comPort = "/dev/velmo-missing";
+    w->action("mnuProRead")->trigger();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], lang::other(99105));
+    EXPECT_TRUE(asked[1].startsWith(lang::other(2002)));
+    EXPECT_EQ(state.CommKind, 0);
+    EXPECT_EQ(state.ws->CurFilePath, "new.rdt");
+
+    asked.clear();
+    bool shown = false;
+    setExecHook([&](QDialog&) { shown = true; });
+    w->clickTreeKey("N27");   // the radio-information read
+    setExecHook({});
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(lang::other(2002)));
+    EXPECT_EQ(state.CommKind, 0);
+
+    // Without the edition flag the object choice opens; nothing chosen ends the read.
+    state.EditionFlag = 0;
+    asked.clear();
+    QStringList shownWindows;
+    setExecHook([&](QDialog& d) {
+        shownWindows << d.objectName();
+        for (QCheckBox* b : d.findChildren<QCheckBox*>()) b->setChecked(false);
+        d.accept();
+    });
+    w->action("TCommRead")->trigger();
+    setExecHook({});
+    EXPECT_EQ(shownWindows, QStringList{"Frm_Comm_Obj"});
+    EXPECT_EQ(asked, (QStringList{lang::other(99105), lang::other(99022)}));
+    EXPECT_EQ(state.CommObject, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(state.CommKind, 0);
+    EXPECT_FALSE(find(w->tree(), "N27")->isDisabled());
+
+    // Cancel in the save-changes offer ends a read before anything else is asked.
+    asked.clear();
+    state.ws->cur.ChannelDadas[30] = state.ws->cur.ChannelDadas[0];
+    answers = {QMessageBox::Cancel};
+    w->action("mnuProRead")->trigger();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(state.CommKind, 0);
+}
+
+TEST_F(ShellTest, WriteAndReadThroughTheMainWindowAgainstTheEmulatedRadio)
+{
+    RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    {
+        std::lock_guard l(radio.mutex());
+        radio.image().fill(0x2640000, 0xFF, 1250);
+        radio.image().set(0x4840007, 0xFF);
+        const char serial[] = "SN-SHELL-1";
+        radio.image().write(0x2FA0030, reinterpret_cast<const std::uint8_t*>(serial), sizeof serial);
+    }
+    auto w = start();
+    state.comPort = radio.deviceName();
+    w->radioLink().session.timeouts = {5, 150};
+    Codeplug& c = state.ws->cur;
+    c.ChannelDadas[2] = c.ChannelDadas[0];
+    c.ChannelDadas[2].Valid = 1;
+    c.ChannelDadas[2].Name.set("Shell radio");
+
+    // A new codeplug has no radio ID: the write stops before the port is opened.
+    w->action("MnuProWrite")->trigger();
+    EXPECT_EQ(asked, (QStringList{lang::other(99106), lang::other(12001) + " " + lang::other(99125)}));
+    EXPECT_EQ(state.CommKind, 0);
+
+    asked.clear();
+    w->radioLink().session.refuseWrite = [](const Workspace&) { return QString(); };
+    w->action("MnuProWrite")->trigger();
+    EXPECT_EQ(asked, (QStringList{lang::other(99106), lang::other(2005)}));
+    EXPECT_EQ(state.CommKind, 2);
+
+    c.ChannelDadas[2].Valid = 0;
+    c.ChannelDadas[40] = c.ChannelDadas[0];   // an unsaved change
+    asked.clear();
+    answers = {QMessageBox::No};   // the save-changes offer: go on without saving
+    w->action("mnuProRead")->trigger();
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.value(asked.size() - 1), lang::other(2004)) << asked.join(" / ").toStdString();
+    EXPECT_EQ(c.ChannelDadas[2].Name.str(), "Shell radio");
+    EXPECT_FALSE(core::IsCurDataChanged(state));   // the read took the snapshot
+    EXPECT_TRUE(state.ws->NewFileFlag);
+    EXPECT_EQ(w->model(ListChannel)->index(2, 7).data().toString(), "Shell radio");   // grids refilled
+    EXPECT_TRUE(w->windowTitle().contains("new.rdt"));
+
+    QStringList shown;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName();
+        EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_1")->text(), "SN-SHELL-1");
+    });
+    w->clickTreeKey("N27");
+    setExecHook({});
+    EXPECT_EQ(shown, QStringList{"FrmEMG"});
+    EXPECT_EQ(state.ws->LocalInfo.SerialNumber.str(), "SN-SHELL-1");
 }
 
 // ------------------------------------------------------------------ closing

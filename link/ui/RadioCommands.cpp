@@ -1,0 +1,69 @@
+#include "link/ui/RadioCommands.h"
+#include "link/MemoryImage.h"
+#include "link/PictureLink.h"
+#include "link/ui/FrmAutoTest.h"
+#include "link/ui/FrmEMG.h"
+#include "link/ui/FrmPic.h"
+#include "platform/serial/QtSerialPort.h"
+#include <memory>
+
+namespace velmo {
+
+namespace {
+
+void execModal(QDialog& d, const RadioWindowsContext& c)
+{
+    if (c.exec) c.exec(d);
+    else d.exec();
+}
+
+// The per-transfer link: a port and a memory image that live only for the command.
+struct CommandLink {
+    QtSerialPort port;
+    MemoryImage image;
+    QString ownPassword;
+    LinkSession session;
+    CommandLink(Workspace& ws, const RadioWindowsContext& c)
+        : session{port, c.device, ws, image, c.passWordText ? *c.passWordText : ownPassword, c.log, {}, {}}
+    {
+        session.options.timeouts = c.timeouts;
+    }
+};
+
+} // namespace
+
+void OpenPictureWindow(QWidget* parent, Workspace& ws, picture::PicKind kind, const RadioWindowsContext& c)
+{
+    using namespace picture;
+    CommandLink link(ws, c);
+    std::unique_ptr<PictureWindow> w(kind == PicKind::Boot ? Frm_Pic(LinkPicTransfer(link.session), parent)
+                                                           : Frm_Pic1(kind, LinkPicTransfer(link.session), parent));
+    PictureWindow* win = w.get();
+    if (c.confirm) w->confirm = [&c, win](const QString& t) { return c.confirm(win, t); };
+    if (c.inform) w->inform = [&c, win](const QString& t) { c.inform(win, t); };
+    if (c.chooseFile)
+        w->chooseFile = [&c, win](PictureWindow::FileDialog d, const QString& filter) {
+            return c.chooseFile(win, d == PictureWindow::FileDialog::SaveBin, filter);
+        };
+    execModal(*w, c);
+}
+
+bool ReadRadioInformation(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
+{
+    CommandLink link(ws, c);
+    std::function<void(const QString&)> tell;
+    if (c.inform) tell = [&c, parent](const QString& t) { c.inform(parent, t); };
+    return ReadRMGDataFromRadio(link.session, c.languageNo, parent, tell, [&c](FrmEMG& w) { execModal(w, c); });
+}
+
+void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
+{
+    epm::ExportData data;
+    MemoryImage image;
+    Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws), parent);
+    if (c.inform) w.inform = [&c, &w](const QString& t) { c.inform(&w, t); };
+    if (c.chooseFile) w.chooseFile = [&c, &w](const QString& filter) { return c.chooseFile(&w, true, filter); };
+    execModal(w, c);
+}
+
+} // namespace velmo
