@@ -50,11 +50,13 @@ const char* ContactTextFieldName(int field)
     return field >= 0 && field < ContactTextFieldCount ? names[field] : "";
 }
 
-std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c)
+namespace {
+
+std::uint8_t packRecord(std::vector<std::uint8_t>& out, const ContactData& c, Long number)
 {
     std::uint8_t rec[MaxPackedContactBytes] = {};
     const std::uint32_t code = static_cast<std::uint32_t>(c.Code) & 0xFFFFFFu;
-    const std::uint32_t id = static_cast<std::uint32_t>(c.ID) & 0xFFFFFu;
+    const std::uint32_t id = static_cast<std::uint32_t>(number) & 0xFFFFFu;
     rec[0] = static_cast<std::uint8_t>(code);
     rec[1] = static_cast<std::uint8_t>(code >> 8);
     rec[2] = static_cast<std::uint8_t>(code >> 16);
@@ -75,15 +77,23 @@ std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const Conta
     return mask;
 }
 
+} // namespace
+
+std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c)
+{
+    return packRecord(out, c, c.ID);
+}
+
 std::size_t PackContacts(std::span<const ContactData> list, std::vector<std::uint8_t>& out,
-                         ContactPackReport* report, const ContactProgress& progress)
+                         ContactPackReport* report, const ContactProgress& progress, ContactNumbering numbering)
 {
     const std::size_t start = out.size();
     const std::size_t total = list.size();
     for (std::size_t i = 0; i < total; ++i) {
         const ContactData& c = list[i];
         if (c.Valid > 0) {
-            const std::uint8_t mask = SetContacts_Compression(out, c);
+            const Long number = numbering == ContactNumbering::ListPosition ? static_cast<Long>(i + 1) : c.ID;
+            const std::uint8_t mask = packRecord(out, c, number);
             if (mask && report) report->replaced.push_back({i, mask});
         }
         progressAt(progress, i + 1, total);

@@ -41,10 +41,17 @@ constexpr std::size_t MaxPackedContactBytes = 88;
 // had to be replaced by '?'.
 std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c);
 
+// The record number a packed record carries: the entry's own ID, or its position in
+// the list (index + 1). A reader that places records by their number (the .rdt file)
+// needs the position: an ID that has drifted from it would move the entry on reopening,
+// merge two entries, or (0, or beyond the list) make the file unreadable.
+enum class ContactNumbering { StoredId, ListPosition };
+
 // Appends the packed records of every used entry (Valid > 0) in index order and the
 // final byte 0. Returns L, the number of bytes appended (packed bytes + 1).
 std::size_t PackContacts(std::span<const ContactData> list, std::vector<std::uint8_t>& out,
-                         ContactPackReport* report = nullptr, const ContactProgress& progress = {});
+                         ContactPackReport* report = nullptr, const ContactProgress& progress = {},
+                         ContactNumbering numbering = ContactNumbering::StoredId);
 
 // The blob of the talk groups resp. the contact database of a set (L = size()).
 std::vector<std::uint8_t> Compress_ContactList(const Codeplug& set, ContactPackReport* report = nullptr,

@@ -561,7 +561,7 @@ void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report
         auto& buf = s.buffer();
         const std::size_t lenAt = buf.size();
         buf.insert(buf.end(), static_cast<std::size_t>(k), 0);
-        const std::size_t n = PackContacts(L, buf, report);
+        const std::size_t n = PackContacts(L, buf, report, {}, ContactNumbering::ListPosition);
         if (k < 4 && n >> (8 * k)) s.fail("packed contacts too long for their length field");
         for (int i = 0; i < k; ++i) buf[lenAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
     }

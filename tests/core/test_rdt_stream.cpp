@@ -253,6 +253,63 @@ TEST(RdtSections, ContactsPlainFormAndFriendMarks)
     EXPECT_EQ(p.RX_Contacts[2].MyFriend, 1);
 }
 
+// A packed record carries the entry's position, whatever its ID field says: an ID that
+// drifted from index + 1 must neither move nor merge entries, nor make the file unreadable.
+TEST(RdtSections, PackedContactsKeepTheirPositionWhateverTheirId)
+{
+    Codeplug& p = scratch();
+    struct Case {
+        const char* what;
+        std::size_t index;
+        Long id;
+    };
+    const Case cases[] = {
+        {"ID 0", 0, 0},
+        {"ID of another entry", 1, 3},
+        {"that other entry", 2, 3},
+        {"ID beyond the list", 4, RxContactCount + 1},
+        {"negative ID", 6, -1},
+    };
+    auto fill = [&](std::span<ContactData> L) {
+        for (auto& c : L) c.Valid = 0;
+        for (const auto& c : cases) {
+            ContactData& e = L[c.index];
+            e = ContactData{};
+            e.Valid = 1;
+            e.ID = c.id;
+            e.Code = static_cast<Long>(1000 + c.index);
+            e.Name = c.what;
+        }
+    };
+    std::span<ContactData> tg(p.Contacts.data(), p.Contacts.size()), db(p.RX_Contacts.data(), p.RX_Contacts.size());
+    fill(tg);
+    fill(db);
+    StreamContext ctx;
+    ctx.edition = 1;
+    const Bytes b = write([&](Writer& w) {
+        sec::talkGroups(w, p, ctx);
+        sec::contactsAndFriends(w, p, ctx);
+    });
+    for (auto& c : tg) c.Valid = 0;
+    for (auto& c : db) c.Valid = 0;
+    std::size_t used = 0;
+    ASSERT_TRUE(readOk(b, [&](Reader& r) {
+        sec::talkGroups(r, p, ctx);
+        sec::contactsAndFriends(r, p, ctx);
+    }, 1040, &used));
+    EXPECT_EQ(used, b.size());
+    for (std::span<ContactData> L : {tg, db})
+        for (const auto& c : cases) {
+            const ContactData& e = L[c.index];
+            EXPECT_EQ(e.Valid, 1) << c.what;
+            EXPECT_EQ(e.ID, static_cast<Long>(c.index + 1)) << c.what;
+            EXPECT_EQ(e.Code, static_cast<Long>(1000 + c.index)) << c.what;
+            EXPECT_EQ(e.Name.str(), QString::fromLatin1(c.what).left(16)) << c.what;
+        }
+    EXPECT_EQ(std::count_if(db.begin(), db.end(), [](const ContactData& c) { return c.Valid > 0; }),
+              static_cast<long>(std::size(cases)));
+}
+
 // ---------------------------------------------------------------- damaged streams
 
 TEST(RdtSections, IndexesAndCountsOutsideTheirListsFail)
