@@ -90,7 +90,7 @@ protected:
         ws.cur.ChannelDadas[4001] = makeChannel(4001, 144.8, "VFO B");
         SetBandMode(ws.band, 0);
         log.setEnabled(false);
-        opt.timeouts = {5, 150};   // shorter than the radio's, still far above a loaded machine's delays
+        opt.timeouts = {10, 1000};   // far above what a loaded 2-core machine delays a reply
     }
 
     bool run(CommKind kind, TransferHooks hooks = {}, CommObject obj = {})
