@@ -19,8 +19,10 @@ std::vector<ImageRange> UsedRecordRanges(const MemoryImage& img, const ImageChoi
     };
 
     if (choice.contacts) {
-        const std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
-        for (std::uint64_t s = map::ContactArea; s <= end && s < MemoryImage::Size; s += 0x40000)
+        // An end address outside the image is a damaged header: nothing is planned for it.
+        std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
+        if (end >= MemoryImage::Size) end = 0;
+        for (std::uint64_t s = map::ContactArea; s <= end; s += 0x40000)
             add(s, s + map::ContactBankUsed < end ? map::ContactBankUsed : end - s + 1);
     }
     if (!choice.otherData) return out;

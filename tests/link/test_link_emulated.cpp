@@ -187,7 +187,12 @@ TEST_F(LinkTest, FramesOnTheWireOfAWrite)
             last = a;
             ++writes;
         }
-    EXPECT_EQ(writes, 2 * 8 + 32);   // two slots of each VFO, then the 512 bitmap bytes
+    // Exactly the blocks the image build marked: among them both slots of each VFO.
+    EXPECT_EQ(writes, static_cast<int>(transfer->plan().countPass(1)));
+    for (std::uint32_t a : {0xFC0800u, 0xFC0840u, 0xFC2800u, 0xFC2840u})
+        EXPECT_NE(std::find_if(frames.begin(), frames.end(),
+                               [&](const Bytes& f) { return f[0] == 0x57 && BlockReplyAddress(f.data()) == a; }),
+                  frames.end());
 }
 
 TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)
