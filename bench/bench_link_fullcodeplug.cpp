@@ -2,27 +2,20 @@
 // radio through the real link code without wire delay and read back; the run checks
 // that the read gives the same codeplug. Takes a few minutes: the contact database alone
 // is about 1.6 million blocks each way.
+#include "tests/support/CoreApp.h"
 #include "link/LinkRunner.h"
 #include "link/emulator/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 using namespace velmo;
 
 namespace {
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
+QCoreApplication& app() { return fixtures::ensureCoreApp(); }
 
 // One transfer; the blocks it moved, 0 when it failed.
 int transfer(RadioEmulator& radio, Workspace& ws, CommKind kind)

@@ -1,5 +1,6 @@
 // The real link code (QSerialPort, runner, transfer, block plan, channel codec) against
 // the emulated radio over a pseudo-terminal.
+#include "tests/support/CoreApp.h"
 #include "link/LinkRunner.h"
 #include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
@@ -7,7 +8,6 @@
 #include "platform/serial/QtSerialPort.h"
 #include <gtest/gtest.h>
 #include "platform/Paths.h"
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,10 +55,7 @@ class LinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "link_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        fixtures::ensureCoreApp();
         ws_ = Workspace::create().release();
         config_ = new QTemporaryDir;
         paths::setConfigDir(config_->path());

@@ -1,5 +1,6 @@
 // Whole codeplugs through the real link code and the emulated radio: every list written
 // and read back, and the object choice moving exactly what was chosen.
+#include "tests/support/CoreApp.h"
 #include "link/ImageDrivers.h"
 #include "link/LinkRunner.h"
 #include "link/emulator/RadioEmulator.h"
@@ -7,7 +8,6 @@
 #include "platform/serial/QtSerialPort.h"
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,10 +28,7 @@ class FullLinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "link_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        fixtures::ensureCoreApp();
         config_ = new QTemporaryDir;
         paths::setConfigDir(config_->path());
     }
