@@ -1,11 +1,11 @@
 // Block round trips through the real link code against the emulated radio, beside a
 // minimal client that only writes each read frame and waits for its reply on the same
 // pseudo-terminal (the floor the pseudo-terminal allows).
+#include "tests/support/CoreApp.h"
 #include "link/LinkRunner.h"
 #include "link/emulator/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 #include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,14 +16,7 @@ using namespace velmo;
 
 namespace {
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
+QCoreApplication& app() { return fixtures::ensureCoreApp(); }
 
 void emptyRadio(RadioEmulator& r, int channels)
 {

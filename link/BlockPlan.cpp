@@ -1,4 +1,5 @@
 #include "link/BlockPlan.h"
+#include "link/ImageDrivers.h"
 #include <algorithm>
 #include <cmath>
 
@@ -63,52 +64,14 @@ void BlockPlan::MarkFixedReadRanges(CommKind kind, const CommObject& obj, const 
 
 void BlockPlan::MarkRecordBlocks(const CommObject& obj, const MemoryImage& img)
 {
-    if (obj.withContacts() && !(img.get(0x4840007) & 0x80)) {
-        // The end address comes from the radio: only an end inside the contact area counts.
-        const std::uint32_t e = img.u32(0x4840004);
-        if (e >= 0x5500000 && e < MemoryImage::Size)
-            for (std::uint64_t s = 0x5500000; s <= e; s += 0x40000)
-                MarkPlanRange(s, s + 100000 < e ? 100000 : e - s + 1, 1);
-    }
+    // The record slots of every other kind come from the codecs' own slot tables.
+    for (const ImageRange& r : UsedRecordRanges(img, ChoiceOf(obj))) MarkPlanRange(r.address, r.length, 1);
     if (!obj.withOther()) return;
-    for (std::uint32_t i = 0; i < 128; ++i)
-        if (img.get(0x2900100 + i) == 0x00) {
-            const std::uint8_t r = img.get(0x2900000 + i);
-            if (r < 128) MarkPlanRange(0x2940000 + 24u * r, 24, 1);
+    for (std::uint32_t i = 0; i < MemoryChannelCount; ++i)
+        if (bit(img, ChannelBitmapAddr, i)) {
+            MarkPlanRange(ChannelSlotAddr(i), 64, 1);
+            MarkPlanRange(ChannelSlotAddr(i) + 0x2000, 64, 1);
         }
-    for (std::uint32_t i = 0; i < 10000 && !bit(img, 0x2640000, i); ++i) {
-        const std::uint32_t n = img.u32(0x2600000 + 4 * i);
-        if (n & 0x80000000u || n >= 10000) continue;
-        MarkPlanRange(0x2680000 + (n / 1000) * 0x40000 + (n % 1000) * 100, 100, 1);
-    }
-    for (std::uint32_t j = 0; j < 100; ++j)
-        if (img.get(0x1640800 + j) == 0x00) {
-            const std::uint8_t b = img.get(0x1640000 + 16 * j + 3);
-            if (b < 100) MarkPlanRange(0x2140000 + (b / 8) * 0x40000 + (b % 8) * 256, 256, 1);
-        }
-    auto each = [&](std::uint32_t bitmap, std::uint32_t count, auto&& mark) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            if (bit(img, bitmap, i)) mark(i);
-    };
-    each(0x2480210, 100, [&](std::uint32_t i) { MarkPlanRange(0x2480000 + 4 * i, 4, 1); });
-    each(0x2BC1020, 100, [&](std::uint32_t i) { MarkPlanRange(0x2BC0000 + 32 * i, 32, 1); });
-    each(0x24C0C80, 100, [&](std::uint32_t i) { MarkPlanRange(0x24C0000 + 32 * i, 32, 1); });
-    each(0x24C1280, 24, [&](std::uint32_t i) { MarkPlanRange(0x24C1100 + 16 * i, 16, 1); });
-    each(0x24C2600, 16, [&](std::uint32_t i) { MarkPlanRange(0x24C2400 + 32 * i, 32, 1); });
-    each(0x24C1300, 250, [&](std::uint32_t i) {
-        MarkPlanRange(0x1000000 + 512 * i, 512, 1);
-        MarkPlanRange(0x2540000 + 32 * i, 32, 1);
-    });
-    each(0x24C1320, 250, [&](std::uint32_t i) { MarkPlanRange(0x2580000 + 32 * i, 32, 1); });
-    each(0x24C1340, 250, [&](std::uint32_t i) { MarkPlanRange(0x1080000 + (i / 16) * 0x40000 + (i % 16) * 512, 132, 1); });
-    each(0x24C1500, 4000, [&](std::uint32_t i) {
-        const std::uint32_t a = 0x800000 + (i / 128) * 0x40000 + (i % 128) * 64;
-        MarkPlanRange(a, 64, 1);
-        MarkPlanRange(a + 0x2000, 64, 1);
-    });
-    each(0x25C0B10, 250, [&](std::uint32_t i) { MarkPlanRange(0x2980000 + 512 * i, 273, 1); });
-    each(0x1042000, 250, [&](std::uint32_t i) { MarkPlanRange(0x1040000 + 32 * i, 32, 1); });
-    each(0x1042080, 64, [&](std::uint32_t i) { MarkPlanRange(0x1043000 + 128 * i, 128, 1); });
 }
 
 std::int64_t BlockPlan::NextPlannedBlock(std::int64_t from) const

@@ -3,19 +3,6 @@
 
 namespace velmo {
 
-double ContactKey(std::int32_t code, int callType)
-{
-    // The ID's eight decimal digits read as hex digits: its BCD value.
-    std::uint32_t v = static_cast<std::uint32_t>(code < 0 ? 0 : code);
-    double h = 0, scale = 1;
-    for (int i = 0; i < 8; ++i) {
-        h += (v % 10) * scale;
-        v /= 10;
-        scale *= 16;
-    }
-    return 2 * h + (callType & 1);
-}
-
 void ImageContext::MarkWrittenBlocks(std::uint32_t address, std::uint32_t length)
 {
     if (!marker || length == 0) return;

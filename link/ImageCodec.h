@@ -30,18 +30,6 @@ public:
     virtual void markBlock(std::uint32_t block) = 0;
 };
 
-// Keys of the talk groups and contacts sent to the radio, built by the compaction and
-// sorted by the contact encoder.
-struct ContactKeyTable {
-    std::vector<double> Order_Code;
-    std::vector<std::int32_t> Order_Code_Index;
-    std::int32_t OrderCodeCount = 0;
-    std::int32_t OrderCodeTotal = 0;
-};
-
-// Key of a talk group or contact: 2 x (ID read as BCD) + (call type AND 1).
-double ContactKey(std::int32_t code, int callType);
-
 // Block form of the contact-area bank rule: 6250 blocks used per 0x4000-block bank.
 inline std::uint32_t AdjustContactBlock(std::uint32_t b) { return (b % 0x4000) < 6250 ? b : b + 10134; }
 
@@ -56,7 +44,9 @@ struct ImageContext {
     CommObject obj;
     BlockMarker* marker = nullptr;   // null: nothing is marked
     CommLog* log = nullptr;          // null or off: no trace lines
-    ContactKeyTable keys;
+    // An APRS GPS accessory is fitted (byte 5 of Init.EXT is 1 or more): the APRS block
+    // carries its GPS fields.
+    bool gpsAccessory = false;
     // Step label of the progress window (text keys 99020, 99021, 99104) and its bar.
     std::function<void(int textKey)> stepText;
     std::function<void(int percent)> progress;
@@ -66,6 +56,7 @@ struct ImageContext {
     bool SetCommDataOK = true;
     bool GetCommDataOK = true;
     QStringList errors;   // failure messages, in the order they happened
+    QStringList notices;  // things the user should know of a build that succeeded
 
     void encodeFailed(const QString& msg) { SetCommDataOK = false; errors << msg; }
     void decodeFailed(const QString& msg) { GetCommDataOK = false; errors << msg; }

@@ -14,20 +14,6 @@ bool RecordedMarks::covers(std::uint32_t a) const
 
 namespace imgc {
 
-QString hexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length)
-{
-    static const char* hex = "0123456789ABCDEF";
-    QString out;
-    out.reserve(static_cast<qsizetype>(length) * 3);
-    for (std::uint32_t k = 0; k < length; ++k) {
-        const std::uint32_t a = address + k;
-        if (k > 0) out += (a % 16 == 0) ? QStringLiteral("\r\n") : QStringLiteral(" ");
-        const std::uint8_t b = a < MemoryImage::Size ? img.get(a) : 0;
-        out += QLatin1Char(hex[b >> 4]);
-        out += QLatin1Char(hex[b & 15]);
-    }
-    return out;
-}
 
 
 void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes)
@@ -102,7 +88,7 @@ ImageCodecError makeError(const QString& routine, int index, const MemoryImage& 
             e.text += QStringLiteral("\r\n");
         }
         first = false;
-        e.text += QString::number(addr, 16).toUpper() + QStringLiteral("\r\n") + hexDump(img, addr, len);
+        e.text += QString::number(addr, 16).toUpper() + QStringLiteral("\r\n") + CommDataHexDump(img, addr, len);
     }
     return e;
 }

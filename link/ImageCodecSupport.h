@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the record codecs: slot tables, the two-direction slot stream,
 // BCD and text conversions, and the faults the codecs raise internally.
+#include "link/ImageCodec.h"
 #include "link/ImageCodecs.h"
 #include <algorithm>
 #include <cmath>
@@ -145,10 +146,6 @@ void getField(const MemoryImage& img, std::uint32_t a, FixedText<N>& t, int maxB
 }
 
 // ------------------------------------------------------------------ errors
-
-// Bytes of the image as two upper-case hex digits each; CR LF before every byte whose
-// address is a multiple of 16, a blank before the others.
-QString hexDump(const MemoryImage& img, std::uint32_t address, std::uint32_t length);
 
 ImageCodecError makeError(const QString& routine, int index, const MemoryImage& img,
                           std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> areas,

@@ -17,15 +17,15 @@
 
 namespace velmo {
 
-// Production-export section flags an encoder asks about before marking (0-17), and two
-// pseudo sections: areas always marked, and the auto-repeater offsets (never exported).
+// Production-export section flags an encoder asks about before marking (0-17), the
+// auto-repeater offsets (the export's flag without a check box) and areas always marked.
 enum ImageSection : int {
     SectionChannels = 0, SectionRadioIDs = 1, SectionZones = 2, SectionScans = 3, SectionSettings = 4,
     SectionContacts = 5, SectionDTMF = 6, Section2Tone = 7, Section5Tone = 8, SectionAlarm = 9,
     SectionAddressBook = 10, SectionMessages = 12, SectionFM = 13, SectionOneKey = 15, SectionGCall = 16,
     SectionEncryptionCodes = 17,
     SectionAlways = -1,
-    SectionAutoRepeater = -2,
+    SectionAutoRepeater = 18,
 };
 
 // Where the encoders record what they wrote. The transfer's block plan implements it.

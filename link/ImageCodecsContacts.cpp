@@ -398,12 +398,12 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             if (choice.otherData && position >= 0 && position < TalkGroupCount) {
                 const std::uint32_t a = map::TalkGroups.slot(position);
                 e.address = a;
-                text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + hexDump(img, a, 100) +
+                text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + CommDataHexDump(img, a, 100) +
                         QStringLiteral("\r\n");
             }
             if (choice.contacts) {
                 text += QString::number(contactAddr, 16).toUpper() + QStringLiteral("\r\n") +
-                        hexDump(img, contactAddr, 18) + QStringLiteral("\r\n");
+                        CommDataHexDump(img, contactAddr, 18) + QStringLiteral("\r\n");
             }
             e.text = text;
             return e;

@@ -1,112 +1,58 @@
 #include "link/ImageDrivers.h"
+#include "link/ProductionExport.h"
 #include "model/ListChecks.h"
-#include <algorithm>
-#include <numeric>
 
 namespace velmo {
 
-namespace {
+// The codecs ask the export's section flags by their numbers.
+static_assert(SectionChannels == epm::SecChannel && SectionRadioIDs == epm::SecPerson && SectionZones == epm::SecZone &&
+              SectionScans == epm::SecScan && SectionSettings == epm::SecOption && SectionContacts == epm::SecContact &&
+              SectionDTMF == epm::SecDTMF && Section2Tone == epm::Sec2Tone && Section5Tone == epm::Sec5Tone &&
+              SectionAlarm == epm::SecAlarm && SectionAddressBook == epm::SecCB && SectionMessages == epm::SecPreSMS &&
+              SectionFM == epm::SecFM && SectionOneKey == epm::SecOneKey && SectionGCall == epm::SecGCall &&
+              SectionEncryptionCodes == epm::SecEMGCode && SectionAutoRepeater == epm::SecAutoRep);
 
-template <class T>
-bool used(const T& r) { return r.Valid >= 1; }
-
-// Moves the used entries of a list to its front keeping their order. Each move is a swap
-// with the first free entry, both renumbered; onMove(new, old) follows every move.
-template <class List, class OnMove>
-int compactList(List& list, int count, OnMove&& onMove)
+void SetCommDataByCBInContext(ImageContext& ctx)
 {
-    int w = 0;
-    for (int r = 0; r < count; ++r) {
-        if (!used(list[r])) continue;
-        if (r != w) {
-            std::swap(list[w], list[r]);
-            list[w].ID = w + 1;
-            list[r].ID = r + 1;
-            onMove(w, r);
-        }
-        ++w;
-    }
-    return w;
+    ContextMarks marks(ctx);
+    std::vector<QString> notices;
+    if (const ImageCodecResult r = SetCommDataByCB(ctx.cp, ctx.image, marks, &notices)) ctx.encodeFailed(r->text);
+    for (const QString& n : notices)
+        if (!ctx.notices.contains(n)) ctx.notices << n;
 }
 
-} // namespace
-
-void MoveTalkGroupRefs(Codeplug& cp, int newIndex, int oldIndex)
+void SetCommDataByOptionInContext(ImageContext& ctx)
 {
-    for (auto& ch : cp.ChannelDadas)
-        if (used(ch) && ch.Call_ID == oldIndex) ch.Call_ID = newIndex;
-    for (auto& g : cp.GCall_List) {
-        if (!used(g)) continue;
-        const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
-        for (int k = 0; k < n; ++k)
-            if (g.G_Call[k] == oldIndex) g.G_Call[k] = newIndex;
-    }
-    for (auto& key : cp.RadioSettings.OneKey.OneKeys)
-        if (key.CallAttr == 2 && key.CallList == oldIndex + 1) key.CallList = newIndex + 1;
+    ContextMarks marks(ctx);
+    if (const ImageCodecResult r = SetCommDataByOption(ctx.cp, ctx.image, marks, ctx.gpsAccessory)) ctx.encodeFailed(r->text);
 }
 
-void CompactContactsAndIDIndex(ImageContext& ctx)
+void GetOptionFromCommDataInContext(ImageContext& ctx)
 {
-    Codeplug& cp = ctx.cp;
-    ContactKeyTable& t = ctx.keys;
-    t.Order_Code.clear();
-    t.Order_Code_Index.clear();
+    if (const ImageCodecResult r = GetOptionFromCommData(ctx.image, ctx.cp, ctx.gpsAccessory)) ctx.decodeFailed(r->text);
+}
 
-    int n = 0;
-    if (ctx.obj.withOther()) {
-        // Collect every move first and repair references in one sweep: old -> new index.
-        std::vector<std::pair<int, int>> moves;
-        n = compactList(cp.Contacts, TalkGroupCount, [&](int w, int r) { moves.emplace_back(w, r); });
-        if (!moves.empty()) {
-            std::vector<int> remap(TalkGroupCount);
-            std::iota(remap.begin(), remap.end(), 0);
-            for (auto [w, r] : moves) remap[r] = w;
-            auto fix = [&](auto& v, int base) {
-                const auto x = static_cast<long long>(v) - base;
-                if (x >= 0 && x < TalkGroupCount) v = static_cast<std::remove_reference_t<decltype(v)>>(remap[x] + base);
-            };
-            for (auto& ch : cp.ChannelDadas)
-                if (used(ch)) fix(ch.Call_ID, 0);
-            for (auto& g : cp.GCall_List) {
-                if (!used(g)) continue;
-                const int c = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
-                for (int k = 0; k < c; ++k) fix(g.G_Call[k], 0);
-            }
-            for (auto& key : cp.RadioSettings.OneKey.OneKeys)
-                if (key.CallAttr == 2) fix(key.CallList, 1);
-        }
-        t.Order_Code.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            t.Order_Code.push_back(ContactKey(cp.Contacts[i].Code, cp.Contacts[i].Call_Type));
-            t.Order_Code_Index.push_back(i);
+void SetCommDataByContactInContext(ImageContext& ctx)
+{
+    ContextMarks marks(ctx);
+    const ImageChoice choice = ChoiceOf(ctx.obj);
+    ProgressFn progress = nullptr;
+    if (choice.contacts && ctx.progress) {
+        std::size_t used = 0;
+        for (const auto& c : ctx.cp.RX_Contacts) used += c.Valid >= 1;
+        // Only a large database takes long enough to show its own step.
+        if (used > 3000) {
+            if (ctx.stepText) ctx.stepText(99021);
+            progress = [](void* p, int percent) { (*static_cast<ImageContext*>(p)).progress(percent); };
         }
     }
-    t.OrderCodeCount = n;
-    t.OrderCodeTotal = n;
+    if (const ImageCodecResult r = SetCommDataByContact(ctx.cp, ctx.image, marks, choice, progress, &ctx))
+        ctx.encodeFailed(r->text);
+}
 
-    if (ctx.obj.withContacts()) {
-        const int m = compactList(cp.RX_Contacts, RxContactCount, [](int, int) {});
-        std::vector<double> contactKeys;
-        contactKeys.reserve(static_cast<std::size_t>(m));
-        for (int i = 0; i < m; ++i) contactKeys.push_back(ContactKey(cp.RX_Contacts[i].Code, cp.RX_Contacts[i].Call_Type));
-        // Talk-group keys that a contact also has are dropped (the contact carries them).
-        std::vector<double> sorted = contactKeys;
-        std::sort(sorted.begin(), sorted.end());
-        int a = 0;
-        for (int i = 0; i < n; ++i) {
-            if (std::binary_search(sorted.begin(), sorted.end(), t.Order_Code[i])) continue;
-            t.Order_Code[a] = t.Order_Code[i];
-            t.Order_Code_Index[a] = t.Order_Code_Index[i];
-            ++a;
-        }
-        t.Order_Code.resize(static_cast<std::size_t>(a));
-        t.Order_Code_Index.resize(static_cast<std::size_t>(a));
-        t.Order_Code.insert(t.Order_Code.end(), contactKeys.begin(), contactKeys.end());
-        t.OrderCodeCount = a;
-        t.OrderCodeTotal = a + m;
-    }
-
-    compactList(cp.CBs, CBCount, [](int, int) {});
+void GetContactFromCommDataInContext(ImageContext& ctx)
+{
+    if (const ImageCodecResult r = GetContactFromCommData(ctx.image, ctx.cp, ChoiceOf(ctx.obj))) ctx.decodeFailed(r->text);
 }
 
 void DelSameMemberAllFromImage(ImageContext& ctx) { DelSameMemberAll(ctx.cp); }
@@ -114,9 +60,8 @@ void DelSameMemberAllFromImage(ImageContext& ctx) { DelSameMemberAll(ctx.cp); }
 void SetCommDataByAll(ImageContext& ctx)
 {
     ctx.SetCommDataOK = true;
-    CompactContactsAndIDIndex(ctx);
+    PrepareCodeplugForImage(ctx.cp, ChoiceOf(ctx.obj));
     for (const auto& e : ImageEncoders) {
-        if (!e.fn) continue;
         if (e.group == CodecGroup::OtherData && !ctx.obj.withOther()) continue;
         e.fn(ctx);
     }
@@ -126,7 +71,6 @@ void GetAllFromCommData(ImageContext& ctx)
 {
     for (const auto& e : ImageDecoders) {
         if (!ctx.GetCommDataOK) return;
-        if (!e.fn) continue;
         if (e.group == CodecGroup::OtherData && !ctx.obj.withOther()) continue;
         e.fn(ctx);
     }

@@ -1,15 +1,49 @@
 #pragma once
 // The two image drivers: SetCommDataByAll encodes every record kind into the radio image
 // before a write, GetAllFromCommData decodes the image after a read. Each record kind
-// lists its encoder and decoder in the tables below, in the order the drivers run them;
-// an entry whose function is not written yet is null and skipped.
+// lists its encoder and decoder in the tables below, in the order the drivers run them.
 #include "link/ImageCodec.h"
+#include "link/ImageCodecs.h"
 #include "link/codecs/ChannelCodec.h"
 
 namespace velmo {
 
 using ImageCodecFn = void (*)(ImageContext&);
 
+// The object choice of a transfer in the record codecs' terms.
+inline ImageChoice ChoiceOf(const CommObject& obj) { return {obj.withContacts(), obj.withOther()}; }
+
+// The record codecs' marks go to the context's block marking (the transfer's block plan
+// or the production export).
+class ContextMarks final : public ImageMarks {
+public:
+    explicit ContextMarks(ImageContext& ctx) : ctx_(ctx) {}
+    bool wanted(int section) const override { return section == SectionAlways || ctx_.IsMarkingWanted(section); }
+    void mark(std::uint32_t a, std::uint32_t n) override { ctx_.MarkWrittenBlocks(a, n); }
+    void markContact(std::uint32_t a, std::uint32_t n) override { ctx_.MarkWrittenContactBlocks(a, n); }
+
+private:
+    ImageContext& ctx_;
+};
+
+// Context forms of the record codecs: a failure goes into the context (encodeFailed /
+// decodeFailed with the codec's message).
+template <ImageCodecResult (*Fn)(const Codeplug&, MemoryImage&, ImageMarks&)>
+void EncodeInContext(ImageContext& ctx)
+{
+    ContextMarks marks(ctx);
+    if (const ImageCodecResult r = Fn(ctx.cp, ctx.image, marks)) ctx.encodeFailed(r->text);
+}
+template <ImageCodecResult (*Fn)(const MemoryImage&, Codeplug&)>
+void DecodeInContext(ImageContext& ctx)
+{
+    if (const ImageCodecResult r = Fn(ctx.image, ctx.cp)) ctx.decodeFailed(r->text);
+}
+void SetCommDataByCBInContext(ImageContext& ctx);
+void SetCommDataByOptionInContext(ImageContext& ctx);
+void GetOptionFromCommDataInContext(ImageContext& ctx);
+void SetCommDataByContactInContext(ImageContext& ctx);
+void GetContactFromCommDataInContext(ImageContext& ctx);
 // The last step of a decode: repeated zone and scan-list members removed.
 void DelSameMemberAllFromImage(ImageContext& ctx);
 
@@ -22,66 +56,60 @@ struct ImageCodecEntry {
     CodecGroup group;
 };
 
-// SetCommDataByAll runs these after the compaction, in this order. The contact encoder
-// is last and always runs (talk groups with other data, the database with contacts).
+// SetCommDataByAll runs these after PrepareCodeplugForImage, in this order. The contact
+// encoder is last and always runs (talk groups with other data, the database with contacts).
 inline constexpr ImageCodecEntry ImageEncoders[] = {
     {"SetCommDataByChannel", &SetCommDataByChannel, CodecGroup::OtherData},
-    {"SetCommDataByPerson", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByZone", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByCB", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByPreSMS", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByFM", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByAM", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByOption", nullptr, CodecGroup::OtherData},
-    {"SetCommDataBy5Tone", nullptr, CodecGroup::OtherData},
-    {"SetCommDataBy2Tone", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByDTMF", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByScan", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByAlarm", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByOneKey", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByGCall", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByEMG_Code32", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByAutoRepFreqs", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByEMG_Code", nullptr, CodecGroup::OtherData},
-    {"SetCommDataByContact", nullptr, CodecGroup::Always},
+    {"SetCommDataByPerson", &EncodeInContext<SetCommDataByPerson>, CodecGroup::OtherData},
+    {"SetCommDataByZone", &EncodeInContext<SetCommDataByZone>, CodecGroup::OtherData},
+    {"SetCommDataByCB", &SetCommDataByCBInContext, CodecGroup::OtherData},
+    {"SetCommDataByPreSMS", &EncodeInContext<SetCommDataByPreSMS>, CodecGroup::OtherData},
+    {"SetCommDataByFM", &EncodeInContext<SetCommDataByFM>, CodecGroup::OtherData},
+    {"SetCommDataByAM", &EncodeInContext<SetCommDataByAM>, CodecGroup::OtherData},
+    {"SetCommDataByOption", &SetCommDataByOptionInContext, CodecGroup::OtherData},
+    {"SetCommDataBy5Tone", &EncodeInContext<SetCommDataBy5Tone>, CodecGroup::OtherData},
+    {"SetCommDataBy2Tone", &EncodeInContext<SetCommDataBy2Tone>, CodecGroup::OtherData},
+    {"SetCommDataByDTMF", &EncodeInContext<SetCommDataByDTMF>, CodecGroup::OtherData},
+    {"SetCommDataByScan", &EncodeInContext<SetCommDataByScan>, CodecGroup::OtherData},
+    {"SetCommDataByAlarm", &EncodeInContext<SetCommDataByAlarm>, CodecGroup::OtherData},
+    {"SetCommDataByOneKey", &EncodeInContext<SetCommDataByOneKey>, CodecGroup::OtherData},
+    {"SetCommDataByGCall", &EncodeInContext<SetCommDataByGCall>, CodecGroup::OtherData},
+    {"SetCommDataByEMG_Code32", &EncodeInContext<SetCommDataByEMG_Code32>, CodecGroup::OtherData},
+    {"SetCommDataByAutoRepFreqs", &EncodeInContext<SetCommDataByAutoRepFreqs>, CodecGroup::OtherData},
+    {"SetCommDataByEMG_Code", &EncodeInContext<SetCommDataByEMG_Code>, CodecGroup::OtherData},
+    {"SetCommDataByContact", &SetCommDataByContactInContext, CodecGroup::Always},
 };
 
 // GetAllFromCommData runs these in this order; a decoder does nothing once one failed.
 // The last entry removes repeated zone and scan-list members.
 inline constexpr ImageCodecEntry ImageDecoders[] = {
     {"GetFreFromCommData", &GetFreFromCommData, CodecGroup::OtherData},
-    {"GetPersonFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetZoneFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetCBFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetOneKeyFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetGCallFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetContactFromCommData", nullptr, CodecGroup::Always},
-    {"GetPreSMSFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetFMFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetAMFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetOptionFromCommData", nullptr, CodecGroup::OtherData},
-    {"Get5ToneFromCommData", nullptr, CodecGroup::OtherData},
-    {"Get2ToneFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetDTMFFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetScanFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetAlarmFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetEMG_Code32FromCommData", nullptr, CodecGroup::OtherData},
-    {"GetAutoRepFreqsFromCommData", nullptr, CodecGroup::OtherData},
-    {"GetEMG_CodeFromCommData", nullptr, CodecGroup::OtherData},
+    {"GetPersonFromCommData", &DecodeInContext<GetPersonFromCommData>, CodecGroup::OtherData},
+    {"GetZoneFromCommData", &DecodeInContext<GetZoneFromCommData>, CodecGroup::OtherData},
+    {"GetCBFromCommData", &DecodeInContext<GetCBFromCommData>, CodecGroup::OtherData},
+    {"GetOneKeyFromCommData", &DecodeInContext<GetOneKeyFromCommData>, CodecGroup::OtherData},
+    {"GetGCallFromCommData", &DecodeInContext<GetGCallFromCommData>, CodecGroup::OtherData},
+    {"GetContactFromCommData", &GetContactFromCommDataInContext, CodecGroup::Always},
+    {"GetPreSMSFromCommData", &DecodeInContext<GetPreSMSFromCommData>, CodecGroup::OtherData},
+    {"GetFMFromCommData", &DecodeInContext<GetFMFromCommData>, CodecGroup::OtherData},
+    {"GetAMFromCommData", &DecodeInContext<GetAMFromCommData>, CodecGroup::OtherData},
+    {"GetOptionFromCommData", &GetOptionFromCommDataInContext, CodecGroup::OtherData},
+    {"Get5ToneFromCommData", &DecodeInContext<Get5ToneFromCommData>, CodecGroup::OtherData},
+    {"Get2ToneFromCommData", &DecodeInContext<Get2ToneFromCommData>, CodecGroup::OtherData},
+    {"GetDTMFFromCommData", &DecodeInContext<GetDTMFFromCommData>, CodecGroup::OtherData},
+    {"GetScanFromCommData", &DecodeInContext<GetScanFromCommData>, CodecGroup::OtherData},
+    {"GetAlarmFromCommData", &DecodeInContext<GetAlarmFromCommData>, CodecGroup::OtherData},
+    {"GetEMG_Code32FromCommData", &DecodeInContext<GetEMG_Code32FromCommData>, CodecGroup::OtherData},
+    {"GetAutoRepFreqsFromCommData", &DecodeInContext<GetAutoRepFreqsFromCommData>, CodecGroup::OtherData},
+    {"GetEMG_CodeFromCommData", &DecodeInContext<GetEMG_CodeFromCommData>, CodecGroup::OtherData},
     {"DelSameMemberAll", &DelSameMemberAllFromImage, CodecGroup::OtherData},
 };
 
-// Encodes ctx.cp into ctx.image. All encoders run even after one failed;
-// ctx.SetCommDataOK tells the result.
+// Compacts ctx.cp for the radio (PrepareCodeplugForImage) and encodes it into ctx.image.
+// All encoders run even after one failed; ctx.SetCommDataOK tells the result.
 void SetCommDataByAll(ImageContext& ctx);
 // Decodes ctx.image into ctx.cp; stops decoding at the first failure (ctx.GetCommDataOK).
 void GetAllFromCommData(ImageContext& ctx);
-
-// Moves the used talk groups, contacts and address-book entries to the start of their
-// lists in their previous order, renumbers them and fills the key table.
-void CompactContactsAndIDIndex(ImageContext& ctx);
-// References to talk group oldIndex now name newIndex (channels, group call lists, one-touch keys).
-void MoveTalkGroupRefs(Codeplug& cp, int newIndex, int oldIndex);
 
 // After a read the radio's band becomes the codeplug's (into band). False (with
 // "GetModel_Error") when the radio reported a band code this program does not know.

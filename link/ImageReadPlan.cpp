@@ -13,14 +13,16 @@ std::vector<ImageRange> UsedRecordRanges(const MemoryImage& img, const ImageChoi
         n = std::min<std::uint64_t>(n, MemoryImage::Size - a);
         out.push_back({static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(n)});
     };
-    auto usedSlots = [&](const SlotTable& t, std::uint32_t length) {
+    auto usedSlots = [&](const SlotTable& t) {
         for (int i = 0; i < t.capacity; ++i)
-            if (t.used(img, i)) add(t.slot(i), length);
+            if (t.used(img, i)) add(t.slot(i), t.slotBytes);
     };
 
     if (choice.contacts) {
-        const std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
-        for (std::uint64_t s = map::ContactArea; s <= end && s < MemoryImage::Size; s += 0x40000)
+        // An end address outside the image is a damaged header: nothing is planned for it.
+        std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
+        if (end >= MemoryImage::Size) end = 0;
+        for (std::uint64_t s = map::ContactArea; s <= end; s += 0x40000)
             add(s, s + map::ContactBankUsed < end ? map::ContactBankUsed : end - s + 1);
     }
     if (!choice.otherData) return out;
@@ -36,18 +38,10 @@ std::vector<ImageRange> UsedRecordRanges(const MemoryImage& img, const ImageChoi
     }
     for (std::uint32_t j = 0; j < SMSCount; ++j)
         if (img.get(map::MsgFlags + j) == 0) add(map::MsgTexts.slot(img.get(map::MsgHeaders.slot(static_cast<int>(j)) + 3)), 201);
-    usedSlots(map::FM, 4);
-    usedSlots(map::AM, 32);
-    usedSlots(map::Tone5Codes, 32);
-    usedSlots(map::Tone2Codes, 16);
-    usedSlots(map::Tone2Decodes, 32);
-    usedSlots(map::ZoneMembers, 512);
-    usedSlots(map::ZoneNames, 32);
-    usedSlots(map::Persons, 32);
-    usedSlots(map::Scans, 132);
-    usedSlots(map::GCalls, 273);
-    usedSlots(map::WanderCHs, 32);
-    usedSlots(map::RomaZones, 128);
+    for (const SlotTable* t : {&map::FM, &map::AM, &map::Tone5Codes, &map::Tone2Codes, &map::Tone2Decodes,
+                               &map::ZoneMembers, &map::ZoneNames, &map::Persons, &map::Scans, &map::GCalls,
+                               &map::WanderCHs, &map::RomaZones})
+        usedSlots(*t);
     return out;
 }
 

@@ -172,6 +172,7 @@ bool CommTransfer::nextPass()
     if (kind_ == CommKind::Write && old == 2) {
         buildCtx_ = std::make_unique<ImageContext>(ws_, image_);
         buildCtx_->obj = obj_;
+        buildCtx_->gpsAccessory = gpsAccessory_;
         buildCtx_->marker = plan_.get();
         buildCtx_->log = log_;
         buildCtx_->stepText = hooks_.stepText;
@@ -295,6 +296,8 @@ void CommTransfer::finish()
             const QString e = log_->Save_Log();
             if (!e.isEmpty()) messages_.push_back({0, e});
         }
+        if (buildCtx_)
+            for (const QString& n : buildCtx_->notices) messages_.push_back({0, n});
         message(2005);
         return;
     }
@@ -305,6 +308,7 @@ void CommTransfer::finish()
     BandState band = ws_.band;
     ImageContext ctx(ws_, *set, image_);
     ctx.obj = obj_;
+    ctx.gpsAccessory = gpsAccessory_;
     ctx.log = log_;
     ctx.GetDefaultCHName = hooks_.defaultChannelName;
     if (GetModel(ctx, band, replyBandMode_)) GetAllFromCommData(ctx);

@@ -48,6 +48,9 @@ public:
 
     // Kinds PicRead and PicWrite move the picture's blocks instead of the block plan.
     void setPicture(std::unique_ptr<picture::PicTransfer> pic);
+    // An APRS GPS accessory is fitted (byte 5 of Init.EXT is 1 or more): the settings
+    // codecs then carry the APRS block's GPS fields.
+    void setGpsAccessory(bool on) { gpsAccessory_ = on; }
     picture::PicTransfer* picture() const { return pic_.get(); }
 
     Step start();                                         // SendProgramCmd
@@ -107,6 +110,7 @@ private:
     Bytes recv_;
     int replyBandMode_ = 0;
     int blocksSent_ = 0;
+    bool gpsAccessory_ = false;
     bool finished_ = false, ok_ = false, finishedDone_ = false;
     std::vector<TransferMessage> messages_;
 };

@@ -96,6 +96,7 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
     hooks.defaultChannelName = s.defaultChannelName;
     hooks.takeSnapshot = s.takeSnapshot;
     transfer = std::make_unique<CommTransfer>(kind, *obj, ws, image, &s.log, s.PassWordText, hooks);
+    transfer->setGpsAccessory(s.gpsAccessory);
 
     if (s.log.enabled()) {
         s.log.Add_Log(QStringLiteral("加载进度条"));

@@ -22,6 +22,7 @@ struct LinkSession {
     CommLog log;                     // link log (CommLogOn = log.enabled())
     bool editionFlag = false;        // skip the object choice: other data only
     LinkTimeouts timeouts;
+    bool gpsAccessory = false;       // byte 5 of Init.EXT is 1 or more (APRS GPS fields carried)
 
     // Filled by the main window where the services live elsewhere; all optional.
     std::function<QString(const Codeplug&, int index)> defaultChannelName;   // GetDefaultCHName

@@ -201,7 +201,8 @@ TEST_F(CompactionTest, UsedTalkGroupsMoveUpAndReferencesFollow)
     MemoryImage img;
     ImageContext ctx(*ws_, img);
     ctx.obj = {0, 1};
-    CompactContactsAndIDIndex(ctx);
+    SetCommDataByAll(ctx);   // compacts before it encodes
+    ASSERT_TRUE(ctx.SetCommDataOK) << ctx.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cp.Contacts[0].Code, 100);
     EXPECT_EQ(cp.Contacts[1].Code, 200);
     EXPECT_EQ(cp.Contacts[1].ID, 2);
@@ -210,10 +211,11 @@ TEST_F(CompactionTest, UsedTalkGroupsMoveUpAndReferencesFollow)
     EXPECT_EQ(cp.GCall_List[0].G_Call[0], 0);
     EXPECT_EQ(cp.GCall_List[0].G_Call[1], 1);
     EXPECT_EQ(cp.RadioSettings.OneKey.OneKeys[0].CallList, 2);
-    EXPECT_EQ(ctx.keys.OrderCodeTotal, 2);
-    EXPECT_EQ(ctx.keys.OrderCodeCount, 2);
     EXPECT_EQ(cp.CBs[0].Valid, 1);   // the address book is always compacted
     EXPECT_EQ(cp.CBs[0].ID, 1);
+    // The talk groups went to the image at their new positions.
+    EXPECT_EQ(img.get(0x2640000), 0xFC);
+    EXPECT_EQ(img.u32(0x2600004), 1u);
 }
 
 TEST_F(CompactionTest, TalkGroupKeysThatAContactHasAreDropped)
@@ -229,27 +231,26 @@ TEST_F(CompactionTest, TalkGroupKeysThatAContactHasAreDropped)
     MemoryImage img;
     ImageContext ctx(*ws_, img);
     ctx.obj = {1, 1};
-    CompactContactsAndIDIndex(ctx);
-    EXPECT_EQ(ctx.keys.OrderCodeCount, 1);
-    EXPECT_EQ(ctx.keys.OrderCodeTotal, 3);
-    EXPECT_EQ(ctx.keys.Order_Code[0], ContactKey(7654321, 1));
-    EXPECT_EQ(ctx.keys.Order_Code_Index[0], 1);
-    EXPECT_EQ(ctx.keys.Order_Code[1], ContactKey(1234567, 1));
+    SetCommDataByAll(ctx);
+    ASSERT_TRUE(ctx.SetCommDataOK) << ctx.errors.join(QLatin1Char('\n')).toStdString();
+    // The talk-group ID index holds 7654321 only (and a free pair entry); the talk group
+    // 1234567 is found through the contact.
+    EXPECT_EQ(img.u32(0x4800000), *ContactIndexKey(7654321, 1));
+    EXPECT_EQ(img.u32(0x4800004), 1u);
+    EXPECT_EQ(img.u32(0x4800008), 0xFFFFFFFFu);
     EXPECT_EQ(cp.Contacts[0].Valid, 1);   // the talk group itself stays
     EXPECT_EQ(cp.RX_Contacts[0].Code, 1234567);
     EXPECT_EQ(cp.RX_Contacts[1].ID, 2);
+    EXPECT_EQ(img.u32(0x4840000), 2u);    // two contacts
 
-    // Private and all call share a key; a group call is one higher. Only contacts chosen:
-    // talk groups are left alone.
-    EXPECT_EQ(ContactKey(1234567, 0), ContactKey(1234567, 2));
-    EXPECT_EQ(ContactKey(1234567, 1), ContactKey(1234567, 0) + 1);
-    EXPECT_EQ(ContactKey(12, 0), 2.0 * 0x12);
-    ImageContext only(*ws_, img);
-    only.obj = {1, 0};
+    // Only contacts chosen: talk groups are left alone.
+    MemoryImage only;
+    ImageContext c2(*ws_, only);
+    c2.obj = {1, 0};
     cp.Contacts[0].Valid = 0;
-    CompactContactsAndIDIndex(only);
-    EXPECT_EQ(only.keys.OrderCodeCount, 0);
+    SetCommDataByAll(c2);
     EXPECT_EQ(cp.Contacts[1].Valid, 1);
+    EXPECT_EQ(only.get(0x2640000), 0x00);   // the talk-group bitmap was not written
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "link/ImageCodecs.h"
 #include "tests/support/FullCodeplug.h"
+#include "tests/support/ImageCompare.h"
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <functional>
@@ -79,24 +80,7 @@ ImageCodecResult decodeAll(const MemoryImage& img, Codeplug& cp, ImageChoice cho
     return std::nullopt;
 }
 
-// Byte-for-byte equality of the pages either image touched.
-bool sameImage(const MemoryImage& a, const MemoryImage& b, std::uint32_t* firstDiff)
-{
-    std::vector<std::uint8_t> pa(MemoryImage::PageSize), pb(MemoryImage::PageSize);
-    for (std::uint32_t p = 0; p < MemoryImage::PageCount; ++p) {
-        const std::uint32_t base = p * MemoryImage::PageSize;
-        if (!a.touched(base) && !b.touched(base)) continue;
-        const std::uint32_t n = std::min(MemoryImage::PageSize, MemoryImage::Size - base);
-        a.read(base, pa.data(), n);
-        b.read(base, pb.data(), n);
-        for (std::uint32_t i = 0; i < n; ++i)
-            if (pa[i] != pb[i]) {
-                *firstDiff = base + i;
-                return false;
-            }
-    }
-    return true;
-}
+using fixtures::sameImage;
 
 // Everything but the two big lists back to defaults: cheaper than a new codeplug.
 void resetSmallLists(Codeplug& c)

@@ -154,15 +154,25 @@ TEST(BlockPlanTest, PassesOfAReadFollowTheRadio)
     EXPECT_EQ(c.entry(0x5500000 / 16 + 6249), 1);
     EXPECT_EQ(c.entry(0x5500000 / 16 + 6250), 0);
 
-    // Values from the radio that point outside the image or the lists plan nothing.
+    // A contact end address outside the image plans nothing. A talk group is read from the
+    // slot of its position whatever record number its index entry holds.
     img.setU32(0x4840004, 0xFFFFFF0);
     img.set(0x2640000, 0xFE);                 // talk group 0 used
     img.setU32(0x2600000, 123456);            // record number beyond the list
-    img.set(0x2900100, 0x00);                 // address-book entry 0 used ...
-    img.set(0x2900000, 0xC8);                 // ... at record 200
     BlockPlan bad;
     bad.MarkRecordBlocks(both, img);
-    EXPECT_EQ(bad.countPass(1), 0u);
+    EXPECT_EQ(bad.countPass(1), 7u);   // 100 bytes at 0x2680000
+    EXPECT_EQ(bad.entry(0x2680000 / 16), 1);
+    img.set(0x2640000, 0xFF);
+
+    // A used channel: both of its slots.
+    img.set(0x24C1500 + 16, 0x04);   // channel 131
+    BlockPlan ch;
+    ch.MarkRecordBlocks({0, 1}, img);
+    EXPECT_EQ(ch.countPass(1), 8u);
+    EXPECT_EQ(ch.entry((0x840000 + 2 * 64) / 16), 1);
+    EXPECT_EQ(ch.entry((0x842000 + 2 * 64) / 16 + 3), 1);
+    img.set(0x24C1500 + 16, 0x00);
 
     // A talk-group bitmap whose first bit is set stops at once, even with later bits clear.
     img.set(0x2640000, 0x01 | 0x00);
@@ -292,13 +302,14 @@ TEST_F(TransferMachine, UnansweredEndAfterSuccessStillSucceeds)
     feed(t, hex({0, 0, 6}));
     feed(t, modelReply());
     auto s = feed(t, blockReply(InfoLineAddr, 0xFF));
-    // Only the channel bitmap is written for an empty codeplug: 32 blocks, then "END".
+    // Every block the image build marked (bitmaps, index entries, settings), then "END".
     int blocks = 0;
     while (s.type == CommTransfer::Step::Send && (*s.frame)[0] == 0x57) {
         ++blocks;
         s = feed(t, hex({0x06}));
     }
-    EXPECT_EQ(blocks, 32);
+    EXPECT_EQ(blocks, static_cast<int>(t.plan().countPass(1)));
+    EXPECT_GE(blocks, 32);
     ASSERT_EQ(*s.frame, EndFrame());
     for (int i = 0; i < 3; ++i) s = t.onTimeout();
     EXPECT_EQ(s.type, CommTransfer::Step::Finished);

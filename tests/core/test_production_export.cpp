@@ -194,8 +194,8 @@ TEST(ProductionExport, BuildMarksOnlyTheChosenSections)
     ASSERT_TRUE(BuildExportImage(*ws, d, img, error)) << error.toStdString();
     EXPECT_EQ(d.ExportCount(), 2);
     EXPECT_EQ(d.entries[10].section('|', 1), "3");
-    // The channel bitmap (512 bytes) and both 64-byte slots of the two channels.
-    EXPECT_EQ(std::count(d.blockMap.begin(), d.blockMap.end(), 1), 32 + 2 * 2 * 4);
+    // The channel bitmap (512 bytes) and both 64-byte slots of the two channels, besides
+    // the areas every export marks (the free talk-group entries and the contact header).
     EXPECT_EQ(d.blockMap[0x24C1500 / 16], 1);
     EXPECT_EQ(d.blockMap[0x800000 / 16], 1);
     EXPECT_EQ(d.blockMap[0x802000 / 16], 1);   // second slot
@@ -207,6 +207,10 @@ TEST(ProductionExport, BuildMarksOnlyTheChosenSections)
     img.clear();
     ASSERT_TRUE(BuildExportImage(*ws, none, img, error));
     EXPECT_EQ(none.ExportCount(), 0);
-    EXPECT_EQ(std::count(none.blockMap.begin(), none.blockMap.end(), 1), 0);
+    EXPECT_EQ(std::count(d.blockMap.begin(), d.blockMap.end(), 1) -
+                  std::count(none.blockMap.begin(), none.blockMap.end(), 1),
+              32 + 2 * 2 * 4);
+    EXPECT_EQ(none.blockMap[0x24C1500 / 16], 0);
+    EXPECT_EQ(none.blockMap[0x2580000 / 16], 0);   // no radio-ID slot
     EXPECT_NE(img.get(0x800000), 0);   // the image is built all the same
 }

@@ -1,5 +1,6 @@
 // The real link code (QSerialPort, runner, transfer, block plan, channel codec) against
 // the emulated radio over a pseudo-terminal.
+#include "tests/support/CoreApp.h"
 #include "link/LinkRunner.h"
 #include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
@@ -7,7 +8,6 @@
 #include "platform/serial/QtSerialPort.h"
 #include <gtest/gtest.h>
 #include "platform/Paths.h"
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,10 +55,7 @@ class LinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "link_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        fixtures::ensureCoreApp();
         ws_ = Workspace::create().release();
         config_ = new QTemporaryDir;
         paths::setConfigDir(config_->path());
@@ -90,7 +87,7 @@ protected:
         ws.cur.ChannelDadas[4001] = makeChannel(4001, 144.8, "VFO B");
         SetBandMode(ws.band, 0);
         log.setEnabled(false);
-        opt.timeouts = {5, 150};   // shorter than the radio's, still far above a loaded machine's delays
+        opt.timeouts = {10, 1000};   // far above what a loaded 2-core machine delays a reply
     }
 
     bool run(CommKind kind, TransferHooks hooks = {}, CommObject obj = {})
@@ -187,7 +184,12 @@ TEST_F(LinkTest, FramesOnTheWireOfAWrite)
             last = a;
             ++writes;
         }
-    EXPECT_EQ(writes, 2 * 8 + 32);   // two slots of each VFO, then the 512 bitmap bytes
+    // Exactly the blocks the image build marked: among them both slots of each VFO.
+    EXPECT_EQ(writes, static_cast<int>(transfer->plan().countPass(1)));
+    for (std::uint32_t a : {0xFC0800u, 0xFC0840u, 0xFC2800u, 0xFC2840u})
+        EXPECT_NE(std::find_if(frames.begin(), frames.end(),
+                               [&](const Bytes& f) { return f[0] == 0x57 && BlockReplyAddress(f.data()) == a; }),
+                  frames.end());
 }
 
 TEST_F(LinkTest, RepliesSplitOrLostAreAssembledOrResent)

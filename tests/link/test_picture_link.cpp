@@ -1,9 +1,9 @@
 // Picture transfers and the radio-information read against the emulated radio.
+#include "tests/support/CoreApp.h"
 #include "link/PictureLink.h"
 #include "link/emulator/RadioEmulator.h"
 #include "platform/Paths.h"
 #include "platform/serial/QtSerialPort.h"
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -17,10 +17,7 @@ class PictureLinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "link_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        fixtures::ensureCoreApp();
         ws_ = Workspace::create().release();
         config_ = new QTemporaryDir;
         paths::setConfigDir(config_->path());

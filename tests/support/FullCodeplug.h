@@ -324,4 +324,33 @@ inline std::unique_ptr<Codeplug> makeFullCodeplug(int contactCount)
     return cp;
 }
 
+// Every channel and both VFOs used, with values the channel slots carry.
+inline void fillChannels(Codeplug& c)
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        CHData& ch = c.ChannelDadas[i];
+        ch = CHData{};
+        ch.ID = static_cast<Integer>(i + 1);
+        ch.Valid = 1;
+        ch.RX_Fre = 430.0 + (i % 800) * 0.0125;
+        ch.Offset_Fre = 5.0;
+        ch.Dup = static_cast<Integer>(i % 3);
+        ch.Power = static_cast<Integer>(i % 3);
+        ch.WN = static_cast<Integer>(i % 2);
+        ch.Enc_Type = 1;
+        ch.Enc_CTCSS = static_cast<Integer>(i % 40);
+        ch.Dec_Type = 2;
+        ch.Dec_DCS = 0x1A3 + 512;
+        ch.Define_CTCSS = 1318;
+        ch.Call_ID = i % TalkGroupCount;
+        ch.GroupID = static_cast<Integer>(i % 32);
+        ch.R2ToneDecGroup = 4;
+        ch.tx_int = 2;
+        ch.Ext2 = 0x44;
+        ch.Call_ID_Index = -1;
+        ch.GroupID_Index = -1;
+        ch.Name = QStringLiteral("Channel %1").arg(i + 1);
+    }
+}
+
 } // namespace velmo::fixtures

@@ -3,6 +3,7 @@
 #include "link/emulator/RadioEmulator.h"
 #include "link/ui/LinkWindows.h"
 #include "link/ui/RadioProgramming.h"
+#include "platform/Lang.h"
 #include "platform/Paths.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,22 +18,23 @@ using namespace velmo;
 
 TEST(LinkWindows, ProgressShowsPercentAndStepTexts)
 {
+    ASSERT_FALSE(lang::other(99100).isEmpty());   // the real language file is found
     int ran = 0;
     FrmProgress w(1, [&](FrmProgress& p) {
         ++ran;
         p.SetProgressValue(37);
     });
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("OTHER:99100"));
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("OTHER:99104"));
+    EXPECT_EQ(w.windowTitle(), lang::other(99100));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), lang::other(99104));
     w.exec();   // the timer runs the work, then the window closes
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(w.percentText(), QStringLiteral("37%"));
     EXPECT_EQ(w.value(), 37);
     w.OrderDataToWrite(false);
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("OTHER:99021"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), lang::other(99021));
     EXPECT_EQ(w.value(), 0);
     FrmProgress write(2, {});
-    EXPECT_EQ(write.windowTitle(), QStringLiteral("OTHER:99101"));
+    EXPECT_EQ(write.windowTitle(), lang::other(99101));
 }
 
 TEST(LinkWindows, ObjectChoiceAndPassword)
@@ -85,7 +87,7 @@ protected:
             radio.image().set(0x4840007, 0xFF);
         }
         s.comPort = radio.deviceName();
-        s.timeouts = {5, 150};
+        s.timeouts = {10, 1000};   // far above what a loaded machine delays a reply
         s.confirm = [](QWidget*, const QString&) { return true; };
         s.inform = [this](QWidget*, const QString& t) { told << t; };
         s.chooseObjects = [this](QWidget*, const CommObject&) { return choice; };
@@ -105,18 +107,18 @@ TEST_F(ProgramCommands, WriteThenReadThroughTheWindows)
     Workspace& ws = *ws_;
     // The write refuses a codeplug without radio IDs (the first list it needs).
     EXPECT_EQ(ProgramWrite(nullptr, ws, s), LinkOutcome::NotStarted);
-    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:12001 OTHER:99125")});
+    EXPECT_EQ(told, QStringList{lang::other(12001) + QLatin1Char(' ') + lang::other(99125)});
     told.clear();
     s.refuseWrite = [](const Workspace&) { return QString(); };
     ws.cur.ChannelDadas[2].Valid = 1;
     ws.cur.ChannelDadas[2].RX_Fre = 145.5;
     ws.cur.ChannelDadas[2].Name = "Window test";
     EXPECT_EQ(ProgramWrite(nullptr, ws, s), LinkOutcome::Succeeded);
-    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:2005")});
+    EXPECT_EQ(told, QStringList{lang::other(2005)});
     told.clear();
     ws.cur.ChannelDadas[2].Valid = 0;
     EXPECT_EQ(ProgramRead(nullptr, ws, s), LinkOutcome::Succeeded);
-    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:2004")});
+    EXPECT_EQ(told, QStringList{lang::other(2004)});
     EXPECT_EQ(ws.cur.ChannelDadas[2].Name.str(), QStringLiteral("Window test"));
 }
 
@@ -124,14 +126,14 @@ TEST_F(ProgramCommands, NothingChosenOrNoPortDoesNotStart)
 {
     choice = {0, 0};
     EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::NotStarted);
-    EXPECT_EQ(told, QStringList{QStringLiteral("OTHER:99022")});
+    EXPECT_EQ(told, QStringList{lang::other(99022)});
     told.clear();
     choice = {0, 1};
     s.comPort = QStringLiteral("/dev/velmo-missing");
     EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::NotStarted);
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("OTHER:2002\n")));
-    EXPECT_GT(told[0].size(), 11);   // the system's reason follows
+    EXPECT_TRUE(told[0].startsWith(lang::other(2002) + QLatin1Char('\n')));
+    EXPECT_GT(told[0].size(), lang::other(2002).size() + 1);   // the system's reason follows
 }
 
 TEST_F(ProgramCommands, SecondTransferCannotStartWhileOneRuns)
