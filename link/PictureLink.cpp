@@ -6,7 +6,7 @@ namespace velmo {
 
 namespace {
 
-LinkResult run(LinkSession& s, CommTransfer& t, const CommObject& obj)
+LinkResult run(PicLinkSession& s, CommTransfer& t, const CommObject& obj)
 {
     LinkResult r;
     if (LinkRunner::busy()) return r;
@@ -21,7 +21,7 @@ LinkResult run(LinkSession& s, CommTransfer& t, const CommObject& obj)
 
 } // namespace
 
-LinkResult RunPictureTransfer(LinkSession& s, picture::PicKind kind, bool write, picture::PictureBytes& bytes)
+LinkResult RunPictureTransfer(PicLinkSession& s, picture::PicKind kind, bool write, picture::PictureBytes& bytes)
 {
     const CommObject obj;
     CommTransfer t(write ? CommKind::PicWrite : CommKind::PicRead, obj, s.ws, s.image, s.log, s.passWordText, s.hooks);
@@ -31,7 +31,7 @@ LinkResult RunPictureTransfer(LinkSession& s, picture::PicKind kind, bool write,
     return r;
 }
 
-LinkResult ReadRadioInfo(LinkSession& s, int* replyBandMode)
+LinkResult ReadRadioInfo(PicLinkSession& s, int* replyBandMode)
 {
     const CommObject obj;
     CommTransfer t(CommKind::Info, obj, s.ws, s.image, s.log, s.passWordText, s.hooks);

@@ -6,7 +6,7 @@
 
 namespace velmo {
 
-struct LinkSession {
+struct PicLinkSession {
     SerialPort& port;
     QString device;
     Workspace& ws;
@@ -26,10 +26,10 @@ struct LinkResult {
 
 // Reads (write false) the picture of a kind into bytes, or writes bytes to the radio.
 // A failed read leaves bytes as they were.
-LinkResult RunPictureTransfer(LinkSession& s, picture::PicKind kind, bool write, picture::PictureBytes& bytes);
+LinkResult RunPictureTransfer(PicLinkSession& s, picture::PicKind kind, bool write, picture::PictureBytes& bytes);
 
 // Reads the information block and, on success, decodes it into s.ws.LocalInfo. The band
 // code the radio reported goes to *replyBandMode.
-LinkResult ReadRadioInfo(LinkSession& s, int* replyBandMode = nullptr);
+LinkResult ReadRadioInfo(PicLinkSession& s, int* replyBandMode = nullptr);
 
 } // namespace velmo

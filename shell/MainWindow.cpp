@@ -797,6 +797,7 @@ RadioLink& MainWindow::radioLink()
     LinkSession& l = s_.radio->session;
     l.comPort = s_.comPort;
     l.editionFlag = s_.editionSet();
+    l.gpsAccessory = s_.InitExt[5] >= 1;
     l.commObject = CommObject{s_.CommObject[0], s_.CommObject[1]};
     if (!l.defaultChannelName)
         l.defaultChannelName = [](const Codeplug& cp, int index) { return GetDefaultCHName(cp, index); };
@@ -857,6 +858,8 @@ void MainWindow::cmdWrite()
     const LinkOutcome r = ProgramWrite(this, *s_.ws, l);
     s_.CommObject = {l.commObject.contacts, l.commObject.other};
     if (r == LinkOutcome::NotStarted) s_.CommKind = 0;
+    // Preparing the image compacts the lists in place.
+    else ShowListByData();
 }
 
 void MainWindow::ReadRMGDataFromRadio()

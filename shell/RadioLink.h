@@ -1,7 +1,5 @@
 #pragma once
-// The program's radio-link state: one LinkSession for the whole run. Kept behind its own
-// header because the picture link has a per-transfer type of the same name, and the two
-// must never meet in one header that Qt's moc gathers.
+// The program's radio-link state: one LinkSession for the whole run.
 #include "link/ui/RadioProgramming.h"
 
 namespace velmo::shell {

@@ -109,7 +109,7 @@ void FrmEMG::ShowByData()
     maintained_->setPlainText(info_.Maintained.str());
 }
 
-bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
+bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* parent,
                           const std::function<void(const QString&)>& inform,
                           const std::function<void(FrmEMG&)>& show)
 {
@@ -119,7 +119,7 @@ bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
         else QMessageBox::information(parent, QString(), t);
     };
     int band = 0;
-    LinkSession s = session;
+    PicLinkSession s = session;
     if (!s.options.yield) s.options.yield = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     const LinkResult r = ReadRadioInfo(s, &band);
     if (!r.portOpened) {

@@ -39,7 +39,7 @@ private:
 // The radio-information command: reads the information block and shows it in FrmEMG
 // (modal); on failure shows the link's texts (ending with 2008). Returns the success.
 // inform replaces the message box (tests).
-bool ReadRMGDataFromRadio(LinkSession& session, int languageNo, QWidget* parent,
+bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* parent,
                           const std::function<void(const QString&)>& inform = {},
                           const std::function<void(FrmEMG&)>& show = {});
 

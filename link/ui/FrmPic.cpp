@@ -189,10 +189,10 @@ QString LinkMessagesText(const std::vector<TransferMessage>& messages, std::init
     return out.join(QLatin1Char('\n'));
 }
 
-PicTransferFn LinkPicTransfer(LinkSession& session)
+PicTransferFn LinkPicTransfer(PicLinkSession& session)
 {
     return [&session](PicKind kind, bool write, PictureBytes& bytes, const std::function<void(int)>& progress) {
-        LinkSession s = session;
+        PicLinkSession s = session;
         // Keep the windows painted (the progress bar) while the transfer runs.
         if (!s.options.yield) s.options.yield = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
         auto outer = s.hooks.setProgress;

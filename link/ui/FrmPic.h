@@ -77,7 +77,7 @@ QString LinkMessagesText(const std::vector<TransferMessage>& messages, std::init
 
 // The transfer through the radio link: the session's port, device and image. The link's
 // texts come back in the outcome's message (several joined by line breaks).
-PicTransferFn LinkPicTransfer(LinkSession& session);
+PicTransferFn LinkPicTransfer(PicLinkSession& session);
 
 // The boot-picture window and the standby-picture window of picture 1 or 2.
 PictureWindow* Frm_Pic(PicTransferFn transfer, QWidget* parent = nullptr);

@@ -22,7 +22,7 @@ struct CommandLink {
     QtSerialPort port;
     MemoryImage image;
     QString ownPassword;
-    LinkSession session;
+    PicLinkSession session;
     CommandLink(Workspace& ws, const RadioWindowsContext& c)
         : session{port, c.device, ws, image, c.passWordText ? *c.passWordText : ownPassword, c.log, {}, {}}
     {

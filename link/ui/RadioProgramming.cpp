@@ -7,7 +7,6 @@
 #include <QMessageBox>
 
 namespace velmo {
-inline namespace programming {
 
 namespace {
 
@@ -132,5 +131,4 @@ void ShowLinkLog(QWidget* parent, const LinkSession& s)
     w.exec();
 }
 
-} // namespace programming
 } // namespace velmo

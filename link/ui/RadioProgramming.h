@@ -10,10 +10,6 @@
 
 namespace velmo {
 
-// The picture and information link (link/PictureLink.h) has a per-transfer LinkSession of
-// its own; this one lives in a namespace of its own so the two never share a mangled name.
-inline namespace programming {
-
 // What the radio link keeps between transfers; one per main window.
 struct LinkSession {
     QString comPort;                 // device name, key comPort of mysetup.ini
@@ -48,5 +44,4 @@ LinkOutcome ProgramWrite(QWidget* parent, Workspace& ws, LinkSession& s);
 // The about window's log button: the link log viewer, modal.
 void ShowLinkLog(QWidget* parent, const LinkSession& s);
 
-} // namespace programming
 } // namespace velmo

@@ -53,7 +53,7 @@ protected:
     QtSerialPort port;
     MemoryImage image;
     QString password;
-    LinkSession session{port, QString(), *ws_, image, password};
+    PicLinkSession session{port, QString(), *ws_, image, password};
 };
 Workspace* PictureLinkTest::ws_ = nullptr;
 QTemporaryDir* PictureLinkTest::config_ = nullptr;

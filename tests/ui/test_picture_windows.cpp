@@ -242,7 +242,7 @@ TEST(LinkAdapters, PortThatDoesNotOpenIsReported)
     QtSerialPort port;
     MemoryImage image;
     QString password;
-    LinkSession session{port, QStringLiteral("/nonexistent/ttyVELMO"), *ws, image, password};
+    PicLinkSession session{port, QStringLiteral("/nonexistent/ttyVELMO"), *ws, image, password};
 
     PictureSession pics;
     pics.store.setLoaded(PicKind::Boot);
