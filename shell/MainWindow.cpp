@@ -825,6 +825,7 @@ RadioWindowsContext MainWindow::radioWindowsContext()
     c.log = &l.log;
     c.timeouts = l.timeouts;
     c.languageNo = s_.LanguageNo;
+    c.gpsAccessory = l.gpsAccessory;
     c.exec = [this](QDialog& d) {
         SetFormFont(&d, s_);
         execModal(d);

@@ -60,7 +60,7 @@ void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
 {
     epm::ExportData data;
     MemoryImage image;
-    Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws), parent);
+    Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws, c.gpsAccessory), parent);
     if (c.inform) w.inform = [&c, &w](const QString& t) { c.inform(&w, t); };
     if (c.chooseFile) w.chooseFile = [&c, &w](const QString& filter) { return c.chooseFile(&w, true, filter); };
     execModal(w, c);

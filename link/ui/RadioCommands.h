@@ -22,6 +22,7 @@ struct RadioWindowsContext {
     CommLog* log = nullptr;
     LinkTimeouts timeouts;
     int languageNo = 1;
+    bool gpsAccessory = false;         // byte 5 of Init.EXT is 1 or more (the export builds as a write)
 
     // Unset: QDialog::exec, message boxes and the platform's file dialogs.
     std::function<void(QDialog&)> exec;
