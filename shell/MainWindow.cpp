@@ -832,6 +832,8 @@ RadioWindowsContext MainWindow::radioWindowsContext()
     };
     c.confirm = l.confirm;
     c.inform = l.inform;
+    c.askRetry = l.askRetry;
+    c.askPassword = l.askPassword;
     c.chooseFile = [](QWidget* w, bool save, const QString& filter) {
         return chooseFile(w, save ? FileMode::Save : FileMode::Open, QString(), filter);
     };
