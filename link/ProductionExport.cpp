@@ -138,10 +138,11 @@ void AddExportChannel(ExportData& d, const CHData& ch, int displayOffset, int nu
     for (auto& s : ExportChannelEntries(ch, d.otherText, displayOffset, numberOffset)) d.entries.push_back(std::move(s));
 }
 
-bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error)
+bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error, bool gpsAccessory)
 {
     ImageContext ctx(ws, image);
     ctx.obj = CommObject{0, 1};
+    ctx.gpsAccessory = gpsAccessory;
     ctx.marker = &d;
     SetCommDataByAll(ctx);
     if (d.sectionMarks(SecChannel))

@@ -97,7 +97,8 @@ WriteResult WriteEpmFile(const QString& path, const ExportData& d, const MemoryI
 // Builds the image as for a radio write (other data, no contact database), with the
 // encoders marking into d, then lists every used channel (0-4001, VFOs included) when the
 // channel section marks. The encoders change the lists as for a write (compaction).
-bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error);
+// gpsAccessory: byte 5 of Init.EXT is 1 or more, as for a radio write (APRS GPS fields).
+bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error, bool gpsAccessory = false);
 
 namespace detail {
 // The writer behind WriteEpmFile, limited to the first imageBytes of the image (and the

@@ -825,12 +825,15 @@ RadioWindowsContext MainWindow::radioWindowsContext()
     c.log = &l.log;
     c.timeouts = l.timeouts;
     c.languageNo = s_.LanguageNo;
+    c.gpsAccessory = l.gpsAccessory;
     c.exec = [this](QDialog& d) {
         SetFormFont(&d, s_);
         execModal(d);
     };
     c.confirm = l.confirm;
     c.inform = l.inform;
+    c.askRetry = l.askRetry;
+    c.askPassword = l.askPassword;
     c.chooseFile = [](QWidget* w, bool save, const QString& filter) {
         return chooseFile(w, save ? FileMode::Save : FileMode::Open, QString(), filter);
     };

@@ -50,10 +50,10 @@ Frm_AutoTest::Frm_AutoTest(epm::ExportData& data, MemoryImage& image, BuildImage
     inform = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
 }
 
-Frm_AutoTest::BuildImageFn Frm_AutoTest::buildFrom(Workspace& ws)
+Frm_AutoTest::BuildImageFn Frm_AutoTest::buildFrom(Workspace& ws, bool gpsAccessory)
 {
-    return [&ws](epm::ExportData& d, MemoryImage& image, QString& error) {
-        return epm::BuildExportImage(ws, d, image, error);
+    return [&ws, gpsAccessory](epm::ExportData& d, MemoryImage& image, QString& error) {
+        return epm::BuildExportImage(ws, d, image, error, gpsAccessory);
     };
 }
 

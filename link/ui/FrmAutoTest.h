@@ -20,8 +20,9 @@ public:
     // opens and closes, so the caller can route the block marking while it is open.
     using BuildImageFn = epm::BuildImageFn;
     Frm_AutoTest(epm::ExportData& data, MemoryImage& image, BuildImageFn buildImage, QWidget* parent = nullptr);
-    // The usual build: the workspace's current codeplug through the image encoders.
-    static BuildImageFn buildFrom(Workspace& ws);
+    // The usual build: the workspace's current codeplug through the image encoders;
+    // gpsAccessory as for a radio write (byte 5 of Init.EXT is 1 or more).
+    static BuildImageFn buildFrom(Workspace& ws, bool gpsAccessory = false);
 
     std::function<void(bool open)> opened;
     std::function<QString(const QString& filter)> chooseFile;   // save dialog

@@ -4,7 +4,10 @@
 #include "link/ui/FrmAutoTest.h"
 #include "link/ui/FrmEMG.h"
 #include "link/ui/FrmPic.h"
+#include "link/ui/LinkWindows.h"
+#include "platform/Lang.h"
 #include "platform/serial/QtSerialPort.h"
+#include <QMessageBox>
 #include <memory>
 
 namespace velmo {
@@ -30,6 +33,21 @@ struct CommandLink {
     }
 };
 
+// The link's prompts, shown over owner: the retry question and the password window.
+void setPrompts(PicLinkSession& s, const RadioWindowsContext& c, QWidget* owner)
+{
+    s.hooks.askRetry = [&c, owner] {
+        if (c.askRetry) return c.askRetry(owner);
+        return QMessageBox::warning(owner, QString(), lang::other(2003), QMessageBox::Retry | QMessageBox::Cancel) ==
+               QMessageBox::Retry;
+    };
+    QString& last = s.passWordText;
+    s.hooks.askPassword = [&c, owner, &last]() -> std::optional<QString> {
+        if (c.askPassword) return c.askPassword(owner, last);
+        return FrmPassWord::ask(last, owner);
+    };
+}
+
 } // namespace
 
 void OpenPictureWindow(QWidget* parent, Workspace& ws, picture::PicKind kind, const RadioWindowsContext& c)
@@ -39,6 +57,7 @@ void OpenPictureWindow(QWidget* parent, Workspace& ws, picture::PicKind kind, co
     std::unique_ptr<PictureWindow> w(kind == PicKind::Boot ? Frm_Pic(LinkPicTransfer(link.session), parent)
                                                            : Frm_Pic1(kind, LinkPicTransfer(link.session), parent));
     PictureWindow* win = w.get();
+    setPrompts(link.session, c, win);
     if (c.confirm) w->confirm = [&c, win](const QString& t) { return c.confirm(win, t); };
     if (c.inform) w->inform = [&c, win](const QString& t) { c.inform(win, t); };
     if (c.chooseFile)
@@ -51,6 +70,7 @@ void OpenPictureWindow(QWidget* parent, Workspace& ws, picture::PicKind kind, co
 bool ReadRadioInformation(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
 {
     CommandLink link(ws, c);
+    setPrompts(link.session, c, parent);
     std::function<void(const QString&)> tell;
     if (c.inform) tell = [&c, parent](const QString& t) { c.inform(parent, t); };
     return ReadRMGDataFromRadio(link.session, c.languageNo, parent, tell, [&c](FrmEMG& w) { execModal(w, c); });
@@ -60,7 +80,7 @@ void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
 {
     epm::ExportData data;
     MemoryImage image;
-    Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws), parent);
+    Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws, c.gpsAccessory), parent);
     if (c.inform) w.inform = [&c, &w](const QString& t) { c.inform(&w, t); };
     if (c.chooseFile) w.chooseFile = [&c, &w](const QString& filter) { return c.chooseFile(&w, true, filter); };
     execModal(w, c);

@@ -7,6 +7,7 @@
 #include "link/Picture.h"
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -22,12 +23,17 @@ struct RadioWindowsContext {
     CommLog* log = nullptr;
     LinkTimeouts timeouts;
     int languageNo = 1;
+    bool gpsAccessory = false;         // byte 5 of Init.EXT is 1 or more (the export builds as a write)
 
     // Unset: QDialog::exec, message boxes and the platform's file dialogs.
     std::function<void(QDialog&)> exec;
     std::function<bool(QWidget*, const QString&)> confirm;   // OK/Cancel
     std::function<void(QWidget*, const QString&)> inform;
     std::function<QString(QWidget*, bool save, const QString& filter)> chooseFile;
+    // Unset: the Retry/Cancel box (text 2003) after a block went unanswered, and the
+    // programming-password window when the radio's password differs from the one typed.
+    std::function<bool(QWidget*)> askRetry;
+    std::function<std::optional<QString>(QWidget*, const QString& last)> askPassword;
 };
 
 // Tools > boot / standby picture: Frm_Pic (Boot) or Frm_Pic1 (Standby1, Standby2), modal.

@@ -214,3 +214,22 @@ TEST(ProductionExport, BuildMarksOnlyTheChosenSections)
     EXPECT_EQ(none.blockMap[0x2580000 / 16], 0);   // no radio-ID slot
     EXPECT_NE(img.get(0x800000), 0);   // the image is built all the same
 }
+
+TEST(ProductionExport, BuildCarriesTheGpsAccessoryAsAWrite)
+{
+    // APRS fixed-position byte: forced to 1 without the accessory, the codeplug's value with it.
+    constexpr std::uint32_t FixPositionByte = 0x2501000 + 0x0D;
+    struct Case { bool gps; int fixPosition; int byte; };
+    const Case cases[] = {{false, 0, 1}, {true, 0, 0}, {true, 1, 1}};
+    auto ws = Workspace::create();
+    MemoryImage img;
+    ExportData d;
+    for (const auto& c : cases) {
+        ws->cur.Aprs.FixPoinsion = static_cast<decltype(ws->cur.Aprs.FixPoinsion)>(c.fixPosition);
+        img.clear();
+        d.clear();
+        QString error;
+        ASSERT_TRUE(BuildExportImage(*ws, d, img, error, c.gps)) << error.toStdString();
+        EXPECT_EQ(img.get(FixPositionByte), c.byte) << "gps " << c.gps << " fix " << c.fixPosition;
+    }
+}

@@ -1,5 +1,7 @@
 #include "link/MemoryImage.h"
 #include "link/RadioInfo.h"
+#include "link/emulator/RadioEmulator.h"
+#include "link/ui/RadioCommands.h"
 #include "link/ui/FrmAutoTest.h"
 #include "link/ui/FrmEMG.h"
 #include "link/ui/FrmNormal.h"
@@ -261,4 +263,67 @@ TEST(LinkAdapters, PortThatDoesNotOpenIsReported)
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(lang::GetLangStr("OTHER", 2002)));
+}
+
+// The commands of the main window ask what a codeplug transfer asks: the radio's password
+// before the information block, Retry/Cancel when the radio stops answering.
+TEST(RadioCommandPrompts, PasswordAndRetryAreAsked)
+{
+    RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    PictureBytes picture;
+    for (int i = 0; i < ByteCount; ++i) picture[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 5 + 1);
+    {
+        std::lock_guard l(radio.mutex());
+        radio.image().write(0x2FA0028, reinterpret_cast<const std::uint8_t*>("1234"), 4);
+        radio.image().write(0x2FA0030, reinterpret_cast<const std::uint8_t*>("SN-77"), 6);
+        radio.image().write(PicBaseAddr(PicKind::Standby1), picture.data(), picture.size());
+    }
+    auto ws = Workspace::create();
+    QString password;
+    QStringList messages, shown;
+    RadioWindowsContext c;
+    c.device = radio.deviceName();
+    c.passWordText = &password;
+    c.timeouts = {5, 150};
+    c.confirm = [](QWidget*, const QString&) { return true; };
+    c.inform = [&](QWidget*, const QString& t) { messages << t; };
+    c.askRetry = [](QWidget*) { return false; };   // never a real message box in a test
+
+    // Cancel in the password window ends the read as failed; the right password reads it.
+    struct PasswordCase { std::optional<QString> typed; bool ok; };
+    for (const PasswordCase& p : {PasswordCase{std::nullopt, false}, PasswordCase{QString("1234"), true}}) {
+        int asked = 0;
+        messages.clear();
+        shown.clear();
+        c.askPassword = [&](QWidget*, const QString&) { ++asked; return p.typed; };
+        c.exec = [&](QDialog& d) { shown << d.objectName(); };
+        EXPECT_EQ(ReadRadioInformation(nullptr, *ws, c), p.ok);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(shown, p.ok ? QStringList{"FrmEMG"} : QStringList{});
+        if (!p.ok) EXPECT_EQ(messages.value(messages.size() - 1), lang::other(2008));
+    }
+    EXPECT_EQ(ws->LocalInfo.SerialNumber.str(), "SN-77");
+    EXPECT_EQ(password, "1234");
+
+    // The radio stops answering during a picture read: Cancel fails the read, Retry
+    // (with the radio back) finishes it.
+    PictureSession& pics = DefaultPictureSession();
+    const PictureSession kept = pics;
+    for (bool retry : {false, true}) {
+        int retries = 0;
+        messages.clear();
+        radio.stopAnsweringAfter(6);   // program mode, model, four blocks
+        c.askRetry = [&](QWidget*) {
+            ++retries;
+            radio.stopAnsweringAfter(-1);
+            return retry;
+        };
+        c.exec = [](QDialog& d) { static_cast<PictureWindow&>(d).ReadPicture(); };
+        OpenPictureWindow(nullptr, *ws, PicKind::Standby1, c);
+        EXPECT_GE(retries, 1);   // a slow machine may miss a reply of its own as well
+        EXPECT_EQ(messages.value(messages.size() - 1), lang::other(retry ? 2004 : 2006));
+        EXPECT_EQ(pics.store.of(PicKind::Standby1) == picture, retry);
+    }
+    pics = kept;
 }
