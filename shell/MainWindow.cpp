@@ -881,6 +881,9 @@ void MainWindow::cmdAutoTest()
 {
     if (!s_.TestDataMode) return;
     OpenAutoTest(this, *s_.ws, radioWindowsContext());
+    // The export builds the image with the other data only and compacts the lists as a write does.
+    s_.CommObject = {0, 1};
+    ShowListByData();
 }
 
 void MainWindow::cmdCompanion(const QString& relativeProgram)
