@@ -58,9 +58,10 @@ CommTransfer::Step CommTransfer::onBytes(const std::uint8_t* data, std::size_t n
     recv_.insert(recv_.end(), data, data + n);
     if (log_ && log_->enabled()) {
         Bytes shown = recv_;
-        // The information line carries the programming password: keep it out of the log.
-        if (shown.size() >= 18 && shown[0] == 0x57 && BlockReplyAddress(shown.data()) == InfoLineAddr)
-            for (int i = 14; i < 18; ++i) shown[i] = '*';
+        // The information line carries the programming password (data bytes 8-11): keep it
+        // out of the log, also when the reply arrives in pieces and only part of it is here.
+        if (shown.size() >= 5 && shown[0] == 0x57 && BlockReplyAddress(shown.data()) == InfoLineAddr)
+            for (std::size_t i = 14; i < 18 && i < shown.size(); ++i) shown[i] = '*';
         log_->LogFrame(shown.data(), shown.size(), true);
     }
     if (static_cast<int>(recv_.size()) < replyLen_) return Step{Step::Wait};
