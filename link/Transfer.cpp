@@ -11,8 +11,16 @@ CommTransfer::CommTransfer(CommKind kind, CommObject obj, Workspace& ws, MemoryI
     : kind_(kind), obj_(obj), ws_(ws), image_(image), log_(log), passWordText_(passWordText), hooks_(std::move(hooks)),
       plan_(std::make_unique<BlockPlan>())
 {
+    // A read logs its preparation steps (the log was emptied when the port opened).
+    const bool readLog = kind_ == CommKind::Read && log_ && log_->enabled();
+    if (readLog) log_->Add_Log(QStringLiteral("初始化读取数据"));
     if (kind_ == CommKind::Read || kind_ == CommKind::Write) image_.clear();
+    if (readLog) {
+        log_->Add_Log(QStringLiteral("初始化读取数据完毕"));
+        log_->Add_Log(QStringLiteral("初始化读取优化"));
+    }
     plan_->init(kind_, obj_);
+    if (readLog) log_->Add_Log(QStringLiteral("初始化读取优化完毕"));
 }
 
 CommTransfer::~CommTransfer() = default;
