@@ -11,8 +11,16 @@ CommTransfer::CommTransfer(CommKind kind, CommObject obj, Workspace& ws, MemoryI
     : kind_(kind), obj_(obj), ws_(ws), image_(image), log_(log), passWordText_(passWordText), hooks_(std::move(hooks)),
       plan_(std::make_unique<BlockPlan>())
 {
+    // A read logs its preparation steps (the log was emptied when the port opened).
+    const bool readLog = kind_ == CommKind::Read && log_ && log_->enabled();
+    if (readLog) log_->Add_Log(QStringLiteral("初始化读取数据"));
     if (kind_ == CommKind::Read || kind_ == CommKind::Write) image_.clear();
+    if (readLog) {
+        log_->Add_Log(QStringLiteral("初始化读取数据完毕"));
+        log_->Add_Log(QStringLiteral("初始化读取优化"));
+    }
     plan_->init(kind_, obj_);
+    if (readLog) log_->Add_Log(QStringLiteral("初始化读取优化完毕"));
 }
 
 CommTransfer::~CommTransfer() = default;
@@ -58,9 +66,10 @@ CommTransfer::Step CommTransfer::onBytes(const std::uint8_t* data, std::size_t n
     recv_.insert(recv_.end(), data, data + n);
     if (log_ && log_->enabled()) {
         Bytes shown = recv_;
-        // The information line carries the programming password: keep it out of the log.
-        if (shown.size() >= 18 && shown[0] == 0x57 && BlockReplyAddress(shown.data()) == InfoLineAddr)
-            for (int i = 14; i < 18; ++i) shown[i] = '*';
+        // The information line carries the programming password (data bytes 8-11): keep it
+        // out of the log, also when the reply arrives in pieces and only part of it is here.
+        if (shown.size() >= 5 && shown[0] == 0x57 && BlockReplyAddress(shown.data()) == InfoLineAddr)
+            for (std::size_t i = 14; i < 18 && i < shown.size(); ++i) shown[i] = '*';
         log_->LogFrame(shown.data(), shown.size(), true);
     }
     if (static_cast<int>(recv_.size()) < replyLen_) return Step{Step::Wait};

@@ -14,26 +14,6 @@ std::uint8_t toByte(long long v)
     return static_cast<std::uint8_t>(v);
 }
 
-// Packs fields into one byte; a value wider than its bits fails the encoder rather
-// than spilling into its neighbour.
-struct BitPack {
-    unsigned value = 0;
-    BitPack& put(long long v, int bit, int width)
-    {
-        if (v < 0 || v >= (1LL << width)) throw CodecOverflow("bit field");
-        value |= static_cast<unsigned>(v) << bit;
-        return *this;
-    }
-    std::uint8_t byte() const { return static_cast<std::uint8_t>(value); }
-};
-
-void putU16(MemoryImage& img, std::uint32_t a, long long v)
-{
-    if (v < 0 || v > 0xFFFF) throw CodecOverflow("word");
-    img.set(a, static_cast<std::uint8_t>(v % 256));
-    img.set(a + 1, static_cast<std::uint8_t>(v / 256));
-}
-
 void putBCDFre8(MemoryImage& img, std::uint32_t a, double mhz)
 {
     const QString digits = GetCHFreBCDStr8(mhz);
@@ -46,6 +26,214 @@ void putBCDFre8(MemoryImage& img, std::uint32_t a, double mhz)
 }
 
 unsigned bits(std::uint8_t b, int bit, int width) { return (b >> bit) & ((1u << width) - 1); }
+
+// How a field sits in the slot; both directions of each are in encodeField / decodeField.
+enum class Enc : std::uint8_t {
+    Fre8,        // 8-digit BCD frequency, 4 bytes
+    Bits,        // bit..bit+width-1 of the byte; bit fields of one byte are packed together
+    WnBits,      // as Bits, read back as 0 unless the channel is analog (Type 0)
+    Byte,        // as is
+    Word,        // 16 bits, low byte first
+    R2Tone,      // 1-based, stored one less (0 for none); read back 1-16 from 0-15
+    CallId,      // 32 bits; a top byte of 127 or more reads back as no contact
+    GroupId,     // 1-based, stored one less, 0xFF for none
+    Name,        // 16 text bytes
+    Zero,        // a 0x00 byte (the name's terminator)
+    Mask3Read,   // written as is, read back AND 3
+    OneOrZero,   // written as 0/1 (above 1 = 1), read back (AND 3), above 1 = 1
+    Mask7,       // AND 7 both ways
+    SignedByte,  // -128..127, two's complement
+};
+
+using GetFn = long long (*)(const CHData&);
+using SetFn = void (*)(CHData&, long long);
+
+template <auto M>
+long long get(const CHData& r)
+{
+    return static_cast<long long>(r.*M);
+}
+template <auto M>
+void set(CHData& r, long long v)
+{
+    r.*M = static_cast<std::remove_reference_t<decltype(r.*M)>>(v);
+}
+
+struct ChannelField {
+    Enc enc;
+    std::uint32_t offset;   // from the main slot (the second slot is SecondSlot above)
+    int bit, width;         // Bits and WnBits only
+    GetFn get;
+    SetFn put;
+    double CHData::*fre;    // Fre8 only
+    const char* trace;      // decoder trace line after this field, or null
+};
+
+constexpr ChannelField F(Enc e, std::uint32_t off, GetFn g, SetFn p, const char* trace = nullptr)
+{
+    return {e, off, 0, 0, g, p, nullptr, trace};
+}
+constexpr ChannelField B(std::uint32_t off, int bit, int width, GetFn g, SetFn p, const char* trace = nullptr)
+{
+    return {Enc::Bits, off, bit, width, g, p, nullptr, trace};
+}
+#define CH(m) &get<&CHData::m>, &set<&CHData::m>
+
+// The slot layout, in byte order; the encoder writes and the decoder reads in this order.
+const ChannelField ChannelFields[] = {
+    {Enc::Fre8, 0, 0, 0, nullptr, nullptr, &CHData::RX_Fre, "tempCHData.RX_Fre OK"},
+    {Enc::Fre8, 4, 0, 0, nullptr, nullptr, &CHData::Offset_Fre, "tempCHData.Offset_Fre OK"},
+    B(8, 0, 2, CH(Type)),
+    B(8, 2, 2, CH(Power)),
+    {Enc::WnBits, 8, 4, 2, CH(WN), nullptr, nullptr},
+    B(8, 6, 2, CH(Dup), "tempCHData Byte8 OK"),
+    B(9, 0, 2, CH(Dec_Type)),
+    B(9, 2, 2, CH(Enc_Type)),
+    B(9, 4, 1, CH(Invert)),
+    B(9, 5, 1, CH(OVIE)),
+    B(9, 6, 1, CH(OacsuSet)),
+    B(9, 7, 1, CH(TalkAround), "tempCHData Byte9 OK"),
+    F(Enc::Byte, 10, CH(Enc_CTCSS), "tempCHData.Enc_CTCSS OK"),
+    F(Enc::Byte, 11, CH(Dec_CTCSS), "tempCHData.Dec_CTCSS OK"),
+    F(Enc::Word, 12, CH(Enc_DCS), "tempCHData.Enc_DCS OK"),
+    F(Enc::Word, 14, CH(Dec_DCS), "tempCHData.Dec_DCS OK"),
+    F(Enc::Word, 16, CH(Define_CTCSS), "tempCHData.Define_CTCSS OK"),
+    F(Enc::R2Tone, 18, CH(R2ToneDecGroup), "tempCHData.R2ToneDecGroup OK"),
+    F(Enc::CallId, 20, CH(Call_ID), "tempCHData.Call_ID_Index OK"),
+    F(Enc::Byte, 24, CH(Own_ID), "tempCHData.Own_ID OK"),
+    B(25, 0, 4, CH(Ptt_ID)),
+    B(25, 4, 4, CH(SQLCON), "tempCHData.Ptt_ID,SQLCON OK"),
+    B(26, 0, 4, CH(RepLock)),
+    B(26, 4, 4, CH(RPGA), "tempCHData.RepLock,RPGA OK"),
+    F(Enc::Byte, 27, CH(ScanList), "tempCHData.ScanList OK"),
+    F(Enc::GroupId, 28, CH(GroupID), "tempCHData.GroupID OK"),
+    F(Enc::Byte, 29, CH(RPGRCODE_2T), "tempCHData.RPGRCODE_2T OK"),
+    F(Enc::Byte, 30, CH(RPGRCODE_5T), "tempCHData.RPGRCODE_5T OK"),
+    F(Enc::Byte, 31, CH(DTMFCode), "tempCHData.DTMFCode OK"),
+    F(Enc::Byte, 32, CH(CC), "tempCHData.CC OK"),
+    B(33, 0, 1, CH(Slot)),
+    B(33, 1, 1, CH(Response)),
+    B(33, 2, 2, CH(TDMA)),
+    B(33, 4, 1, CH(TRUNK)),
+    B(33, 5, 1, CH(BS_Mode)),
+    B(33, 6, 1, CH(EMG_Kind)),
+    B(33, 7, 1, CH(Alone), "tempCHData Byte33 OK"),
+    F(Enc::Byte, 34, CH(EMG_Key), "tempCHData.EMG_Key OK"),
+    F(Enc::Name, 35, nullptr, nullptr, "tempCHData.Name OK"),
+    F(Enc::Zero, 51, nullptr, nullptr),
+    B(52, 0, 1, CH(link_measure)),
+    B(52, 1, 1, CH(simplex)),
+    B(52, 2, 1, CH(dup_call)),
+    B(52, 3, 1, CH(closure)),
+    B(52, 4, 2, CH(tx_int)),
+    B(52, 6, 1, CH(roam_forbid)),
+    F(Enc::Mask3Read, 53, CH(AprsUpKind)),
+    F(Enc::Mask3Read, 54, CH(AprsUpDate)),
+    F(Enc::OneOrZero, 55, CH(DigiAprsUpDate)),
+    F(Enc::Mask7, 56, CH(DigiAprsUpNum)),
+    F(Enc::SignedByte, 57, CH(Offset_Fre_Ex)),
+    F(Enc::Byte, 58, CH(DisturE)),
+    F(Enc::Byte, 59, CH(DisturFreq)),
+    F(Enc::Byte, 60, CH(NormalEmgCode)),
+    // Ext1 = Ex_Flag1, Ext2 = Ex_Byte1, Ext3 = Ex_Byte2, Ext4 = Ex_Flag2.
+    B(61, 0, 1, CH(mul_emg)),
+    B(61, 1, 1, CH(random_emg)),
+    B(61, 2, 1, CH(msg_rec)),
+    B(61, 3, 1, CH(Ext1)),
+    B(61, 4, 1, CH(Ext4)),
+    F(Enc::Byte, SecondSlot + 0, CH(Ext2)),
+    F(Enc::Byte, SecondSlot + 1, CH(Ext3)),
+};
+#undef CH
+
+bool isBits(const ChannelField& f) { return f.enc == Enc::Bits || f.enc == Enc::WnBits; }
+
+// Bit fields of one byte are packed together and the byte written whole; a value wider
+// than its bits fails the encoder rather than spilling into its neighbour.
+void encodeField(MemoryImage& img, const CHData& r, std::uint32_t a, const ChannelField& f, unsigned& packed)
+{
+    const std::uint32_t at = a + f.offset;
+    switch (f.enc) {
+    case Enc::Fre8: putBCDFre8(img, at, r.*f.fre); return;
+    case Enc::Bits:
+    case Enc::WnBits: {
+        const long long v = f.get(r);
+        if (v < 0 || v >= (1LL << f.width)) throw CodecOverflow("bit field");
+        packed |= static_cast<unsigned>(v) << f.bit;
+        return;
+    }
+    case Enc::Byte: img.set(at, toByte(f.get(r))); return;
+    case Enc::Word: {
+        const long long v = f.get(r);
+        if (v < 0 || v > 0xFFFF) throw CodecOverflow("word");
+        img.set(at, static_cast<std::uint8_t>(v % 256));
+        img.set(at + 1, static_cast<std::uint8_t>(v / 256));
+        return;
+    }
+    case Enc::R2Tone: {
+        const long long v = f.get(r);
+        img.set(at, toByte(v >= 1 ? v - 1 : 0));
+        return;
+    }
+    case Enc::CallId: {
+        const long long v = f.get(r);
+        if (v < 0) throw CodecOverflow("Call_ID");
+        img.setU32(at, static_cast<std::uint32_t>(v));
+        return;
+    }
+    case Enc::GroupId: img.set(at, GetByteIndex(static_cast<int>(f.get(r)), 255)); return;
+    case Enc::Name: SetCommDataByStr(img, at, r.Name.str(), 16); return;
+    case Enc::Zero: img.set(at, 0); return;
+    case Enc::Mask3Read: img.set(at, static_cast<std::uint8_t>(f.get(r))); return;
+    case Enc::OneOrZero: {
+        const long long v = f.get(r);
+        img.set(at, static_cast<std::uint8_t>(v > 1 ? 1 : v));
+        return;
+    }
+    case Enc::Mask7: img.set(at, static_cast<std::uint8_t>(f.get(r) & 7)); return;
+    case Enc::SignedByte: {
+        const long long v = f.get(r);
+        if (v < -128 || v > 127) throw CodecOverflow("Offset_Fre_Ex");
+        img.set(at, GetLowByte(static_cast<int>(v)));
+        return;
+    }
+    }
+}
+
+// False when a frequency is not decimal BCD (the record is then incomplete).
+bool decodeField(const MemoryImage& img, CHData& r, std::uint32_t a, const ChannelField& f)
+{
+    const std::uint32_t at = a + f.offset;
+    switch (f.enc) {
+    case Enc::Fre8: return DecodeBCDFre8(img, at, &(r.*f.fre));
+    case Enc::Bits: f.put(r, bits(img.get(at), f.bit, f.width)); break;
+    case Enc::WnBits: f.put(r, r.Type == 0 ? bits(img.get(at), f.bit, f.width) : 0); break;
+    case Enc::Byte: f.put(r, img.get(at)); break;
+    case Enc::Word: f.put(r, img.u16(at)); break;
+    case Enc::R2Tone: f.put(r, GetIndexFromByte(img.get(at), 15)); break;
+    case Enc::CallId:
+        if (img.get(at + 3) >= 127) {
+            r.Call_ID = 0;
+            r.Call_ID_Index = -1;
+        } else {
+            r.Call_ID = static_cast<Long>(img.u32(at));
+            r.Call_ID_Index = r.Call_ID;
+        }
+        break;
+    case Enc::GroupId: f.put(r, GetIndexFromByte(img.get(at), 249)); break;
+    case Enc::Name: r.Name.set(GetStrFromCommData(img, at, 16)); break;
+    case Enc::Zero: break;
+    case Enc::Mask3Read: f.put(r, img.get(at) & 3); break;
+    case Enc::OneOrZero: {
+        const int v = img.get(at) & 3;
+        f.put(r, v > 1 ? 1 : v);
+        break;
+    }
+    case Enc::Mask7: f.put(r, img.get(at) & 7); break;
+    case Enc::SignedByte: f.put(r, GetSignedByte(img.get(at))); break;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -63,73 +251,17 @@ bool DecodeBCDFre8(const MemoryImage& img, std::uint32_t a, double* mhz)
 
 void SetCommDataByCHData(MemoryImage& img, const CHData& r, std::uint32_t a)
 {
-    putBCDFre8(img, a + 0, r.RX_Fre);
-    putBCDFre8(img, a + 4, r.Offset_Fre);
-    img.set(a + 8, BitPack().put(r.Type, 0, 2).put(r.Power, 2, 2).put(r.WN, 4, 2).put(r.Dup, 6, 2).byte());
-    img.set(a + 9, BitPack()
-                       .put(r.Dec_Type, 0, 2)
-                       .put(r.Enc_Type, 2, 2)
-                       .put(r.Invert, 4, 1)
-                       .put(r.OVIE, 5, 1)
-                       .put(r.OacsuSet, 6, 1)
-                       .put(r.TalkAround, 7, 1)
-                       .byte());
-    img.set(a + 10, toByte(r.Enc_CTCSS));
-    img.set(a + 11, toByte(r.Dec_CTCSS));
-    putU16(img, a + 12, r.Enc_DCS);
-    putU16(img, a + 14, r.Dec_DCS);
-    putU16(img, a + 16, r.Define_CTCSS);
-    img.set(a + 18, toByte(r.R2ToneDecGroup >= 1 ? r.R2ToneDecGroup - 1 : 0));
-    if (r.Call_ID < 0) throw CodecOverflow("Call_ID");
-    img.setU32(a + 20, static_cast<std::uint32_t>(r.Call_ID));
-    img.set(a + 24, toByte(r.Own_ID));
-    img.set(a + 25, BitPack().put(r.Ptt_ID, 0, 4).put(r.SQLCON, 4, 4).byte());
-    img.set(a + 26, BitPack().put(r.RepLock, 0, 4).put(r.RPGA, 4, 4).byte());
-    img.set(a + 27, toByte(r.ScanList));
-    img.set(a + 28, GetByteIndex(r.GroupID, 255));
-    img.set(a + 29, toByte(r.RPGRCODE_2T));
-    img.set(a + 30, toByte(r.RPGRCODE_5T));
-    img.set(a + 31, toByte(r.DTMFCode));
-    img.set(a + 32, toByte(r.CC));
-    img.set(a + 33, BitPack()
-                        .put(r.Slot, 0, 1)
-                        .put(r.Response, 1, 1)
-                        .put(r.TDMA, 2, 2)
-                        .put(r.TRUNK, 4, 1)
-                        .put(r.BS_Mode, 5, 1)
-                        .put(r.EMG_Kind, 6, 1)
-                        .put(r.Alone, 7, 1)
-                        .byte());
-    img.set(a + 34, toByte(r.EMG_Key));
-    SetCommDataByStr(img, a + 35, r.Name.str(), 16);
-    img.set(a + 51, 0);
-    img.set(a + 52, BitPack()
-                        .put(r.link_measure, 0, 1)
-                        .put(r.simplex, 1, 1)
-                        .put(r.dup_call, 2, 1)
-                        .put(r.closure, 3, 1)
-                        .put(r.tx_int, 4, 2)
-                        .put(r.roam_forbid, 6, 1)
-                        .byte());
-    img.set(a + 53, r.AprsUpKind);
-    img.set(a + 54, r.AprsUpDate);
-    img.set(a + 55, r.DigiAprsUpDate > 1 ? 1 : r.DigiAprsUpDate);
-    img.set(a + 56, r.DigiAprsUpNum & 7);
-    if (r.Offset_Fre_Ex < -128 || r.Offset_Fre_Ex > 127) throw CodecOverflow("Offset_Fre_Ex");
-    img.set(a + 57, GetLowByte(r.Offset_Fre_Ex));
-    img.set(a + 58, r.DisturE);
-    img.set(a + 59, r.DisturFreq);
-    img.set(a + 60, r.NormalEmgCode);
-    // Ext1 = Ex_Flag1, Ext2 = Ex_Byte1, Ext3 = Ex_Byte2, Ext4 = Ex_Flag2.
-    img.set(a + 61, BitPack()
-                        .put(r.mul_emg, 0, 1)
-                        .put(r.random_emg, 1, 1)
-                        .put(r.msg_rec, 2, 1)
-                        .put(r.Ext1, 3, 1)
-                        .put(r.Ext4, 4, 1)
-                        .byte());
-    img.set(a + SecondSlot + 0, r.Ext2);
-    img.set(a + SecondSlot + 1, r.Ext3);
+    const std::size_t n = std::size(ChannelFields);
+    unsigned packed = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ChannelField& f = ChannelFields[i];
+        encodeField(img, r, a, f, packed);
+        // The last bit field of a byte writes the packed byte.
+        if (isBits(f) && (i + 1 == n || !isBits(ChannelFields[i + 1]) || ChannelFields[i + 1].offset != f.offset)) {
+            img.set(a + f.offset, static_cast<std::uint8_t>(packed));
+            packed = 0;
+        }
+    }
 }
 
 void SetCommDataByChannel(ImageContext& ctx)
@@ -167,100 +299,10 @@ bool GetCHDataFromCommData(const MemoryImage& img, CHData& out, std::uint32_t a,
     };
     log("Init tempCHData");
     CHData r = out;
-    if (!DecodeBCDFre8(img, a, &r.RX_Fre)) return false;
-    log("tempCHData.RX_Fre OK");
-    if (!DecodeBCDFre8(img, a + 4, &r.Offset_Fre)) return false;
-    log("tempCHData.Offset_Fre OK");
-    const std::uint8_t b8 = img.get(a + 8);
-    r.Type = bits(b8, 0, 2);
-    r.Power = bits(b8, 2, 2);
-    r.WN = r.Type == 0 ? bits(b8, 4, 2) : 0;
-    r.Dup = bits(b8, 6, 2);
-    log("tempCHData Byte8 OK");
-    const std::uint8_t b9 = img.get(a + 9);
-    r.Dec_Type = bits(b9, 0, 2);
-    r.Enc_Type = bits(b9, 2, 2);
-    r.Invert = bits(b9, 4, 1);
-    r.OVIE = bits(b9, 5, 1);
-    r.OacsuSet = bits(b9, 6, 1);
-    r.TalkAround = bits(b9, 7, 1);
-    log("tempCHData Byte9 OK");
-    r.Enc_CTCSS = img.get(a + 10);
-    log("tempCHData.Enc_CTCSS OK");
-    r.Dec_CTCSS = img.get(a + 11);
-    log("tempCHData.Dec_CTCSS OK");
-    r.Enc_DCS = static_cast<Integer>(img.u16(a + 12));
-    log("tempCHData.Enc_DCS OK");
-    r.Dec_DCS = static_cast<Integer>(img.u16(a + 14));
-    log("tempCHData.Dec_DCS OK");
-    r.Define_CTCSS = static_cast<Integer>(img.u16(a + 16));
-    log("tempCHData.Define_CTCSS OK");
-    r.R2ToneDecGroup = GetIndexFromByte(img.get(a + 18), 15);
-    log("tempCHData.R2ToneDecGroup OK");
-    if (img.get(a + 23) >= 127) {
-        r.Call_ID = 0;
-        r.Call_ID_Index = -1;
-    } else {
-        r.Call_ID = static_cast<Long>(img.u32(a + 20));
-        r.Call_ID_Index = r.Call_ID;
+    for (const ChannelField& f : ChannelFields) {
+        if (!decodeField(img, r, a, f)) return false;
+        if (f.trace) log(f.trace);
     }
-    log("tempCHData.Call_ID_Index OK");
-    r.Own_ID = img.get(a + 24);
-    log("tempCHData.Own_ID OK");
-    r.Ptt_ID = bits(img.get(a + 25), 0, 4);
-    r.SQLCON = bits(img.get(a + 25), 4, 4);
-    log("tempCHData.Ptt_ID,SQLCON OK");
-    r.RepLock = bits(img.get(a + 26), 0, 4);
-    r.RPGA = bits(img.get(a + 26), 4, 4);
-    log("tempCHData.RepLock,RPGA OK");
-    r.ScanList = img.get(a + 27);
-    log("tempCHData.ScanList OK");
-    r.GroupID = GetIndexFromByte(img.get(a + 28), 249);
-    log("tempCHData.GroupID OK");
-    r.RPGRCODE_2T = img.get(a + 29);
-    log("tempCHData.RPGRCODE_2T OK");
-    r.RPGRCODE_5T = img.get(a + 30);
-    log("tempCHData.RPGRCODE_5T OK");
-    r.DTMFCode = img.get(a + 31);
-    log("tempCHData.DTMFCode OK");
-    r.CC = img.get(a + 32);
-    log("tempCHData.CC OK");
-    const std::uint8_t b33 = img.get(a + 33);
-    r.Slot = bits(b33, 0, 1);
-    r.Response = bits(b33, 1, 1);
-    r.TDMA = bits(b33, 2, 2);
-    r.TRUNK = bits(b33, 4, 1);
-    r.BS_Mode = bits(b33, 5, 1);
-    r.EMG_Kind = bits(b33, 6, 1);
-    r.Alone = bits(b33, 7, 1);
-    log("tempCHData Byte33 OK");
-    r.EMG_Key = img.get(a + 34);
-    log("tempCHData.EMG_Key OK");
-    r.Name.set(GetStrFromCommData(img, a + 35, 16));
-    log("tempCHData.Name OK");
-    const std::uint8_t b52 = img.get(a + 52);
-    r.link_measure = bits(b52, 0, 1);
-    r.simplex = bits(b52, 1, 1);
-    r.dup_call = bits(b52, 2, 1);
-    r.closure = bits(b52, 3, 1);
-    r.tx_int = bits(b52, 4, 2);
-    r.roam_forbid = bits(b52, 6, 1);
-    r.AprsUpKind = img.get(a + 53) & 3;
-    r.AprsUpDate = img.get(a + 54) & 3;
-    r.DigiAprsUpDate = (img.get(a + 55) & 3) > 1 ? 1 : (img.get(a + 55) & 3);
-    r.DigiAprsUpNum = img.get(a + 56) & 7;
-    r.Offset_Fre_Ex = GetSignedByte(img.get(a + 57));
-    r.DisturE = img.get(a + 58);
-    r.DisturFreq = img.get(a + 59);
-    r.NormalEmgCode = img.get(a + 60);
-    const std::uint8_t b61 = img.get(a + 61);
-    r.mul_emg = bits(b61, 0, 1);
-    r.random_emg = bits(b61, 1, 1);
-    r.msg_rec = bits(b61, 2, 1);
-    r.Ext1 = bits(b61, 3, 1);
-    r.Ext4 = bits(b61, 4, 1);
-    r.Ext2 = img.get(a + SecondSlot + 0);
-    r.Ext3 = img.get(a + SecondSlot + 1);
     log("Return tempCHData");
     out = r;
     return true;

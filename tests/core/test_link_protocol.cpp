@@ -318,3 +318,42 @@ TEST_F(TransferMachine, UnansweredEndAfterSuccessStillSucceeds)
 }
 
 } // namespace
+
+namespace {
+
+// The password bytes of the information line never reach the log, however the reply is cut.
+TEST_F(TransferMachine, PasswordStaysOutOfTheLogWhateverTheReplyPieces)
+{
+    std::uint8_t d[16] = {};
+    const char pw[] = "ab12";
+    std::copy(pw, pw + 4, d + 8);
+    const Bytes info = WriteBlockFrame(InfoLineAddr, d);
+    const struct {
+        std::vector<std::size_t> pieces;
+    } cases[] = {{{24}}, {{16, 8}}, {{15, 9}}, {{5, 10, 9}}, {{3, 14, 1, 6}}};
+    for (const auto& c : cases) {
+        CommLog log;
+        log.setEnabled(true);
+        QString typed = QStringLiteral("ab12");
+        CommTransfer t(CommKind::Read, {1, 0}, *ws_, image, &log, typed);
+        t.start();
+        feed(t, hex({0, 0, 6}));
+        feed(t, modelReply());
+        ASSERT_EQ(t.plan().pos(), InfoLineAddr);
+        std::size_t at = 0;
+        CommTransfer::Step s;
+        for (std::size_t n : c.pieces) {
+            s = t.onBytes(info.data() + at, n);
+            at += n;
+        }
+        ASSERT_EQ(s.type, CommTransfer::Step::Send) << c.pieces.size();   // accepted, moved on
+        for (std::size_t i = 0; i < log.LogCount(); ++i) {
+            const QString& l = log.line(i);
+            if (!l.startsWith(QStringLiteral("PC Rx:57 02 FA 00 20"))) continue;
+            const QStringList bytes = l.mid(6).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (qsizetype i = 14; i < 18 && i < bytes.size(); ++i) EXPECT_EQ(bytes[i], QStringLiteral("2A")) << l.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -311,9 +311,16 @@ TEST_F(LinkTest, LogRecordsTheProgramFrameExactly)
 {
     log.setEnabled(true);
     ASSERT_TRUE(run(CommKind::Read));
-    bool found = false;
-    for (std::size_t i = 0; i < log.LogCount(); ++i) found |= log.line(i) == QStringLiteral("PC Tx:50 52 4F 47 52 41 4D ");
-    EXPECT_TRUE(found);
+    // The steps up to the first frame, in order; step lines end in ":" and the time of day.
+    const char* const steps[] = {"数字联系人：0", "其他数据：1", "打开串口", "打开串口完毕", "设置串口", "设置串口完毕",
+                                 "初始化读取数据", "初始化读取数据完毕", "初始化读取优化", "初始化读取优化完毕", "发送联机指令"};
+    const std::size_t n = std::size(steps);
+    ASSERT_GT(log.LogCount(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QString& l = log.line(i);
+        EXPECT_EQ(l.left(l.size() - 9), QString::fromUtf8(steps[i])) << i;
+    }
+    EXPECT_EQ(log.line(n), QStringLiteral("PC Tx:50 52 4F 47 52 41 4D "));
     EXPECT_TRUE(QFile::exists(paths::writable(QStringLiteral("Log_Str.txt"))));
 }
 
