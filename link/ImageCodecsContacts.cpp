@@ -325,13 +325,17 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             if (choice.otherData) {
                 auto out = std::make_unique<decltype(cp.Contacts)>();
                 std::vector<char> used(TalkGroupCount, 0);
+                // The list is compact: it ends at the first position marked free. The read
+                // plan fetches no record past it, so a later clear bit would decode bytes
+                // never read from the radio.
+                bool ended = false;
                 for (int i = 0; i < TalkGroupCount; ++i) {
                     position = i;
                     ContactData c{};
                     c.ID = i + 1;
                     const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
-                    const bool empty = img.get(entry + 3) > 0x7F ||
-                                       ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
+                    ended = ended || ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
+                    const bool empty = ended || img.get(entry + 3) > 0x7F;
                     if (!empty) {
                         c.Valid = 1;
                         SlotReader r{img, map::TalkGroups.slot(i)};

@@ -758,6 +758,42 @@ TEST_F(Fixture, UsedRecordRangesFollowTheIndexes)
     EXPECT_TRUE(UsedRecordRanges(img, {true, false}).empty());
 }
 
+// The talk-group decoder takes exactly the positions whose records the read plan fetches.
+TEST_F(Fixture, TalkGroupsDecodedAreTheOnesThePlanReads)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t bitmap0;       // bitmap byte of positions 0-7 (bit set = free)
+        std::uint32_t index1;       // list index entry of position 1
+        std::vector<int> decoded;   // used positions after the read
+    };
+    const std::vector<Case> cases = {
+        {"first three", 0xF8, 1, {0, 1, 2}},
+        {"gap after the first: the list ends there", 0xFA, 1, {0}},
+        {"first marked free: none", 0xFF, 1, {}},
+        {"index entry without a record is skipped", 0xF8, 0xFFFFFFFF, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage image;
+        image.fill(0x2640000, 0xFF, 1251);
+        image.set(0x2640000, c.bitmap0);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            image.setU32(0x2600000 + 4 * i, i == 1 ? c.index1 : i);
+            image.set(0x2680000 + 100 * i + 38, static_cast<std::uint8_t>(0x10 + i));   // ID 1x
+        }
+        std::vector<int> planned;
+        for (const auto& r : UsedRecordRanges(image, {false, true}))
+            if (r.address >= 0x2680000 && r.address < 0x2680000 + 300) planned.push_back(static_cast<int>((r.address - 0x2680000) / 100));
+        ASSERT_FALSE(GetContactFromCommData(image, *cp, {false, true}).has_value());
+        std::vector<int> decoded;
+        for (int i = 0; i < 8; ++i)
+            if (cp->Contacts[static_cast<std::size_t>(i)].Valid) decoded.push_back(i);
+        EXPECT_EQ(decoded, c.decoded);
+        EXPECT_EQ(planned, c.decoded);
+    }
+}
+
 TEST(ImageReadPlan, ReadingOnlyThePlannedSlotsDecodesTheSameCodeplug)
 {
     auto src = fixtures::makeFullCodeplug(300);
