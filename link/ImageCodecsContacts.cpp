@@ -356,6 +356,11 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             if (choice.contacts) {
                 std::uint32_t n = img.get(map::ContactHeader + 3) == 0 ? (img.u32(map::ContactHeader) & 0xFFFFFF) : 0;
                 n = std::min<std::uint32_t>(n, RxContactCount);
+                // The records lie before the header's end address, and the read plan fetches
+                // nothing past it (nothing at all for an end address outside the area): a
+                // count that claims more would decode bytes never read from the radio.
+                std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
+                if (end < map::ContactArea || end >= MemoryImage::Size) end = map::ContactArea;
                 std::uint8_t buf[100];
                 for (std::uint32_t i = 0; i < RxContactCount; ++i) {
                     position = static_cast<int>(i);
@@ -363,8 +368,8 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                     c = ContactData{};
                     c.ID = static_cast<Long>(i + 1);
                     if (i >= n) continue;
-                    if (contactAddr >= MemoryImage::Size) {
-                        n = i;   // the area ends with the image
+                    if (contactAddr >= end) {
+                        n = i;
                         continue;
                     }
                     readContactBytes(img, contactAddr, buf, 100);

@@ -794,6 +794,43 @@ TEST_F(Fixture, TalkGroupsDecodedAreTheOnesThePlanReads)
     }
 }
 
+// A contact count that claims more records than lie before the end address (the part the
+// read plan fetches) gives only those records.
+TEST_F(Fixture, ContactsDecodedEndAtTheHeaderEndAddress)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto& c = cp->RX_Contacts[static_cast<std::size_t>(i)];
+        c.Valid = 1;
+        c.Code = 100 + i;
+    }
+    ASSERT_FALSE(SetCommDataByContact(*cp, img, marks, {true, false}).has_value());
+    const std::uint32_t end = img.u32(0x4840004);   // three 12-byte records
+    struct Case {
+        const char* name;
+        std::uint32_t count, end;
+        int decoded;
+    };
+    const std::vector<Case> cases = {
+        {"as written", 3, end, 3},
+        {"count beyond the end address", 5, end, 3},
+        {"end address after two records", 3, 0x5500000 + 24, 2},
+        {"end address with its top bit set", 3, 0x85500024, 0},
+        {"end address before the area", 3, 0x100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.setU32(0x4840000, c.count);
+        img.setU32(0x4840004, c.end);
+        std::uint64_t planned = 0;
+        for (const auto& r : UsedRecordRanges(img, {true, false})) planned += r.length;
+        ASSERT_FALSE(GetContactFromCommData(img, *cp, {true, false}).has_value());
+        int decoded = 0;
+        for (int i = 0; i < 6; ++i) decoded += cp->RX_Contacts[static_cast<std::size_t>(i)].Valid;
+        EXPECT_EQ(decoded, c.decoded);
+        EXPECT_GE(planned, 12u * static_cast<std::uint64_t>(decoded));
+    }
+}
+
 TEST(ImageReadPlan, ReadingOnlyThePlannedSlotsDecodesTheSameCodeplug)
 {
     auto src = fixtures::makeFullCodeplug(300);
