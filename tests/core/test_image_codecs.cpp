@@ -480,6 +480,43 @@ TEST_F(Fixture, ContentsOfARadioThatNeverStoredThemReadAsEmpty)
     EXPECT_EQ(cp->RadioSettings.Tone5.Tone5Infomation2[0].ToneCount, 0);
 }
 
+// Fixed settings areas left erased (all 0xFF) read without failure, and what was read
+// can be written back.
+TEST_F(Fixture, ErasedSettingsAreasReadAndWriteBack)
+{
+    using Decode = std::function<ImageCodecResult(const MemoryImage&, Codeplug&)>;
+    using Encode = std::function<ImageCodecResult(const Codeplug&, MemoryImage&, ImageMarks&)>;
+    struct Case {
+        const char* name;
+        std::uint32_t address, length;
+        Decode decode;
+        Encode encode;
+    };
+    const std::vector<Case> cases = {
+        {"optional settings", 0x2500000, 0x2000, [](const MemoryImage& i, Codeplug& c) { return GetOptionFromCommData(i, c, true); },
+         [](const Codeplug& c, MemoryImage& i, ImageMarks& m) { return SetCommDataByOption(c, i, m, true); }},
+        {"5-tone", 0x24C0D00, 0x380, Get5ToneFromCommData, SetCommDataBy5Tone},
+        {"2-tone", 0x24C1290, 16, Get2ToneFromCommData, SetCommDataBy2Tone},
+        {"DTMF", 0x24C1080, 0x50, GetDTMFFromCommData, SetCommDataByDTMF},
+        {"alarm", 0x24C1400, 0x70, GetAlarmFromCommData, SetCommDataByAlarm},
+        {"one-touch", 0x25C0000, 0xB04, GetOneKeyFromCommData, SetCommDataByOneKey},
+        {"AES keys", 0x24C4000, 0x4000, GetEMG_Code32FromCommData, SetCommDataByEMG_Code32},
+        {"encryption codes", 0x24C1700, 0x1500, GetEMG_CodeFromCommData, SetCommDataByEMG_Code},
+        {"auto-repeater offsets", 0x24C2000, 1000, GetAutoRepFreqsFromCommData, SetCommDataByAutoRepFreqs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage erased;
+        erased.fill(c.address, 0xFF, c.length);
+        if (c.address == 0x24C0D00) erased.fill(0x24C1000, 0, 32);   // the user tone table is tested above
+        ASSERT_FALSE(c.decode(erased, *cp).has_value());
+        MemoryImage out;
+        EXPECT_FALSE(c.encode(*cp, out, marks).has_value());
+    }
+    EXPECT_EQ(cp->RadioSettings.Alarm.AnaChan, 0);
+    EXPECT_EQ(cp->RadioSettings.Alarm.DigiChan, 0);
+}
+
 TEST_F(Fixture, RoamingChannelWithoutBcdFrequencyIsFreed)
 {
     cp->Wander_CHs[0].Valid = 1;
