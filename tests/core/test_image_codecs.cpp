@@ -480,6 +480,42 @@ TEST_F(Fixture, ContentsOfARadioThatNeverStoredThemReadAsEmpty)
     EXPECT_EQ(cp->RadioSettings.Tone5.Tone5Infomation2[0].ToneCount, 0);
 }
 
+// Messages come back in chain order; a one-touch key that sends one keeps sending it.
+TEST_F(Fixture, OneTouchKeysFollowTheirMessageThroughARead)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> used;   // message entries in use
+        int contentId;           // key's 1-based message before the write
+        int expected;            // and after the read
+    };
+    const std::vector<Case> cases = {
+        {"compact list", {0, 1, 2}, 2, 2},
+        {"messages 2 and 5, key on 5", {2, 5}, 6, 2},
+        {"messages 2 and 5, key on 2", {2, 5}, 3, 1},
+        {"key on a message not in use", {2, 5}, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSmallLists(*cp);
+        for (int j : c.used) {
+            cp->PreSMSs[static_cast<std::size_t>(j)].Valid = 1;
+            cp->PreSMSs[static_cast<std::size_t>(j)].Context = QStringLiteral("text %1").arg(j);
+        }
+        auto& key = cp->RadioSettings.OneKey.OneKeys[0];
+        key.CallKind = 4;
+        key.Content_ID = static_cast<Integer>(c.contentId);
+        const QString sent = c.expected ? cp->PreSMSs[static_cast<std::size_t>(c.contentId - 1)].Context.str() : QString();
+        MemoryImage image;
+        ASSERT_FALSE(SetCommDataByPreSMS(*cp, image, marks).has_value());
+        ASSERT_FALSE(SetCommDataByOneKey(*cp, image, marks).has_value());
+        ASSERT_FALSE(GetOneKeyFromCommData(image, *cp).has_value());
+        ASSERT_FALSE(GetPreSMSFromCommData(image, *cp).has_value());
+        EXPECT_EQ(key.Content_ID, c.expected);
+        if (c.expected) EXPECT_EQ(cp->PreSMSs[static_cast<std::size_t>(c.expected - 1)].Context.str(), sent);
+    }
+}
+
 // Fixed settings areas left erased (all 0xFF) read without failure, and what was read
 // can be written back.
 TEST_F(Fixture, ErasedSettingsAreasReadAndWriteBack)
