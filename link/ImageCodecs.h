@@ -112,6 +112,8 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
 ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, const ImageChoice& choice);
 
 ImageCodecResult SetCommDataByPreSMS(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
+// The messages land in chain order; one-touch keys already decoded (GetOneKeyFromCommData
+// runs first) that send a message are moved to its new entry.
 ImageCodecResult GetPreSMSFromCommData(const MemoryImage& img, Codeplug& cp);
 ImageCodecResult SetCommDataByFM(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
 ImageCodecResult GetFMFromCommData(const MemoryImage& img, Codeplug& cp);

@@ -325,13 +325,17 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             if (choice.otherData) {
                 auto out = std::make_unique<decltype(cp.Contacts)>();
                 std::vector<char> used(TalkGroupCount, 0);
+                // The list is compact: it ends at the first position marked free. The read
+                // plan fetches no record past it, so a later clear bit would decode bytes
+                // never read from the radio.
+                bool ended = false;
                 for (int i = 0; i < TalkGroupCount; ++i) {
                     position = i;
                     ContactData c{};
                     c.ID = i + 1;
                     const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
-                    const bool empty = img.get(entry + 3) > 0x7F ||
-                                       ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
+                    ended = ended || ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
+                    const bool empty = ended || img.get(entry + 3) > 0x7F;
                     if (!empty) {
                         c.Valid = 1;
                         SlotReader r{img, map::TalkGroups.slot(i)};
@@ -352,6 +356,11 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             if (choice.contacts) {
                 std::uint32_t n = img.get(map::ContactHeader + 3) == 0 ? (img.u32(map::ContactHeader) & 0xFFFFFF) : 0;
                 n = std::min<std::uint32_t>(n, RxContactCount);
+                // The records lie before the header's end address, and the read plan fetches
+                // nothing past it (nothing at all for an end address outside the area): a
+                // count that claims more would decode bytes never read from the radio.
+                std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
+                if (end < map::ContactArea || end >= MemoryImage::Size) end = map::ContactArea;
                 std::uint8_t buf[100];
                 for (std::uint32_t i = 0; i < RxContactCount; ++i) {
                     position = static_cast<int>(i);
@@ -359,8 +368,8 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                     c = ContactData{};
                     c.ID = static_cast<Long>(i + 1);
                     if (i >= n) continue;
-                    if (contactAddr >= MemoryImage::Size) {
-                        n = i;   // the area ends with the image
+                    if (contactAddr >= end) {
+                        n = i;
                         continue;
                     }
                     readContactBytes(img, contactAddr, buf, 100);

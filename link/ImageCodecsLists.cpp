@@ -382,6 +382,8 @@ ImageCodecResult GetPreSMSFromCommData(const MemoryImage& img, Codeplug& cp)
                 cp.PreSMSs[static_cast<std::size_t>(j)] = fresh;
             }
             // Follow the chain from the head; a loop ends after 100 steps.
+            int to[SMSCount];   // radio message number -> list entry
+            std::fill(std::begin(to), std::end(to), -1);
             int m = img.get(map::MsgHead);
             for (int k = 0; k < SMSCount; ++k) {
                 if (m >= SMSCount || !(*staged)[static_cast<std::size_t>(m)].Valid) break;
@@ -391,8 +393,16 @@ ImageCodecResult GetPreSMSFromCommData(const MemoryImage& img, Codeplug& cp)
                 d.Attr = s.Attr;
                 d.Code = s.Code;
                 d.Context = s.Context;
+                if (to[m] < 0) to[m] = k;
                 m = s.NextIndex;
             }
+            // One-touch keys name a message by its radio number; the list entries are in
+            // chain order, so the keys follow their message to its entry.
+            for (auto& key : cp.RadioSettings.OneKey.OneKeys)
+                if (key.CallKind == 4 && key.Content_ID >= 1 && key.Content_ID <= SMSCount) {
+                    const int e = to[key.Content_ID - 1];
+                    key.Content_ID = static_cast<Integer>(e < 0 ? 0 : e + 1);
+                }
         },
         [&](int j) {
             const int k = std::max(j, 0);

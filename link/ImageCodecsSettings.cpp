@@ -888,6 +888,19 @@ ImageCodecResult GetOneKeyFromCommData(const MemoryImage& img, Codeplug& cp)
 namespace {
 constexpr std::uint32_t AlarmSettings = 0x24C1400, AlarmTarget = 0x24C1440;
 
+// A channel index as a 16-bit word. Read back, a word beyond the signed 16-bit field (an
+// erased FF FF included) is channel 0: stored as is it would turn negative, and the next
+// write would fail on it.
+template <class S, class T> void channelWord(S& s, std::uint32_t off, T& ch)
+{
+    if constexpr (S::encoding) {
+        s.word(off, ch);
+    } else {
+        const std::uint16_t v = s.img.u16(s.at + off);
+        ch = static_cast<T>(v <= 0x7FFF ? v : 0);
+    }
+}
+
 template <class S, class A> void alarmSettingsIo(S& s, A& a)
 {
     s.byte(0, a.AnaKind);
@@ -896,14 +909,14 @@ template <class S, class A> void alarmSettingsIo(S& s, A& a)
     s.byte(3, a.Time);
     s.byte(4, a.Tx_Time);
     s.byte(5, a.Rx_Time);
-    s.word(6, a.AnaChan);
+    channelWord(s, 6, a.AnaChan);
     s.byte(8, a.Set1);
     s.byte(9, a.Cycle);
     s.byte(10, a.DigiKind);
     s.byte(11, a.Digi_Time);
     s.byte(12, a.Digi_Tx_Time);
     s.byte(13, a.Digi_Rx_Time);
-    s.word(14, a.DigiChan);
+    channelWord(s, 14, a.DigiChan);
     std::uint32_t o = 16;
     for (auto* f : {&a.Digi_Set, &a.Digi_Cycle, &a.AloneTime, &a.AloneProTime, &a.AloneAck, &a.DigiAlarmRevEn})
         s.byte(o++, *f);

@@ -480,6 +480,79 @@ TEST_F(Fixture, ContentsOfARadioThatNeverStoredThemReadAsEmpty)
     EXPECT_EQ(cp->RadioSettings.Tone5.Tone5Infomation2[0].ToneCount, 0);
 }
 
+// Messages come back in chain order; a one-touch key that sends one keeps sending it.
+TEST_F(Fixture, OneTouchKeysFollowTheirMessageThroughARead)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> used;   // message entries in use
+        int contentId;           // key's 1-based message before the write
+        int expected;            // and after the read
+    };
+    const std::vector<Case> cases = {
+        {"compact list", {0, 1, 2}, 2, 2},
+        {"messages 2 and 5, key on 5", {2, 5}, 6, 2},
+        {"messages 2 and 5, key on 2", {2, 5}, 3, 1},
+        {"key on a message not in use", {2, 5}, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSmallLists(*cp);
+        for (int j : c.used) {
+            cp->PreSMSs[static_cast<std::size_t>(j)].Valid = 1;
+            cp->PreSMSs[static_cast<std::size_t>(j)].Context = QStringLiteral("text %1").arg(j);
+        }
+        auto& key = cp->RadioSettings.OneKey.OneKeys[0];
+        key.CallKind = 4;
+        key.Content_ID = static_cast<Integer>(c.contentId);
+        const QString sent = c.expected ? cp->PreSMSs[static_cast<std::size_t>(c.contentId - 1)].Context.str() : QString();
+        MemoryImage image;
+        ASSERT_FALSE(SetCommDataByPreSMS(*cp, image, marks).has_value());
+        ASSERT_FALSE(SetCommDataByOneKey(*cp, image, marks).has_value());
+        ASSERT_FALSE(GetOneKeyFromCommData(image, *cp).has_value());
+        ASSERT_FALSE(GetPreSMSFromCommData(image, *cp).has_value());
+        EXPECT_EQ(key.Content_ID, c.expected);
+        if (c.expected) EXPECT_EQ(cp->PreSMSs[static_cast<std::size_t>(c.expected - 1)].Context.str(), sent);
+    }
+}
+
+// Fixed settings areas left erased (all 0xFF) read without failure, and what was read
+// can be written back.
+TEST_F(Fixture, ErasedSettingsAreasReadAndWriteBack)
+{
+    using Decode = std::function<ImageCodecResult(const MemoryImage&, Codeplug&)>;
+    using Encode = std::function<ImageCodecResult(const Codeplug&, MemoryImage&, ImageMarks&)>;
+    struct Case {
+        const char* name;
+        std::uint32_t address, length;
+        Decode decode;
+        Encode encode;
+    };
+    const std::vector<Case> cases = {
+        {"optional settings", 0x2500000, 0x2000, [](const MemoryImage& i, Codeplug& c) { return GetOptionFromCommData(i, c, true); },
+         [](const Codeplug& c, MemoryImage& i, ImageMarks& m) { return SetCommDataByOption(c, i, m, true); }},
+        {"5-tone", 0x24C0D00, 0x380, Get5ToneFromCommData, SetCommDataBy5Tone},
+        {"2-tone", 0x24C1290, 16, Get2ToneFromCommData, SetCommDataBy2Tone},
+        {"DTMF", 0x24C1080, 0x50, GetDTMFFromCommData, SetCommDataByDTMF},
+        {"alarm", 0x24C1400, 0x70, GetAlarmFromCommData, SetCommDataByAlarm},
+        {"one-touch", 0x25C0000, 0xB04, GetOneKeyFromCommData, SetCommDataByOneKey},
+        {"AES keys", 0x24C4000, 0x4000, GetEMG_Code32FromCommData, SetCommDataByEMG_Code32},
+        {"encryption codes", 0x24C1700, 0x1500, GetEMG_CodeFromCommData, SetCommDataByEMG_Code},
+        {"auto-repeater offsets", 0x24C2000, 1000, GetAutoRepFreqsFromCommData, SetCommDataByAutoRepFreqs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage erased;
+        erased.fill(c.address, 0xFF, c.length);
+        if (c.address == 0x24C0D00) erased.fill(0x24C1000, 0, 32);   // the user tone table is tested above
+        ASSERT_FALSE(c.decode(erased, *cp).has_value());
+        MemoryImage out;
+        EXPECT_FALSE(c.encode(*cp, out, marks).has_value());
+    }
+    EXPECT_EQ(cp->RadioSettings.Alarm.AnaChan, 0);
+    EXPECT_EQ(cp->RadioSettings.Alarm.DigiChan, 0);
+}
+
 TEST_F(Fixture, RoamingChannelWithoutBcdFrequencyIsFreed)
 {
     cp->Wander_CHs[0].Valid = 1;
@@ -756,6 +829,79 @@ TEST_F(Fixture, UsedRecordRangesFollowTheIndexes)
     EXPECT_EQ(r[1].length, 50001u);
     img.set(0x4840007, 0xFF);
     EXPECT_TRUE(UsedRecordRanges(img, {true, false}).empty());
+}
+
+// The talk-group decoder takes exactly the positions whose records the read plan fetches.
+TEST_F(Fixture, TalkGroupsDecodedAreTheOnesThePlanReads)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t bitmap0;       // bitmap byte of positions 0-7 (bit set = free)
+        std::uint32_t index1;       // list index entry of position 1
+        std::vector<int> decoded;   // used positions after the read
+    };
+    const std::vector<Case> cases = {
+        {"first three", 0xF8, 1, {0, 1, 2}},
+        {"gap after the first: the list ends there", 0xFA, 1, {0}},
+        {"first marked free: none", 0xFF, 1, {}},
+        {"index entry without a record is skipped", 0xF8, 0xFFFFFFFF, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage image;
+        image.fill(0x2640000, 0xFF, 1251);
+        image.set(0x2640000, c.bitmap0);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            image.setU32(0x2600000 + 4 * i, i == 1 ? c.index1 : i);
+            image.set(0x2680000 + 100 * i + 38, static_cast<std::uint8_t>(0x10 + i));   // ID 1x
+        }
+        std::vector<int> planned;
+        for (const auto& r : UsedRecordRanges(image, {false, true}))
+            if (r.address >= 0x2680000 && r.address < 0x2680000 + 300) planned.push_back(static_cast<int>((r.address - 0x2680000) / 100));
+        ASSERT_FALSE(GetContactFromCommData(image, *cp, {false, true}).has_value());
+        std::vector<int> decoded;
+        for (int i = 0; i < 8; ++i)
+            if (cp->Contacts[static_cast<std::size_t>(i)].Valid) decoded.push_back(i);
+        EXPECT_EQ(decoded, c.decoded);
+        EXPECT_EQ(planned, c.decoded);
+    }
+}
+
+// A contact count that claims more records than lie before the end address (the part the
+// read plan fetches) gives only those records.
+TEST_F(Fixture, ContactsDecodedEndAtTheHeaderEndAddress)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto& c = cp->RX_Contacts[static_cast<std::size_t>(i)];
+        c.Valid = 1;
+        c.Code = 100 + i;
+    }
+    ASSERT_FALSE(SetCommDataByContact(*cp, img, marks, {true, false}).has_value());
+    const std::uint32_t end = img.u32(0x4840004);   // three 12-byte records
+    struct Case {
+        const char* name;
+        std::uint32_t count, end;
+        int decoded;
+    };
+    const std::vector<Case> cases = {
+        {"as written", 3, end, 3},
+        {"count beyond the end address", 5, end, 3},
+        {"end address after two records", 3, 0x5500000 + 24, 2},
+        {"end address with its top bit set", 3, 0x85500024, 0},
+        {"end address before the area", 3, 0x100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.setU32(0x4840000, c.count);
+        img.setU32(0x4840004, c.end);
+        std::uint64_t planned = 0;
+        for (const auto& r : UsedRecordRanges(img, {true, false})) planned += r.length;
+        ASSERT_FALSE(GetContactFromCommData(img, *cp, {true, false}).has_value());
+        int decoded = 0;
+        for (int i = 0; i < 6; ++i) decoded += cp->RX_Contacts[static_cast<std::size_t>(i)].Valid;
+        EXPECT_EQ(decoded, c.decoded);
+        EXPECT_GE(planned, 12u * static_cast<std::uint64_t>(decoded));
+    }
 }
 
 TEST(ImageReadPlan, ReadingOnlyThePlannedSlotsDecodesTheSameCodeplug)
