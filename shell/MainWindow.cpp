@@ -696,10 +696,12 @@ void MainWindow::cmdOpen()
     const QString filter = rdtFilter() + QLatin1Char('|') + T(99121) + QStringLiteral(" (*.dcf)|*.dcf");
     const QString path = chooseFile(this, FileMode::Open, s_.LastFile, qtFilter(filter));
     if (path.isEmpty()) return;   // Cancel ends the command
+    const int bandMode = s_.ws->band.BandMode;
     const core::FileOutcome r = core::OpenDataFile(s_, path, false);
     if (r.ok) {
         s_.LastFile = s_.ws->CurFilePath;
         writeMySetup(QStringLiteral("LastFile"), s_.LastFile);
+        if (s_.ws->band.BandMode != bandMode) LoadShowTree();   // the encryption-code node follows the band mode
         ShowListByData();
     }
     showOutcome(r);
@@ -731,9 +733,7 @@ bool MainWindow::SaveCurFile(const QString& path)
 void MainWindow::showOutcome(const core::FileOutcome& r)
 {
     if (r.message.isEmpty()) return;
-    QString text = r.message;
-    if (!r.detail.isEmpty()) text += QStringLiteral("\n\n") + r.detail;
-    ask(this, r.ok ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Ok);
+    tell(this, r.ok ? QMessageBox::Information : QMessageBox::Warning, r.message, r.detail);
 }
 
 bool MainWindow::cmdSaveAs()
@@ -846,11 +846,16 @@ void MainWindow::cmdRead()
     if (!offerSave()) return;
     s_.CommKind = 1;
     LinkSession& l = radioLink().session;
+    const int bandMode = s_.ws->band.BandMode;
     const LinkOutcome r = ProgramRead(this, *s_.ws, l);
     s_.CommObject = {l.commObject.contacts, l.commObject.other};
     if (r == LinkOutcome::NotStarted) s_.CommKind = 0;
-    // The read replaced the codeplug (new.rdt, untitled, snapshot taken).
-    if (r == LinkOutcome::Succeeded) ShowListByData();
+    // The read replaced the codeplug (new.rdt, untitled, snapshot taken) and may have
+    // brought the radio's band mode.
+    if (r == LinkOutcome::Succeeded) {
+        if (s_.ws->band.BandMode != bandMode) LoadShowTree();
+        ShowListByData();
+    }
 }
 
 void MainWindow::cmdWrite()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace velmo::shell {
@@ -39,11 +40,29 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
 
 void setAskHook(AskFn fn) { askHook() = std::move(fn); }
 
+void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& detail)
+{
+    if (detail.isEmpty() || askHook()) {
+        ask(parent, icon, detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, QMessageBox::Ok);
+        return;
+    }
+    QMessageBox box(icon, QString::fromLatin1(AppTitle), text, QMessageBox::Ok, parent);
+    box.setDetailedText(detail);
+    box.exec();
+}
+
 QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter)
 {
     if (fileHook()) return fileHook()(parent, mode, proposed, filter);
     if (mode == FileMode::Open) return QFileDialog::getOpenFileName(parent, QString(), proposed, filter);
-    return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
+    // The dialog adds the filter's extension to a bare name itself, so that its overwrite
+    // question is about the file that will really be written.
+    QFileDialog d(parent, QString(), proposed, filter);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    if (m.hasMatch()) d.setDefaultSuffix(m.captured(1));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().constFirst();
 }
 
 void setFileHook(FileFn fn) { fileHook() = std::move(fn); }

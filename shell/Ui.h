@@ -28,6 +28,9 @@ using AskFn = std::function<QMessageBox::StandardButton(QWidget* parent, QMessag
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons, const QString& title = QString::fromLatin1(AppTitle));
 void setAskHook(AskFn fn);
+// A message with OK whose `detail` goes to the box's details area (it can run to many
+// lines). The test hook sees the text, a blank line and the detail.
+void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& detail);
 
 enum class FileMode { Open, Save };
 using FileFn = std::function<QString(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter)>;

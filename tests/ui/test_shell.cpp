@@ -884,3 +884,28 @@ TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellTest, OpeningAFileOfAnotherBandModeRebuildsTheTree)
+{
+    auto w = start();
+    const QString path = cfg.path() + "/europe.rdt";
+    SetBandMode(state.ws->band, 3);
+    w->NewFileData();
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+    answers = {QMessageBox::Ok};
+    ASSERT_TRUE(w->cmdSaveAs());
+
+    SetBandMode(state.ws->band, 0);
+    w->NewFileData();
+    w->LoadShowTree();
+    ASSERT_NE(find(w->tree(), "N7"), nullptr);
+    answers = {QMessageBox::Ok};   // "Load File OK"
+    w->cmdOpen();
+    ASSERT_EQ(state.ws->band.BandMode, 3);
+    EXPECT_EQ(find(w->tree(), "N7"), nullptr);   // band mode 3 has no encryption codes
+    EXPECT_TRUE(w->windowTitle().contains(GetBandStr(3)));
+}
+
+} // namespace
