@@ -56,9 +56,11 @@ QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, cons
     if (fileHook()) return fileHook()(parent, mode, proposed, filter);
     if (mode == FileMode::Open) return QFileDialog::getOpenFileName(parent, QString(), proposed, filter);
     // The dialog adds the filter's extension to a bare name itself, so that its overwrite
-    // question is about the file that will really be written.
+    // question is about the file that will really be written (a native dialog would ask
+    // about the bare name and get the extension only afterwards).
     QFileDialog d(parent, QString(), proposed, filter);
     d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontUseNativeDialog);
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
     if (m.hasMatch()) d.setDefaultSuffix(m.captured(1));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();

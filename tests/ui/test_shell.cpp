@@ -39,6 +39,9 @@
 #include <QWheelEvent>
 #include <QContextMenuEvent>
 #include <QToolBar>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velmo;
@@ -906,6 +909,38 @@ TEST_F(ShellTest, OpeningAFileOfAnotherBandModeRebuildsTheTree)
     ASSERT_EQ(state.ws->band.BandMode, 3);
     EXPECT_EQ(find(w->tree(), "N7"), nullptr);   // band mode 3 has no encryption codes
     EXPECT_TRUE(w->windowTitle().contains(GetBandStr(3)));
+}
+
+// The real Save dialog: a bare name gets the extension inside the dialog, so its
+// overwrite question covers the file that is then written.
+TEST_F(ShellTest, SaveDialogAddsTheExtensionBeforeItsOverwriteQuestion)
+{
+    setFileHook({});
+    writeProgFile("mine.rdt", "old");
+    bool askedOverwrite = false;
+    QObject guard;   // pending retries die with the test
+    std::function<void()> drive = [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            askedOverwrite = true;
+            if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+            else box->reject();
+            QTimer::singleShot(20, &guard, drive);
+            return;
+        }
+        auto* d = qobject_cast<QFileDialog*>(top);
+        if (!d) { QTimer::singleShot(20, &guard, drive); return; }
+        if (askedOverwrite) { d->reject(); return; }
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText("mine");
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        QTimer::singleShot(20, &guard, drive);
+    };
+    QTimer::singleShot(20, &guard, drive);
+    const QString chosen = chooseFile(nullptr, FileMode::Save, prog.path() + "/new.rdt", "Codeplug files (*.rdt)");
+    EXPECT_TRUE(askedOverwrite);
+    EXPECT_TRUE(chosen.isEmpty());   // No at the question, then Cancel
 }
 
 } // namespace
