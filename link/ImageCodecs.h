@@ -8,6 +8,7 @@
 // encoders; the decoders each on their own. A decoder that fails leaves the list or
 // record it decodes as it was.
 #include "link/MemoryImage.h"
+#include "model/Band.h"
 #include "model/Codeplug.h"
 #include <QString>
 #include <cstdint>
@@ -121,9 +122,11 @@ ImageCodecResult SetCommDataByAM(const Codeplug& cp, MemoryImage& img, ImageMark
 ImageCodecResult GetAMFromCommData(const MemoryImage& img, Codeplug& cp);
 
 // Optional settings: general and extended blocks, power-on texts, GPS template, APRS,
-// roaming channels and zones. gpsAccessory = byte 5 of Init.EXT is 1 or more.
+// roaming channels and zones. gpsAccessory = byte 5 of Init.EXT is 1 or more. The
+// decoder starts from the record defaults for `band` (the radio's band).
 ImageCodecResult SetCommDataByOption(const Codeplug& cp, MemoryImage& img, ImageMarks& marks, bool gpsAccessory);
-ImageCodecResult GetOptionFromCommData(const MemoryImage& img, Codeplug& cp, bool gpsAccessory);
+ImageCodecResult GetOptionFromCommData(const MemoryImage& img, Codeplug& cp, bool gpsAccessory,
+                                       const BandState& band = BandState());
 
 ImageCodecResult SetCommDataBy5Tone(const Codeplug& cp, MemoryImage& img, ImageMarks& marks);
 ImageCodecResult Get5ToneFromCommData(const MemoryImage& img, Codeplug& cp);

@@ -1,6 +1,7 @@
 // Talk groups, the digital contact database and their ID index tables; the compaction
 // that precedes every encoding.
 #include "link/ImageSlotIo.h"
+#include "model/Defaults.h"
 #include "platform/CodePage.h"
 #include <algorithm>
 #include <cstring>
@@ -323,7 +324,9 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
     return guarded(
         [&] {
             if (choice.otherData) {
+                // Free entries and the fields a talk group does not carry keep the defaults.
                 auto out = std::make_unique<decltype(cp.Contacts)>();
+                InitContactList(*out);
                 std::vector<char> used(TalkGroupCount, 0);
                 // The list is compact: it ends at the first position marked free. The read
                 // plan fetches no record past it, so a later clear bit would decode bytes
@@ -331,8 +334,7 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                 bool ended = false;
                 for (int i = 0; i < TalkGroupCount; ++i) {
                     position = i;
-                    ContactData c{};
-                    c.ID = i + 1;
+                    ContactData& c = (*out)[static_cast<std::size_t>(i)];
                     const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
                     ended = ended || ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
                     const bool empty = ended || img.get(entry + 3) > 0x7F;
@@ -342,7 +344,6 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                         if (!talkGroupIo(r, c)) throw CodecFault{i};
                         used[static_cast<std::size_t>(i)] = 1;
                     }
-                    (*out)[static_cast<std::size_t>(i)] = c;
                 }
                 cp.Contacts = *out;
                 // Channels that called a decoded record now call its list position.
@@ -362,11 +363,12 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                 std::uint32_t end = (img.get(map::ContactHeader + 7) & 0x80) ? 0 : img.u32(map::ContactHeader + 4);
                 if (end < map::ContactArea || end >= MemoryImage::Size) end = map::ContactArea;
                 std::uint8_t buf[100];
+                const ContactData blank = BlankContact();
                 for (std::uint32_t i = 0; i < RxContactCount; ++i) {
                     position = static_cast<int>(i);
                     ContactData& c = cp.RX_Contacts[i];
                     c = ContactData{};
-                    c.ID = static_cast<Long>(i + 1);
+                    InitContact(c, i, blank);
                     if (i >= n) continue;
                     if (contactAddr >= end) {
                         n = i;

@@ -2,6 +2,7 @@
 // messages, FM and AM channels, scan lists, receive group call lists, AES keys and
 // auto-repeater offsets.
 #include "link/ImageSlotIo.h"
+#include "model/Defaults.h"
 #include <algorithm>
 
 namespace velmo {
@@ -20,12 +21,14 @@ ImageCodecError encoderError(const char* routine, const char* text, int index)
     return e;
 }
 
-// Records as a fresh list holds them: numbered, free, member lists empty.
-template <class R> R freshNumbered(int i)
+// A blank list built by the model's constructor, whose entries the decoders start from:
+// what the image does not carry keeps its default. init(list) is one of the Init
+// functions taking a span.
+template <class List, class Init> std::unique_ptr<List> blankList(Init&& init)
 {
-    R r{};
-    r.ID = static_cast<decltype(r.ID)>(i + 1);
-    return r;
+    auto l = std::make_unique<List>();
+    init(std::span(l->data(), l->size()));
+    return l;
 }
 
 // ------------------------------------------------------------------ layouts
@@ -82,10 +85,12 @@ ImageCodecResult SetCommDataByPerson(const Codeplug& cp, MemoryImage& img, Image
 
 ImageCodecResult GetPersonFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.Persons)>();
+    using List = decltype(cp.Persons);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<PersonData> l) { InitPersons(l); });
     return guarded(
         [&] {
-            decodeSlots(map::Persons, img, *out, freshNumbered<PersonData>,
+            decodeSlots(map::Persons, img, *out, [&](int i) { return (*blank)[static_cast<std::size_t>(i)]; },
                         [](SlotReader& r, PersonData& p, int) { return personIo(r, p); }, failBadSlot);
             cp.Persons = *out;
         },
@@ -143,12 +148,14 @@ ImageCodecResult SetCommDataByZone(const Codeplug& cp, MemoryImage& img, ImageMa
 
 ImageCodecResult GetZoneFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.Zones)>();
+    using List = decltype(cp.Zones);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<ZoneData> l) { InitZones(l); });
     return guarded(
         [&] {
             for (int i = 0; i < ZoneCount; ++i) {
-                ZoneData z = freshNumbered<ZoneData>(i);
-                std::fill(std::begin(z.CH_Index), std::end(z.CH_Index), Integer(-1));
+                const ZoneData& fresh = (*blank)[static_cast<std::size_t>(i)];
+                ZoneData z = fresh;
                 z.Valid = map::ZoneNames.used(img, i) ? 1 : 0;
                 if (z.Valid) {
                     getField(img, map::ZoneNames.slot(i), z.ZoneName, 17);
@@ -158,10 +165,7 @@ ImageCodecResult GetZoneFromCommData(const MemoryImage& img, Codeplug& cp)
                         if (v >= MemoryChannelCount) break;
                         z.CH_Index[z.CH_Count++] = static_cast<Integer>(v);
                     }
-                    if (z.CH_Count == 0) {
-                        z = freshNumbered<ZoneData>(i);
-                        std::fill(std::begin(z.CH_Index), std::end(z.CH_Index), Integer(-1));
-                    }
+                    if (z.CH_Count == 0) z = fresh;
                 }
                 // The tables hold a member position; an entry past the members is taken as
                 // a channel number itself.
@@ -243,12 +247,14 @@ ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMark
 
 ImageCodecResult GetCBFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.CBs)>();
+    using List = decltype(cp.CBs);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<CBData> l) { InitCBs(l); });
     return guarded(
         [&] {
             static const char* hex = "0123456789ABCDEF";
             for (int i = 0; i < CBCount; ++i) {
-                CBData e = freshNumbered<CBData>(i);
+                CBData e = (*blank)[static_cast<std::size_t>(i)];
                 const auto u = static_cast<std::uint32_t>(i);
                 e.Valid = img.get(map::CBFlags + u) == 0 ? 1 : 0;
                 if (e.Valid) {
@@ -376,11 +382,7 @@ ImageCodecResult GetPreSMSFromCommData(const MemoryImage& img, Codeplug& cp)
                 m.Code = static_cast<Long>(*code);
                 getField(img, map::MsgTexts.slot(m.NoteAdd), m.Context, 200);
             }
-            for (int j = 0; j < SMSCount; ++j) {
-                SMSData fresh = freshNumbered<SMSData>(j);
-                fresh.NoteAdd = static_cast<Integer>(j);
-                cp.PreSMSs[static_cast<std::size_t>(j)] = fresh;
-            }
+            cp.PreSMSs = *blankList<decltype(cp.PreSMSs)>([](std::span<SMSData> l) { InitPreSMSs(l); });
             // Follow the chain from the head; a loop ends after 100 steps.
             int to[SMSCount];   // radio message number -> list entry
             std::fill(std::begin(to), std::end(to), -1);
@@ -437,13 +439,13 @@ void encodeBroadcast(const SlotTable& t, std::uint32_t scanMap, std::uint32_t vf
     }
 }
 
+// `blank` is the list as its constructor leaves it.
 template <class List, class Io>
 void decodeBroadcast(const SlotTable& t, std::uint32_t scanMap, std::uint32_t vfo, const MemoryImage& img, List& out,
-                     Io&& io)
+                     const List& blank, Io&& io)
 {
-    using R = std::decay_t<decltype(out[0])>;
     for (int i = 0; i <= t.capacity; ++i) {
-        R c = freshNumbered<R>(i);
+        auto c = blank[static_cast<std::size_t>(i)];
         const bool isVfo = i == t.capacity;
         c.Valid = isVfo || t.used(img, i) ? 1 : 0;
         c.Scan = !isVfo && SlotTable{0, 0, 0, scanMap, t.capacity, 0, 0}.used(img, i) ? 1 : 0;
@@ -451,7 +453,7 @@ void decodeBroadcast(const SlotTable& t, std::uint32_t scanMap, std::uint32_t vf
         if (c.Valid) {
             SlotReader r{img, isVfo ? vfo : t.slot(i)};
             if (!io(r, c)) {
-                c = freshNumbered<R>(i);   // a frequency that is not BCD frees the entry
+                c = blank[static_cast<std::size_t>(i)];   // a frequency that is not BCD frees the entry
             }
         }
         out[static_cast<std::size_t>(i)] = c;
@@ -487,10 +489,12 @@ ImageCodecResult SetCommDataByFM(const Codeplug& cp, MemoryImage& img, ImageMark
 
 ImageCodecResult GetFMFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.FMDadas)>();
+    using List = decltype(cp.FMDadas);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<FMData> l) { InitFMList(l); });
     return guarded(
         [&] {
-            decodeBroadcast(map::FM, map::FMScan, map::FMVfo, img, *out,
+            decodeBroadcast(map::FM, map::FMScan, map::FMVfo, img, *out, *blank,
                             [](SlotReader& r, FMData& c) { return fmIo(r, c); });
             cp.FMDadas = *out;
         },
@@ -519,10 +523,12 @@ ImageCodecResult SetCommDataByAM(const Codeplug& cp, MemoryImage& img, ImageMark
 
 ImageCodecResult GetAMFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.AMDadas)>();
+    using List = decltype(cp.AMDadas);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<AMData> l) { InitAMList(l); });
     return guarded(
         [&] {
-            decodeBroadcast(map::AM, map::AMScan, map::AMVfo, img, *out,
+            decodeBroadcast(map::AM, map::AMScan, map::AMVfo, img, *out, *blank,
                             [](SlotReader& r, AMData& c) { return amIo(r, c); });
             cp.AMDadas = *out;
         },
@@ -554,12 +560,10 @@ ImageCodecResult SetCommDataByScan(const Codeplug& cp, MemoryImage& img, ImageMa
 
 ImageCodecResult GetScanFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.Scans)>();
-    auto fresh = [](int i) {
-        ScanListData l = freshNumbered<ScanListData>(i);
-        std::fill(std::begin(l.CHs.CH_Index), std::end(l.CHs.CH_Index), Integer(-1));
-        return l;
-    };
+    using List = decltype(cp.Scans);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<ScanListData> l) { InitScans(l); });
+    auto fresh = [&](int i) { return (*blank)[static_cast<std::size_t>(i)]; };
     return guarded(
         [&] {
             decodeSlots(map::Scans, img, *out, fresh,
@@ -624,12 +628,10 @@ ImageCodecResult SetCommDataByGCall(const Codeplug& cp, MemoryImage& img, ImageM
 
 ImageCodecResult GetGCallFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto out = std::make_unique<decltype(cp.GCall_List)>();
-    auto fresh = [](int i) {
-        GCallData g = freshNumbered<GCallData>(i);
-        std::fill(std::begin(g.G_Call), std::end(g.G_Call), Long(-1));
-        return g;
-    };
+    using List = decltype(cp.GCall_List);
+    auto out = std::make_unique<List>();
+    const auto blank = blankList<List>([](std::span<GCallData> l) { InitGCall_List(l); });
+    auto fresh = [&](int i) { return (*blank)[static_cast<std::size_t>(i)]; };
     return guarded(
         [&] {
             decodeSlots(map::GCalls, img, *out, fresh,

@@ -1,6 +1,7 @@
 // Radio-wide settings: the optional settings blocks with APRS and roaming, 5-tone, 2-tone,
 // DTMF, one-touch keys and the alarm.
 #include "link/ImageSlotIo.h"
+#include "model/Defaults.h"
 #include "platform/CodePage.h"
 #include <algorithm>
 
@@ -261,14 +262,6 @@ template <class S, class W> bool wanderIo(S& s, W& c)
     return true;
 }
 
-// A free or freshly read roaming zone: numbered, no members.
-RomaZoneData freshRomaZone(int z)
-{
-    RomaZoneData r{};
-    r.ID = static_cast<Integer>(z + 1);
-    std::fill(std::begin(r.RomaCH_Index), std::end(r.RomaCH_Index), Integer(-1));
-    return r;
-}
 
 } // namespace
 
@@ -320,11 +313,12 @@ ImageCodecResult SetCommDataByOption(const Codeplug& cp, MemoryImage& img, Image
         [](int) { return encoderError("SetCommDataByOption", "SetCommDataByOptionError"); });
 }
 
-ImageCodecResult GetOptionFromCommData(const MemoryImage& img, Codeplug& cp, bool gpsAccessory)
+ImageCodecResult GetOptionFromCommData(const MemoryImage& img, Codeplug& cp, bool gpsAccessory, const BandState& band)
 {
-    // Everything is read into fresh records first: what the image does not carry gets its
-    // default, and a failure leaves the codeplug untouched.
+    // Everything is read into records built by the model's constructors first: what the
+    // image does not carry gets its default, and a failure leaves the codeplug untouched.
     OptionData o{};
+    InitOption(o, band);
     const OptionData& old = cp.RadioSettings.Option;
     o.Scan_Pri_Current = old.Scan_Pri_Current;   // file-layout flags, not radio settings
     o.GroupCallS_Ext = old.GroupCallS_Ext;
@@ -332,13 +326,20 @@ ImageCodecResult GetOptionFromCommData(const MemoryImage& img, Codeplug& cp, boo
     o.RX_Contact_Compression = old.RX_Contact_Compression;
     o.File_Optimization = old.File_Optimization;
     OptionalExData x{};
+    InitOptionalEx(x, band);
     ToneTipData tip{};
+    InitToneTip(tip);
     TalkAliasData alias{};
+    InitTalkAlias(alias);
     FixedText<32> gps;
+    setNulText(gps);
     auto aprs = std::make_unique<AprsData>();
+    InitAprs(*aprs);
     Integer dtmfSpeed = 0;
     auto wander = std::make_unique<decltype(cp.Wander_CHs)>();
     auto roma = std::make_unique<decltype(cp.RomaZones)>();
+    auto blankRoma = std::make_unique<decltype(cp.RomaZones)>();
+    InitRomaZoneList(*blankRoma);
     return guarded(
         [&] {
             SlotReader general{img, GeneralBlock}, extended{img, ExtendedBlock}, texts{img, PowerOnTexts};
@@ -356,7 +357,7 @@ ImageCodecResult GetOptionFromCommData(const MemoryImage& img, Codeplug& cp, boo
             // A roaming channel whose frequencies are not BCD is freed.
             decodeSlots(map::WanderCHs, img, *wander, [](int) { return WanderCHData{}; },
                         [](SlotReader& r, WanderCHData& c, int) { return wanderIo(r, c); }, freeBadSlot);
-            decodeSlots(map::RomaZones, img, *roma, freshRomaZone,
+            decodeSlots(map::RomaZones, img, *roma, [&](int z) { return (*blankRoma)[static_cast<std::size_t>(z)]; },
                         [](SlotReader& r, RomaZoneData& z, int) {
                             for (int j = 0; j < RomaZoneMemberCount; ++j) {
                                 const std::uint8_t b = r.img.get(r.at + static_cast<std::uint32_t>(j));
@@ -539,7 +540,10 @@ ImageCodecResult SetCommDataBy5Tone(const Codeplug& cp, MemoryImage& img, ImageM
 ImageCodecResult Get5ToneFromCommData(const MemoryImage& img, Codeplug& cp)
 {
     const Tone5Data& old = cp.RadioSettings.Tone5;
+    // Starts from the defaults: what the image does not carry (and a free code) keeps them.
     auto t = std::make_unique<Tone5Data>();
+    InitTone5Data(*t);
+    const auto blank = std::make_unique<Tone5Data>(*t);
     return guarded(
         [&] {
             SlotReader set{img, Tone5Settings};
@@ -548,10 +552,10 @@ ImageCodecResult Get5ToneFromCommData(const MemoryImage& img, Codeplug& cp)
             QString id;
             for (int k = 0; k < t->UncodeToneCount; ++k) id += QString::number(img.get(Tone5Settings + 5 + static_cast<std::uint32_t>(k)));
             t->UncodeTones2 = id.left(7);
-            // A table the radio never stored holds 0xFF: such an entry reads as empty.
+            // A table the radio never stored holds 0xFF: such an entry keeps its default.
             for (std::uint32_t i = 0; i < 16; ++i) {
                 const std::uint8_t hi = img.get(Tone5Table + 2 * i + 1);
-                t->CurTone5DefineTS[i] = hi < 0x80 ? static_cast<Integer>(img.u16(Tone5Table + 2 * i)) : 0;
+                if (hi < 0x80) t->CurTone5DefineTS[i] = static_cast<Integer>(img.u16(Tone5Table + 2 * i));
             }
             t->Tone5InfoStart.ID = old.Tone5InfoStart.ID;
             t->Tone5InfoStart.Valid = old.Tone5InfoStart.Valid;
@@ -561,11 +565,7 @@ ImageCodecResult Get5ToneFromCommData(const MemoryImage& img, Codeplug& cp)
             get5ToneCode(img, Tone5End, t->Tone5InfoEnd, false);
             for (int n = 0; n < 16; ++n) t->Tone5Infomation2[n] = get5ToneInfo(img, map::Tone5Infos.slot(n));
             decodeSlots(map::Tone5Codes, img, t->Tone5Info,
-                        [](int k) {
-                            Tone5Code c{};
-                            c.ID = static_cast<Integer>(k + 1);
-                            return c;
-                        },
+                        [&](int k) { return blank->Tone5Info[k]; },
                         [](SlotReader& r, Tone5Code& c, int) {
                             get5ToneCode(r.img, r.at, c, true);
                             return true;
@@ -631,17 +631,17 @@ ImageCodecResult SetCommDataBy2Tone(const Codeplug& cp, MemoryImage& img, ImageM
 ImageCodecResult Get2ToneFromCommData(const MemoryImage& img, Codeplug& cp)
 {
     auto t = std::make_unique<Tone2Data>();
+    InitTone2(*t);
+    const auto blank = std::make_unique<Tone2Data>(*t);
     auto decodes = std::make_unique<decltype(cp.Tone2_Decodes)>();
+    InitTone2_Decodes(*decodes);
+    const auto blankDecodes = std::make_unique<decltype(cp.Tone2_Decodes)>(*decodes);
     return guarded(
         [&] {
             SlotReader set{img, Tone2Settings};
             tone2SettingsIo(set, *t);
             decodeSlots(map::Tone2Codes, img, t->tone2inf,
-                        [](int e) {
-                            Tone2Code c{};
-                            c.ID = static_cast<Integer>(e + 1);
-                            return c;
-                        },
+                        [&](int e) { return blank->tone2inf[e]; },
                         [](SlotReader& r, Tone2Code& c, int) {
                             toneIo(r, 0, c.FirstTone);
                             toneIo(r, 2, c.SecondTone);
@@ -650,11 +650,7 @@ ImageCodecResult Get2ToneFromCommData(const MemoryImage& img, Codeplug& cp)
                         },
                         freeBadSlot);
             decodeSlots(map::Tone2Decodes, img, *decodes,
-                        [](int d) {
-                            Tone2_DecodeData c{};
-                            c.ID = static_cast<Integer>(d);
-                            return c;
-                        },
+                        [&](int d) { return (*blankDecodes)[static_cast<std::size_t>(d)]; },
                         [](SlotReader& r, Tone2_DecodeData& d, int) {
                             toneIo(r, 0, d.FirstTone);
                             toneIo(r, 2, d.SecondTone);
@@ -738,6 +734,7 @@ ImageCodecResult SetCommDataByDTMF(const Codeplug& cp, MemoryImage& img, ImageMa
 ImageCodecResult GetDTMFFromCommData(const MemoryImage& img, Codeplug& cp)
 {
     auto d = std::make_unique<DTMFData>();
+    InitDTMFData(*d);
     d->DTMFSpeed = cp.RadioSettings.DTMF.DTMFSpeed;   // carried by the settings block
     return guarded(
         [&] {
@@ -767,16 +764,6 @@ ImageCodecResult GetDTMFFromCommData(const MemoryImage& img, Codeplug& cp)
 // ================================================================== one-touch keys
 
 namespace {
-OneKeyEntry freshKey(int i)
-{
-    OneKeyEntry k{};
-    k.Kind = 1;
-    k.MenuType = static_cast<Integer>(i % 13 + 1);
-    k.CallAttr = 1;
-    k.Call_ID_Index = -1;
-    k.Content_Index = -1;
-    return k;
-}
 std::uint8_t storedOneLess(long long n) { return (n >= 1 && n <= 255) ? static_cast<std::uint8_t>(n - 1) : 0xFF; }
 int readOneLess(std::uint8_t b, int max) { return b <= max ? b + 1 : 0; }
 } // namespace
@@ -836,6 +823,7 @@ ImageCodecResult SetCommDataByOneKey(const Codeplug& cp, MemoryImage& img, Image
 ImageCodecResult GetOneKeyFromCommData(const MemoryImage& img, Codeplug& cp)
 {
     auto k = std::make_unique<OneKeyData>();
+    InitOneKeyData(*k);
     int loop = -1;
     return guarded(
         [&] {
@@ -861,7 +849,7 @@ ImageCodecResult GetOneKeyFromCommData(const MemoryImage& img, Codeplug& cp)
             for (int i = 0; i < 24; ++i) {
                 loop = i;
                 const std::uint32_t a = map::OneKeys.slot(i);
-                OneKeyEntry e = freshKey(i);
+                OneKeyEntry e = k->OneKeys[i];
                 e.Kind = img.get(a);
                 e.MenuType = img.get(a + 1);
                 e.CallAttr = static_cast<Integer>(readOneLess(img.get(a + 2), 1));
@@ -947,7 +935,9 @@ ImageCodecResult SetCommDataByAlarm(const Codeplug& cp, MemoryImage& img, ImageM
 
 ImageCodecResult GetAlarmFromCommData(const MemoryImage& img, Codeplug& cp)
 {
-    auto a = std::make_unique<AlarmData>();   // rebuilt whole: what is not carried is empty
+    // Rebuilt whole from the defaults: what the image does not carry keeps them.
+    auto a = std::make_unique<AlarmData>();
+    InitAlarmData(*a);
     return guarded(
         [&] {
             SlotReader set{img, AlarmSettings}, target{img, AlarmTarget};

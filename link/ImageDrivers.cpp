@@ -29,7 +29,7 @@ void SetCommDataByOptionInContext(ImageContext& ctx)
 
 void GetOptionFromCommDataInContext(ImageContext& ctx)
 {
-    if (const ImageCodecResult r = GetOptionFromCommData(ctx.image, ctx.cp, ctx.gpsAccessory)) ctx.decodeFailed(r->text);
+    if (const ImageCodecResult r = GetOptionFromCommData(ctx.image, ctx.cp, ctx.gpsAccessory, ctx.ws.band)) ctx.decodeFailed(r->text);
 }
 
 void SetCommDataByContactInContext(ImageContext& ctx)

@@ -77,7 +77,12 @@ void InitDTMFData(DTMFData& d)
 
 void InitTone2Data(Codeplug& cp)
 {
-    Tone2Data& t = cp.RadioSettings.Tone2;
+    InitTone2(cp.RadioSettings.Tone2);
+    InitTone2_Decodes(cp.Tone2_Decodes);
+}
+
+void InitTone2(Tone2Data& t)
+{
     t.Decode_FirstTone = 321.7;
     t.Decode_SecondTone = 928.1;
     t.Decode_ACK = 0;
@@ -95,8 +100,12 @@ void InitTone2Data(Codeplug& cp)
         c.FirstTone = c.SecondTone = 0;
         c.ToneShow = "";
     }
-    for (std::size_t i = 0; i < cp.Tone2_Decodes.size(); ++i) {
-        Tone2_DecodeData& d = cp.Tone2_Decodes[i];
+}
+
+void InitTone2_Decodes(std::span<Tone2_DecodeData> list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Tone2_DecodeData& d = list[i];
         d.ID = static_cast<Integer>(i);   // this table is numbered from 0
         d.Valid = 0;
         d.FirstTone = d.SecondTone = 0;
@@ -107,7 +116,18 @@ void InitTone2Data(Codeplug& cp)
 
 void InitOptionData(Codeplug& cp, const BandState& band)
 {
-    OptionData& o = cp.RadioSettings.Option;
+    InitOption(cp.RadioSettings.Option, band);
+    InitToneTip(cp.ToneTip);
+    setNulText(cp.GpsExampleText);
+    InitAprs(cp.Aprs);
+    InitWanderCHs(cp, band);
+    InitRomaZones(cp);
+    InitOptionalEx(cp.OptionalEx, band);
+    InitTalkAlias(cp.TalkAlias);
+}
+
+void InitOption(OptionData& o, const BandState& band)
+{
     o.Beep = o.DSP = o.KeyLock = o.AutoPowerOff = o.TOT = o.Language = o.StartDspSet = o.Password = 0;
     o.Start_Char = "              ";
     o.Start_Char2 = "              ";
@@ -140,14 +160,6 @@ void InitOptionData(Codeplug& cp, const BandState& band)
     o.BhtMicGain = 3;
     o.BhtSpkGain = 4;
     o.ChanNumDisKind = o.MenuDisWorkContact = o.WanderPerod = o.Ext_Opt1 = o.WanderEffectWait = o.Ext_Opt2 = 0;
-
-    InitToneTip(cp.ToneTip);
-    setNulText(cp.GpsExampleText);
-    InitAprs(cp.Aprs);
-    InitWanderCHs(cp, band);
-    InitRomaZones(cp);
-    InitOptionalEx(cp.OptionalEx, band);
-    InitTalkAlias(cp.TalkAlias);
 }
 
 void InitToneTip(ToneTipData& t)
@@ -206,6 +218,18 @@ void InitWanderCHs(Codeplug& cp, const BandState& band)
     w.Slot = 0;
     w.CC = 0;
     w.WCName = "Roam Channel 1";
+}
+
+void InitRomaZoneList(std::span<RomaZoneData> list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        RomaZoneData& z = list[i];
+        z.ID = static_cast<Integer>(i + 1);
+        z.Valid = 0;
+        z.Name = "";
+        z.RomaCH_Count = 0;
+        for (auto& m : z.RomaCH_Index) m = -1;
+    }
 }
 
 void InitRomaZones(Codeplug& cp)
@@ -306,6 +330,15 @@ void InitEMG_Code32s(Codeplug& cp)
     }
 }
 
+void InitFreeChannel(CHData& c, const CHData& defaultCH, int n)
+{
+    c = defaultCH;
+    c.ID = static_cast<Integer>(n);
+    c.Valid = 0;
+    c.Call_ID_Index = -1;
+    c.GroupID_Index = -1;
+}
+
 void ClearCH(Codeplug& cp)
 {
     for (std::size_t i = 0; i < cp.ChannelDadas.size(); ++i) {
@@ -327,18 +360,22 @@ void InitChannelDadas(Codeplug& cp, CHData& defaultCH, const BandState& band)
     SetDefaultChannel(cp, defaultCH, ChannelCount, band.bandMiddle(1), 0, 0);       // VFO B
 }
 
-void InitPersons(Codeplug& cp)
+void InitPersons(Codeplug& cp) { InitPersons(cp.Persons); }
+
+void InitPersons(std::span<PersonData> list)
 {
-    for (std::size_t i = 0; i < cp.Persons.size(); ++i) {
-        cp.Persons[i].ID = static_cast<Integer>(i + 1);
-        cp.Persons[i].Valid = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i].ID = static_cast<Integer>(i + 1);
+        list[i].Valid = 0;
     }
 }
 
-void InitZones(Codeplug& cp)
+void InitZones(Codeplug& cp) { InitZones(cp.Zones); }
+
+void InitZones(std::span<ZoneData> list)
 {
-    for (std::size_t i = 0; i < cp.Zones.size(); ++i) {
-        ZoneData& z = cp.Zones[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ZoneData& z = list[i];
         z.ID = static_cast<Integer>(i + 1);
         z.Valid = 0;
         z.CH_Count = 0;
@@ -362,10 +399,12 @@ void InitScanSet(ScanSetData& s)
     s.Scn_DwellTime = 31;
 }
 
-void InitScans(Codeplug& cp)
+void InitScans(Codeplug& cp) { InitScans(cp.Scans); }
+
+void InitScans(std::span<ScanListData> list)
 {
-    for (std::size_t i = 0; i < cp.Scans.size(); ++i) {
-        ScanListData& s = cp.Scans[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ScanListData& s = list[i];
         s.ID = static_cast<Integer>(i + 1);
         s.Valid = 0;
         s.CHs.CH_Count = 0;
@@ -375,10 +414,12 @@ void InitScans(Codeplug& cp)
     }
 }
 
-void InitCBs(Codeplug& cp)
+void InitCBs(Codeplug& cp) { InitCBs(cp.CBs); }
+
+void InitCBs(std::span<CBData> list)
 {
-    for (std::size_t i = 0; i < cp.CBs.size(); ++i) {
-        CBData& c = cp.CBs[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        CBData& c = list[i];
         c.ID = static_cast<Integer>(i + 1);
         c.Valid = 0;
         setNulText(c.CallID);
@@ -387,9 +428,7 @@ void InitCBs(Codeplug& cp)
     }
 }
 
-namespace {
-template <class List>
-void initContactList(List& list)
+ContactData BlankContact()
 {
     ContactData blank;
     setNulText(blank.Name);
@@ -398,22 +437,32 @@ void initContactList(List& list)
     setNulText(blank.Prov);
     setNulText(blank.Country);
     setNulText(blank.Remarks);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        ContactData& c = list[i];
-        c.ID = static_cast<Long>(i + 1);
-        c.Valid = 0;
-        c.Call_Type = 0;
-        c.Code = static_cast<Long>(i + 1);
-        c.Ring = 0;
-        c.MyFriend = 0;
-        c.Name = blank.Name;
-        c.City = blank.City;
-        c.CallSign = blank.CallSign;
-        c.Prov = blank.Prov;
-        c.Country = blank.Country;
-        c.Remarks = blank.Remarks;
-    }
+    return blank;
 }
+
+void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
+{
+    c.ID = static_cast<Long>(index + 1);
+    c.Valid = 0;
+    c.Call_Type = 0;
+    c.Code = static_cast<Long>(index + 1);
+    c.Ring = 0;
+    c.MyFriend = 0;
+    c.Name = blank.Name;
+    c.City = blank.City;
+    c.CallSign = blank.CallSign;
+    c.Prov = blank.Prov;
+    c.Country = blank.Country;
+    c.Remarks = blank.Remarks;
+}
+
+void InitContactList(std::span<ContactData> list)
+{
+    const ContactData blank = BlankContact();
+    for (std::size_t i = 0; i < list.size(); ++i) InitContact(list[i], i, blank);
+}
+
+namespace {
 
 template <class List>
 void initIdValid(List& list)
@@ -427,8 +476,8 @@ void initIdValid(List& list)
 
 void InitContacts(Codeplug& cp)
 {
-    initContactList(cp.Contacts);
-    initContactList(cp.RX_Contacts);
+    InitContactList(cp.Contacts);
+    InitContactList(cp.RX_Contacts);
     ContactData& c = cp.Contacts[0];
     c.Valid = 1;
     c.Call_Type = 1;
@@ -448,8 +497,13 @@ void InitSMSs(Codeplug& cp)
     initIdValid(cp.SMSBox0);
     initIdValid(cp.SMSBox1);
     initIdValid(cp.SMSBox2);
-    initIdValid(cp.PreSMSs);
-    for (std::size_t i = 0; i < cp.PreSMSs.size(); ++i) cp.PreSMSs[i].NoteAdd = static_cast<Integer>(i);
+    InitPreSMSs(cp.PreSMSs);
+}
+
+void InitPreSMSs(std::span<SMSData> list)
+{
+    initIdValid(list);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].NoteAdd = static_cast<Integer>(i);
 }
 
 bool SetFMChannel(Codeplug& cp, int n, double mhz, int scan)
@@ -472,18 +526,28 @@ bool SetAMChannel(Codeplug& cp, int n, double mhz, int scan)
     return true;
 }
 
+void InitFMList(std::span<FMData> list)
+{
+    initIdValid(list);
+    for (auto& f : list) f.Scan = 0;
+}
+
+void InitAMList(std::span<AMData> list)
+{
+    initIdValid(list);
+    for (auto& a : list) a.Scan = 0;
+}
+
 void InitFMDadas(Codeplug& cp)
 {
-    initIdValid(cp.FMDadas);
-    for (auto& f : cp.FMDadas) f.Scan = 0;
+    InitFMList(cp.FMDadas);
     SetFMChannel(cp, 1, 88.0, 1);
     SetFMChannel(cp, FMCount, 88.0, 0);   // the FM VFO
 }
 
 void InitAMDadas(Codeplug& cp)
 {
-    initIdValid(cp.AMDadas);
-    for (auto& a : cp.AMDadas) a.Scan = 0;
+    InitAMList(cp.AMDadas);
     SetAMChannel(cp, 1, 108.0, 1);
     SetAMChannel(cp, AMCount, 108.0, 0);  // the AM VFO
 }
@@ -498,10 +562,12 @@ void InitRec_List(std::span<RecordInfoData> list)
     }
 }
 
-void InitGCall_List(Codeplug& cp)
+void InitGCall_List(Codeplug& cp) { InitGCall_List(cp.GCall_List); }
+
+void InitGCall_List(std::span<GCallData> list)
 {
-    for (std::size_t i = 0; i < cp.GCall_List.size(); ++i) {
-        GCallData& g = cp.GCall_List[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GCallData& g = list[i];
         g.ID = static_cast<Integer>(i + 1);
         g.Valid = 0;
         g.G_Name = "";

@@ -39,6 +39,7 @@ void InitTone5Data(Tone5Data& t);
 void InitDTMFData(DTMFData& d);
 void InitTone2Data(Codeplug& cp);             // Tone2 and Tone2_Decodes
 void InitOptionData(Codeplug& cp, const BandState& band);   // Option and the radio-wide records below
+void InitOption(OptionData& o, const BandState& band);   // the general settings alone
 void InitToneTip(ToneTipData& t);
 void InitAprs(AprsData& a);
 void InitWanderCHs(Codeplug& cp, const BandState& band);
@@ -68,6 +69,30 @@ void InitRecordInfos(Codeplug& cp);
 void InitRec_List(std::span<RecordInfoData> list);
 void InitGCall_List(Codeplug& cp);
 void InitAutoRepFreqs(Codeplug& cp);
+
+// Blank lists, as the codeplug constructors above leave their entries: every entry
+// numbered, free and at its defaults, without the seed entries of a new codeplug. The
+// radio image decoders start from these, so that a field the image does not carry gets
+// its default rather than the previous codeplug's value.
+void InitPersons(std::span<PersonData> list);
+void InitZones(std::span<ZoneData> list);
+void InitScans(std::span<ScanListData> list);
+void InitCBs(std::span<CBData> list);
+void InitContactList(std::span<ContactData> list);
+// One blank contact at list position index; blank is BlankContact() (made once, as the
+// texts cost a conversion each).
+ContactData BlankContact();
+void InitContact(ContactData& c, std::size_t index, const ContactData& blank);
+void InitPreSMSs(std::span<SMSData> list);
+void InitFMList(std::span<FMData> list);
+void InitAMList(std::span<AMData> list);
+void InitGCall_List(std::span<GCallData> list);
+// Roaming zones also get no members (count 0, member slots -1).
+void InitRomaZoneList(std::span<RomaZoneData> list);
+void InitTone2(Tone2Data& t);
+void InitTone2_Decodes(std::span<Tone2_DecodeData> list);
+// A free channel n (1-based): the default channel, numbered and free, without references.
+void InitFreeChannel(CHData& c, const CHData& defaultCH, int n);
 
 // Entry n - 1 gets the frequency (MHz), the scan value and Valid 1. False when n is
 // not 1..101.

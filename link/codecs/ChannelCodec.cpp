@@ -1,4 +1,5 @@
 #include "link/codecs/ChannelCodec.h"
+#include "model/Defaults.h"
 #include "model/FreqCodec.h"
 #include "model/TextCodec.h"
 
@@ -320,20 +321,16 @@ void GetFreFromCommData(ImageContext& ctx)
 {
     if (!ctx.GetCommDataOK) return;
     auto& list = ctx.cp.ChannelDadas;
-    for (int i = 0; i < ChannelCount; ++i) {
-        list[i].ID = static_cast<Integer>(i + 1);
-        list[i].Valid = 0;
-        list[i].Call_ID_Index = -1;
-        list[i].GroupID_Index = -1;
-    }
+    // The VFO names are the codeplug's own; everything else starts from the default
+    // channel, so that what the image does not carry gets its default.
+    const QString vfoNames[2] = {list[ChannelCount - 2].Name.raw(), list[ChannelCount - 1].Name.raw()};
+    for (int i = 0; i < ChannelCount; ++i) InitFreeChannel(list[i], ctx.ws.DefaultCHData, i + 1);
     ctx.Add_Log(QStringLiteral("ClearCH OK"));
     int i = 0;
     std::uint32_t a = 0;
     try {
         for (; i < ChannelCount; ++i) {
             CHData r = list[i];
-            const QString vfoName = r.Name.raw();
-            r.ID = static_cast<Integer>(i + 1);
             a = ChannelSlotAddr(static_cast<std::uint32_t>(i));
             const int used = i >= MemoryChannelCount ? 1 : (ctx.image.get(ChannelBitmapAddr + i / 8) >> (i % 8)) & 1;
             r.Valid = static_cast<Integer>(used);
@@ -351,7 +348,7 @@ void GetFreFromCommData(ImageContext& ctx)
                 if (r.Name.isEmptyText()) r.Name.set(defaultChannelName(ctx, i));
                 ctx.Add_Log(QStringLiteral("Valid tempCHData.Name OK,") + r.Name.str());
             } else {
-                r.Name.set(vfoName);   // the radio's VFO names are not used
+                r.Name.set(vfoNames[i - (ChannelCount - 2)]);   // the radio's VFO names are not used
                 ctx.Add_Log(QStringLiteral("VFO Name"));
             }
             list[i] = r;

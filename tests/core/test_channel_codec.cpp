@@ -254,3 +254,42 @@ TEST_F(CompactionTest, TalkGroupKeysThatAContactHasAreDropped)
 }
 
 } // namespace
+
+namespace {
+// A free channel read from the radio is the default channel, numbered; nothing of the
+// channel that stood there before is left.
+TEST_F(ChannelCodecTest, FreeChannelsReadAsTheDefaultChannel)
+{
+    Codeplug& cp = ws_->cur;
+    const CHData savedDefault = ws_->DefaultCHData;
+    ws_->DefaultCHData = CHData{};
+    ws_->DefaultCHData.Power = 2;
+    ws_->DefaultCHData.RX_Fre = 440.0;
+    cp.ChannelDadas[9] = base();
+    cp.ChannelDadas[9].ID = 10;
+    MemoryImage img;
+    ImageContext enc(*ws_, img);
+    SetCommDataByChannel(enc);
+    ASSERT_TRUE(enc.SetCommDataOK);
+
+    cp.ChannelDadas[4] = base();   // stale: freed by the image
+    cp.ChannelDadas[4].Power = 1;
+    cp.ChannelDadas[4].RX_Fre = 999.0;
+    cp.ChannelDadas[4].Call_ID_Index = 3;
+    ImageContext dec(*ws_, img);
+    GetFreFromCommData(dec);
+    ws_->DefaultCHData = savedDefault;
+    ASSERT_TRUE(dec.GetCommDataOK);
+
+    for (int i : {4, 3999}) {
+        const CHData& c = cp.ChannelDadas[i];
+        EXPECT_EQ(c.ID, i + 1);
+        EXPECT_EQ(c.Valid, 0);
+        EXPECT_EQ(c.Power, 2);
+        EXPECT_EQ(c.RX_Fre, 440.0);
+        EXPECT_EQ(c.Call_ID_Index, -1);
+    }
+    EXPECT_EQ(cp.ChannelDadas[9].Valid, 1);
+    EXPECT_EQ(cp.ChannelDadas[9].RX_Fre, 438.5);
+}
+} // namespace

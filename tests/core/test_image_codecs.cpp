@@ -1,3 +1,4 @@
+#include "model/Defaults.h"
 #include "link/ImageCodecs.h"
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"
@@ -464,14 +465,14 @@ TEST_F(Fixture, EncoderFailuresAreReported)
 
 TEST_F(Fixture, ContentsOfARadioThatNeverStoredThemReadAsEmpty)
 {
-    // Erased user tone table and alarm ID: no failure, empty values.
+    // Erased user tone table and alarm ID: no failure, default values.
     img.fill(0x24C1000, 0xFF, 32);
     img.fill(0x24C1463, 0xFF, 4);
     cp->RadioSettings.Tone5.CurTone5DefineTS[0] = 1234;
     cp->RadioSettings.Alarm.AlarmContact.Code = 99;
     EXPECT_FALSE(Get5ToneFromCommData(img, *cp).has_value());
     EXPECT_FALSE(GetAlarmFromCommData(img, *cp).has_value());
-    EXPECT_EQ(cp->RadioSettings.Tone5.CurTone5DefineTS[0], 0);
+    EXPECT_EQ(cp->RadioSettings.Tone5.CurTone5DefineTS[0], 24000);   // the default table's
     EXPECT_EQ(cp->RadioSettings.Alarm.AlarmContact.Code, 0);
 
     // Erased information codes read with empty counts.
@@ -693,7 +694,11 @@ TEST(ImageCodecRoundTrip, FullCodeplugSurvivesEncodeAndDecode)
                a.Prov == b.Prov && a.Country == b.Country && a.Remarks == b.Remarks && a.MyFriend == b.MyFriend;
     };
     for (int i = 0; i < TalkGroupCount; ++i) ASSERT_TRUE(sameContact(back->Contacts[i], src->Contacts[i])) << i;
-    for (std::size_t i = 0; i < 2501; ++i) ASSERT_TRUE(sameContact(back->RX_Contacts[i], src->RX_Contacts[i])) << i;
+    for (std::size_t i = 0; i < 2500; ++i) ASSERT_TRUE(sameContact(back->RX_Contacts[i], src->RX_Contacts[i])) << i;
+    // The first free entry is the model's blank contact, not the source's zero-filled one.
+    ContactData blank;
+    InitContact(blank, 2500, BlankContact());
+    EXPECT_TRUE(sameContact(back->RX_Contacts[2500], blank));
     for (int i = 0; i < CBCount; ++i) {
         EXPECT_EQ(back->CBs[i].CallID, src->CBs[i].CallID) << i;
         EXPECT_EQ(back->CBs[i].Num, src->CBs[i].Num);
@@ -1060,4 +1065,233 @@ TEST_F(Fixture, GarbageImagesGiveErrorsNotCrashes)
             EXPECT_LE(std::uint64_t(r.address) + r.length, MemoryImage::Size);
         EXPECT_LE(cp->RX_Contacts[0].Name.textLength(), 16u);
     }
+}
+
+// ------------------------------------------------------------------ defaults where the image says nothing
+
+// A codeplug built by the model's constructors (no seed entries) with a few entries used.
+std::unique_ptr<Codeplug> sparseCodeplug()
+{
+    auto cp = std::make_unique<Codeplug>();
+    InitPersons(cp->Persons);
+    InitZones(cp->Zones);
+    InitScans(cp->Scans);
+    InitCBs(cp->CBs);
+    InitContactList(cp->Contacts);
+    InitContactList(cp->RX_Contacts);
+    InitPreSMSs(cp->PreSMSs);
+    InitFMList(cp->FMDadas);
+    InitAMList(cp->AMDadas);
+    InitGCall_List(cp->GCall_List);
+    InitRomaZoneList(cp->RomaZones);
+    InitTone2_Decodes(cp->Tone2_Decodes);
+    InitTone5Data(cp->RadioSettings.Tone5);
+    InitTone2(cp->RadioSettings.Tone2);
+    InitDTMFData(cp->RadioSettings.DTMF);
+    InitAlarmData(cp->RadioSettings.Alarm);
+    InitOneKeyData(cp->RadioSettings.OneKey);
+    InitEMG_Codes(*cp);
+    const BandState band;
+    InitOptionData(*cp, band);
+
+    ScanListData& s = cp->Scans[0];
+    s.Valid = 1;
+    s.CHs.CH_Count = 1;
+    s.CHs.CH_Index[0] = 0;
+    s.Name = "Scan A";
+    ZoneData& z = cp->Zones[0];
+    z.Valid = 1;
+    z.CH_Count = 1;
+    z.CH_Index[0] = 0;
+    z.ZoneName = "Zone A";
+    ContactData& tg = cp->Contacts[0];
+    tg.Valid = 1;
+    tg.Call_Type = 1;
+    tg.Code = 100;
+    tg.Name = "Group";
+    for (int i = 0; i < 2; ++i) {
+        ContactData& c = cp->RX_Contacts[static_cast<std::size_t>(i)];
+        c.Valid = 1;
+        c.Code = 5000 + i;
+        c.Name = "Person";
+    }
+    Tone5Code& t5 = cp->RadioSettings.Tone5.Tone5Info[0];
+    t5.Valid = 1;
+    t5.ToneCount = 2;
+    t5.Tones = "12";
+    return cp;
+}
+
+// Non-default junk in every record the decoders rebuild, including fields no image carries.
+void fillJunk(Codeplug& cp)
+{
+    for (auto& p : cp.Persons) p.ID = 999;
+    for (auto& z : cp.Zones) {
+        z.ID = 999;
+        z.ZoneName = "junk";
+        z.CH_Index[5] = 77;
+    }
+    for (auto& s : cp.Scans) {
+        s.ID = 999;
+        s.ScanSet.Scn_LookBackTimeA = s.ScanSet.Scn_LookBackTimeB = s.ScanSet.Scn_DropoutDelay = 7;
+        s.ScanSet.Scn_DwellTime = s.ScanSet.Scn_PriorityCH1 = 7;
+        s.CHs.CH_Index[3] = 77;
+        s.Name = "junk";
+    }
+    for (auto& c : cp.CBs) c.ID = 999;
+    for (auto& g : cp.GCall_List) {
+        g.ID = 999;
+        g.G_Call[4] = 77;
+    }
+    for (auto& m : cp.PreSMSs) {
+        m.ID = 999;
+        m.NoteAdd = 99;
+        m.Context = "junk";
+    }
+    for (auto& f : cp.FMDadas) f.ID = 999;
+    for (auto& a : cp.AMDadas) a.ID = 999;
+    for (int i = 0; i < TalkGroupCount; ++i) {
+        ContactData& c = cp.Contacts[static_cast<std::size_t>(i)];
+        c.ID = 999;
+        c.Code = 4242;
+        c.MyFriend = 9;
+        c.Name = "junk";
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        ContactData& c = cp.RX_Contacts[i];
+        c.ID = 999;
+        c.Code = 4242;
+        c.Remarks = "junk";
+    }
+    Tone5Data& t5 = cp.RadioSettings.Tone5;
+    for (auto& v : t5.CurTone5DefineTS) v = 1;
+    for (auto& c : t5.Tone5Info) {
+        c.ID = 999;
+        c.ToneLong = 5;
+        c.CodeType = 3;
+    }
+    cp.RadioSettings.Tone2.Decode_FirstTone = 1;
+    cp.RadioSettings.Tone2.Decode_ACK = 1;
+    for (auto& c : cp.RadioSettings.Tone2.tone2inf) c.ID = 999;
+    for (auto& d : cp.Tone2_Decodes) d.ID = 999;
+    for (auto& k : cp.RadioSettings.OneKey.OneKeys) k.Call_ID_Index = k.Content_Index = 55;
+    cp.RadioSettings.Alarm.AlarmContact.Name = "junk";
+    for (auto& z : cp.RomaZones) {
+        z.ID = 999;
+        z.RomaCH_Index[3] = 7;
+    }
+}
+
+TEST(ImageDecodeDefaults, WhatTheImageDoesNotCarryReadsAsTheModelDefaults)
+{
+    auto src = sparseCodeplug();
+    MemoryImage img;
+    RecordedMarks marks;
+    ASSERT_FALSE(encodeAll(*src, img, marks).has_value());
+    // The user tone table as a radio that never stored it holds it.
+    img.fill(0x24C1000, 0xFF, 32);
+
+    auto back = std::make_unique<Codeplug>();
+    fillJunk(*back);
+    ASSERT_FALSE(decodeAll(img, *back).has_value());
+
+    auto exp = sparseCodeplug();   // what the constructors give, entry for entry
+    const ContactData blank = BlankContact();
+    auto sameContact = [](const ContactData& a, const ContactData& b) {
+        return a.ID == b.ID && a.Valid == b.Valid && a.Call_Type == b.Call_Type && a.Code == b.Code && a.Ring == b.Ring &&
+               a.MyFriend == b.MyFriend && a.Name.str() == b.Name.str() && a.City.str() == b.City.str() &&
+               a.Remarks.str() == b.Remarks.str();
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(int i)> same;   // entry i of back equals entry i of exp
+        int count;
+    };
+    const Case cases[] = {
+        {"radio IDs", [&](int i) { return back->Persons[i].ID == exp->Persons[i].ID && back->Persons[i].Valid == 0; },
+         PersonCount},
+        {"zones",
+         [&](int i) {
+             const auto &a = back->Zones[i], &b = exp->Zones[i];
+             return a.ID == b.ID && a.Valid == b.Valid && a.CH_Count == b.CH_Count && a.ZoneName == b.ZoneName &&
+                    std::equal(std::begin(a.CH_Index), std::end(a.CH_Index), std::begin(b.CH_Index));
+         },
+         ZoneCount},
+        {"scan lists",
+         [&](int i) {
+             const auto &a = back->Scans[i], &b = exp->Scans[i];
+             const auto &x = a.ScanSet, &y = b.ScanSet;
+             return a.ID == b.ID && a.Valid == b.Valid && a.CHs.CH_Count == b.CHs.CH_Count && a.Name == b.Name &&
+                    std::equal(std::begin(a.CHs.CH_Index), std::end(a.CHs.CH_Index), std::begin(b.CHs.CH_Index)) &&
+                    x.Scn_LookBackTimeA == y.Scn_LookBackTimeA && x.Scn_LookBackTimeB == y.Scn_LookBackTimeB &&
+                    x.Scn_DropoutDelay == y.Scn_DropoutDelay && x.Scn_DwellTime == y.Scn_DwellTime &&
+                    x.Scn_PriorityCH1 == y.Scn_PriorityCH1;
+         },
+         ScanCount},
+        {"address book", [&](int i) { return back->CBs[i].ID == exp->CBs[i].ID && back->CBs[i].Valid == 0; }, CBCount},
+        {"receive group lists",
+         [&](int i) {
+             const auto &a = back->GCall_List[i], &b = exp->GCall_List[i];
+             return a.ID == b.ID && a.Valid == b.Valid &&
+                    std::equal(std::begin(a.G_Call), std::end(a.G_Call), std::begin(b.G_Call));
+         },
+         GCallCount},
+        {"messages",
+         [&](int i) {
+             const auto &a = back->PreSMSs[i], &b = exp->PreSMSs[i];
+             return a.ID == b.ID && a.Valid == b.Valid && a.NoteAdd == b.NoteAdd && a.Context == b.Context;
+         },
+         SMSCount},
+        {"FM", [&](int i) { return back->FMDadas[i].ID == exp->FMDadas[i].ID; }, FMCount},
+        {"AM", [&](int i) { return back->AMDadas[i].ID == exp->AMDadas[i].ID; }, AMCount},
+        {"talk groups", [&](int i) { return sameContact(back->Contacts[i], exp->Contacts[i]); }, TalkGroupCount},
+        {"contacts", [&](int i) { return sameContact(back->RX_Contacts[i], exp->RX_Contacts[i]); }, 10},
+        {"5-tone codes",
+         [&](int i) {
+             const auto &a = back->RadioSettings.Tone5.Tone5Info[i], &b = exp->RadioSettings.Tone5.Tone5Info[i];
+             return a.ID == b.ID && a.Valid == b.Valid && a.ToneLong == b.ToneLong && a.CodeType == b.CodeType &&
+                    a.Tones == b.Tones;
+         },
+         100},
+        {"5-tone user table",
+         [&](int i) { return back->RadioSettings.Tone5.CurTone5DefineTS[i] == exp->RadioSettings.Tone5.CurTone5DefineTS[i]; },
+         16},
+        {"2-tone codes",
+         [&](int i) { return back->RadioSettings.Tone2.tone2inf[i].ID == exp->RadioSettings.Tone2.tone2inf[i].ID; }, 24},
+        {"2-tone decodes", [&](int i) { return back->Tone2_Decodes[i].ID == exp->Tone2_Decodes[i].ID; }, Tone2DecodeCount},
+        {"one-touch keys",
+         [&](int i) {
+             const auto &a = back->RadioSettings.OneKey.OneKeys[i], &b = exp->RadioSettings.OneKey.OneKeys[i];
+             return a.Call_ID_Index == b.Call_ID_Index && a.Content_Index == b.Content_Index;
+         },
+         24},
+        {"roaming zones",
+         [&](int i) {
+             const auto &a = back->RomaZones[i], &b = exp->RomaZones[i];
+             return a.ID == b.ID && a.Valid == b.Valid && a.RomaCH_Count == b.RomaCH_Count &&
+                    (i == 0 || std::equal(std::begin(a.RomaCH_Index), std::end(a.RomaCH_Index), std::begin(b.RomaCH_Index)));
+         },
+         RomaZoneCount},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < c.count; ++i) ASSERT_TRUE(c.same(i)) << c.what << " entry " << i;
+
+    // The model numbers contacts by position and gives a free one its position as ID.
+    EXPECT_EQ(back->Contacts[7].ID, 8);
+    EXPECT_EQ(back->Contacts[7].Code, 8);
+    EXPECT_EQ(back->RX_Contacts[7].Code, 8);
+    // Scan timers of a free list, a free 5-tone code's length, the erased user table.
+    EXPECT_EQ(back->Scans[3].ScanSet.Scn_LookBackTimeA, 20);
+    EXPECT_EQ(back->Scans[3].ScanSet.Scn_LookBackTimeB, 30);
+    EXPECT_EQ(back->Scans[3].ScanSet.Scn_DropoutDelay, 31);
+    EXPECT_EQ(back->Scans[3].ScanSet.Scn_DwellTime, 31);
+    EXPECT_EQ(back->RadioSettings.Tone5.Tone5Info[9].ToneLong, 70);
+    EXPECT_EQ(back->RadioSettings.Tone5.CurTone5DefineTS[15], 9300);
+    // Used entries: fields their slot does not hold take the defaults, not the junk.
+    EXPECT_EQ(back->Contacts[0].MyFriend, 0);
+    EXPECT_EQ(back->Contacts[0].Code, 100);
+    EXPECT_EQ(back->Scans[0].Name, src->Scans[0].Name);
+    EXPECT_EQ(back->RadioSettings.Tone2.Decode_FirstTone, exp->RadioSettings.Tone2.Decode_FirstTone);
+    EXPECT_EQ(back->RadioSettings.Tone2.Decode_ACK, 0);
+    EXPECT_EQ(back->RadioSettings.Alarm.AlarmContact.Name.str(), src->RadioSettings.Alarm.AlarmContact.Name.str());
 }
