@@ -1,5 +1,5 @@
 #include "shell/CoreBridge.h"
-#include "shell/GridSpec.h"
+#include "shell/GridShapes.h"
 #include "platform/Lang.h"
 #include "model/Defaults.h"
 #include "model/GridRows.h"

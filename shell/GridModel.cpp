@@ -1,6 +1,6 @@
 #include "shell/GridModel.h"
 #include "shell/CoreBridge.h"
-#include "shell/GridSpec.h"
+#include "shell/GridShapes.h"
 #include <QApplication>
 #include <QBrush>
 #include <QPalette>
@@ -8,18 +8,18 @@
 namespace velmo::shell {
 
 GridModel::GridModel(AppState& s, int kind, QObject* parent)
-    : QAbstractTableModel(parent), s_(s), kind_(kind), cache_(gridSpec(kind).rows - 1)
+    : QAbstractTableModel(parent), s_(s), kind_(kind), cache_(gridShape(kind).rows - 1)
 {
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : gridSpec(kind_).rows - 1;
+    return parent.isValid() ? 0 : gridShape(kind_).rows - 1;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : gridSpec(kind_).cols - 1;
+    return parent.isValid() ? 0 : gridShape(kind_).cols - 1;
 }
 
 const QStringList& GridModel::rowTexts(int row) const
@@ -31,7 +31,7 @@ const QStringList& GridModel::rowTexts(int row) const
 
 QString GridModel::cellText(int row, int col) const
 {
-    if (row < 1 || row >= gridSpec(kind_).rows || col < 1) return {};
+    if (row < 1 || row >= gridShape(kind_).rows || col < 1) return {};
     const QStringList& t = rowTexts(row);
     return col - 1 < t.size() ? t[col - 1] : QString();
 }
@@ -68,7 +68,7 @@ void GridModel::refill()
 
 void GridModel::redrawRow(int row)
 {
-    if (row < 1 || row >= gridSpec(kind_).rows) return;
+    if (row < 1 || row >= gridShape(kind_).rows) return;
     cache_[static_cast<std::size_t>(row - 1)].reset();
     emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);

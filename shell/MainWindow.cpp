@@ -8,7 +8,7 @@
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
-#include "shell/GridSpec.h"
+#include "shell/GridShapes.h"
 #include "shell/RadioLink.h"
 #include "shell/Ui.h"
 #include <QAction>
@@ -279,7 +279,7 @@ void MainWindow::buildToolBar()
 void MainWindow::buildGrids()
 {
     for (int k = 0; k < ListKindCount; ++k) {
-        const GridSpec& g = gridSpec(k);
+        const GridShape& g = gridShape(k);
         auto* m = new GridModel(s_, k, this);
         auto* v = new QTableView;
         v->setObjectName(QStringLiteral("MSHFlexGrid1_%1").arg(k));

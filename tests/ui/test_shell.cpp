@@ -11,7 +11,7 @@
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
-#include "shell/GridSpec.h"
+#include "shell/GridShapes.h"
 #include "shell/MainWindow.h"
 #include "shell/RadioLink.h"
 #include "shell/Startup.h"
@@ -395,12 +395,12 @@ TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
 {
     auto w = start();
     for (int k = 0; k < ListKindCount; ++k) {
-        EXPECT_EQ(w->model(k)->rowCount(), gridSpec(k).rows - 1) << k;
-        EXPECT_EQ(w->model(k)->columnCount(), gridSpec(k).cols - 1) << k;
+        EXPECT_EQ(w->model(k)->rowCount(), gridShape(k).rows - 1) << k;
+        EXPECT_EQ(w->model(k)->columnCount(), gridShape(k).cols - 1) << k;
         // Every cell is what the row renderer gives.
         const auto row = ShowRowByData(state.ws->cur, k, 1, 0);
         ASSERT_TRUE(row) << k;
-        for (int c = 1; c + 1 < gridSpec(k).cols; ++c)
+        for (int c = 1; c + 1 < gridShape(k).cols; ++c)
             EXPECT_EQ(w->model(k)->cellText(1, c), row->cells[static_cast<std::size_t>(c)]) << k << "," << c;
     }
     GridModel* ch = w->model(ListChannel);

@@ -1,10 +1,10 @@
-#include "shell/GridSpec.h"
+#include "shell/GridShapes.h"
 
 namespace velmo::shell {
 
-const GridSpec& gridSpec(int kind)
+const GridShape& gridShape(int kind)
 {
-    static const std::array<GridSpec, 20> specs{{
+    static const std::array<GridShape, 20> shapes{{
         {4003, 13, {1200, 1200, 1200, 800, 800, 1200, 1200, 3600, 3600, 1500, 1200}, "ListChannel"},
         {251, 5, {1200, 0, 4500}, "ListRadioID"},
         {251, 8, {0, 0, 3500, 1200, 2000, 2000}, "ListZone"},
@@ -26,7 +26,7 @@ const GridSpec& gridSpec(int kind)
         {251, 3, {2200}, "ListAutoRepeaterOffsetFrequency"},
         {251, 7, {1200, 1200, 1200, 1200, 3500}, "ListRoamingChannel"},
     }};
-    return specs.at(static_cast<std::size_t>(kind));
+    return shapes.at(static_cast<std::size_t>(kind));
 }
 
 } // namespace velmo::shell

@@ -7,14 +7,14 @@
 
 namespace velmo::shell {
 
-struct GridSpec {
+struct GridShape {
     int rows;                 // header row included
     int cols;                 // title column and the last (filler) column included
     std::vector<int> widths;  // columns 1 .. cols-2 (the last column takes the rest)
     const char* tag;          // quick-help key, "" for none
 };
 
-const GridSpec& gridSpec(int kind);
+const GridShape& gridShape(int kind);
 
 // Twips to pixels at the 96-dpi reference (15 twips a pixel).
 inline int twipsToPx(int twips) { return (twips + 7) / 15; }
