@@ -1,6 +1,6 @@
 // The real link code (QSerialPort, runner, transfer, block plan, channel codec) against
 // the emulated radio over a pseudo-terminal.
-#include "tests/support/CoreApp.h"
+#include "tests/support/EmulatorSuite.h"
 #include "link/LinkRunner.h"
 #include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
@@ -51,21 +51,8 @@ std::vector<std::uint8_t> carried(const CHData& c)
     return out;
 }
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public fixtures::EmulatorSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixtures::ensureCoreApp();
-        ws_ = Workspace::create().release();
-        config_ = new QTemporaryDir;
-        paths::setConfigDir(config_->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete ws_;
-        ws_ = nullptr;
-        delete config_;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(radio.start());
@@ -109,8 +96,6 @@ protected:
         return k;
     }
 
-    static Workspace* ws_;
-    static QTemporaryDir* config_;
     RadioEmulator radio;
     QtSerialPort port;
     MemoryImage image;
@@ -119,8 +104,6 @@ protected:
     LinkRunOptions opt;
     std::unique_ptr<CommTransfer> transfer;
 };
-Workspace* LinkTest::ws_ = nullptr;
-QTemporaryDir* LinkTest::config_ = nullptr;
 
 TEST_F(LinkTest, WriteThenReadGivesTheSameChannels)
 {

@@ -1,5 +1,5 @@
 // Picture transfers and the radio-information read against the emulated radio.
-#include "tests/support/CoreApp.h"
+#include "tests/support/EmulatorSuite.h"
 #include "link/PictureLink.h"
 #include "link/emulator/RadioEmulator.h"
 #include "platform/Paths.h"
@@ -13,21 +13,8 @@ using namespace velmo::picture;
 
 namespace {
 
-class PictureLinkTest : public ::testing::Test {
+class PictureLinkTest : public fixtures::EmulatorSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixtures::ensureCoreApp();
-        ws_ = Workspace::create().release();
-        config_ = new QTemporaryDir;
-        paths::setConfigDir(config_->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete ws_;
-        ws_ = nullptr;
-        delete config_;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(radio.start());
@@ -47,16 +34,12 @@ protected:
         return k;
     }
 
-    static Workspace* ws_;
-    static QTemporaryDir* config_;
     RadioEmulator radio;
     QtSerialPort port;
     MemoryImage image;
     QString password;
     PicLinkSession session{port, QString(), *ws_, image, password};
 };
-Workspace* PictureLinkTest::ws_ = nullptr;
-QTemporaryDir* PictureLinkTest::config_ = nullptr;
 
 TEST_F(PictureLinkTest, EachPictureIsWrittenAndReadBackUnchanged)
 {
