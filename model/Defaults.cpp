@@ -6,6 +6,19 @@
 
 namespace velmo {
 
+namespace {
+
+template <class List>
+void initIdValid(List&& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i].ID = static_cast<decltype(list[i].ID)>(i + 1);
+        list[i].Valid = 0;
+    }
+}
+} // namespace
+
+
 void InitRadioSettingsHead(RadioSettingsData& rs, int bandMode)
 {
     rs.Model = "VELMO";
@@ -362,13 +375,7 @@ void InitChannelDadas(Codeplug& cp, CHData& defaultCH, const BandState& band)
 
 void InitPersons(Codeplug& cp) { InitPersons(cp.Persons); }
 
-void InitPersons(std::span<PersonData> list)
-{
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i].ID = static_cast<Integer>(i + 1);
-        list[i].Valid = 0;
-    }
-}
+void InitPersons(std::span<PersonData> list) { initIdValid(list); }
 
 void InitZones(Codeplug& cp) { InitZones(cp.Zones); }
 
@@ -462,18 +469,6 @@ void InitContactList(std::span<ContactData> list)
     for (std::size_t i = 0; i < list.size(); ++i) InitContact(list[i], i, blank);
 }
 
-namespace {
-
-template <class List>
-void initIdValid(List& list)
-{
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i].ID = static_cast<decltype(list[i].ID)>(i + 1);
-        list[i].Valid = 0;
-    }
-}
-} // namespace
-
 void InitContacts(Codeplug& cp)
 {
     InitContactList(cp.Contacts);
@@ -554,13 +549,7 @@ void InitAMDadas(Codeplug& cp)
 
 void InitRecordInfos(Codeplug& cp) { initIdValid(cp.RecordInfos); }
 
-void InitRec_List(std::span<RecordInfoData> list)
-{
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i].ID = static_cast<Long>(i + 1);
-        list[i].Valid = 0;
-    }
-}
+void InitRec_List(std::span<RecordInfoData> list) { initIdValid(list); }
 
 void InitGCall_List(Codeplug& cp) { InitGCall_List(cp.GCall_List); }
 
