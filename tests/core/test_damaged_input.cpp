@@ -192,7 +192,7 @@ TEST_F(DamagedInput, RdtStreamReaderEndsInResultForDamagedAndRandomPayloads)
     EXPECT_GT(ok, 0);
 }
 
-// Open of a damaged file: an error message, and the workspace (current set, snapshot,
+// Open (and the template load) of a damaged file: an error, and the workspace (current set, snapshot,
 // path, new-file flag) exactly as it was.
 TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
 {
@@ -210,17 +210,30 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
     const QString pathBefore = ws->CurFilePath;
     const bool newBefore = ws->NewFileFlag;
 
+    // File > Open and the silent template load share the promise.
+    struct Reader {
+        const char* name;
+        bool (*open)(Workspace&, const QString&);
+    };
+    const Reader readers[] = {
+        {"open", [](Workspace& w, const QString& f) {
+             const rdt::FileResult res = rdt::OpenDataFile(w, f, true);
+             EXPECT_TRUE(res.ok || res.messageKey != 0 || !res.text.isEmpty());
+             return res.ok;
+         }},
+        {"template", [](Workspace& w, const QString& f) { return rdt::LoadTemplateFile(w, f); }},
+    };
     Rng r(777);
     const QString path = file("damaged.rdt");
     int failed = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 48; ++i) {
         const Mutation& m = Mutations[i % MutationCount];
+        const Reader& reader = readers[i % 4 == 3 ? 1 : 0];
         Buf b(good.begin(), good.end());
         m.apply(b, r);
         if (i % 3 == 0) b = randomBytes(r, r.below(64));   // foreign files: short and random
         writeFile(path, asQt(b));
-        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
-        if (res.ok) {
+        if (reader.open(*ws, path)) {
             ws->cur = *curBefore;
             ws->pre = *preBefore;
             ws->CurFilePath = pathBefore;
@@ -228,11 +241,10 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
             continue;
         }
         ++failed;
-        EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
-        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << m.name << " case " << i;
-        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << m.name << " case " << i;
-        EXPECT_EQ(ws->CurFilePath, pathBefore);
-        EXPECT_EQ(ws->NewFileFlag, newBefore);
+        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << reader.name << ", " << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << reader.name << ", " << m.name << " case " << i;
+        EXPECT_EQ(ws->CurFilePath, pathBefore) << reader.name;
+        EXPECT_EQ(ws->NewFileFlag, newBefore) << reader.name;
     }
     EXPECT_GT(failed, 0);
 }
