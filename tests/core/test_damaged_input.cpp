@@ -1,0 +1,437 @@
+// Damaged and foreign input through every reader of outside data: .rdt streams and
+// files, packed contact blobs, radio images, picture files, the radio-information block
+// and the radio's replies. Each case must end in success or an error result, never a
+// crash or a hang, and an error leaves what the user had exactly as it was.
+// The inputs come from a fixed seed, so every run meets the same cases.
+#include "link/ImageDrivers.h"
+#include "link/MemoryImage.h"
+#include "link/Picture.h"
+#include "link/Protocol.h"
+#include "link/RadioInfo.h"
+#include "model/ContactPack.h"
+#include "model/Snapshot.h"
+#include "platform/Paths.h"
+#include "storage/RdtFile.h"
+#include "storage/stream/RdtStream.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace velmo;
+
+namespace {
+
+using Buf = std::vector<std::uint8_t>;
+
+// Raw engine output only (the standard distributions differ between libraries).
+struct Rng {
+    std::mt19937 e;
+    explicit Rng(std::uint32_t seed) : e(seed) {}
+    std::uint32_t below(std::uint32_t n) { return n ? e() % n : 0; }
+    std::uint8_t byte() { return static_cast<std::uint8_t>(e()); }
+};
+
+// Ways a file or a blob gets damaged.
+struct Mutation {
+    const char* name;
+    void (*apply)(Buf&, Rng&);
+};
+
+void putU32(Buf& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4 && at + i < b.size(); ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+const Mutation Mutations[] = {
+    {"flip bits", [](Buf& b, Rng& r) {
+         for (int n = 1 + r.below(8); n > 0 && !b.empty(); --n) b[r.below(b.size())] ^= std::uint8_t(1u << r.below(8));
+     }},
+    {"random bytes", [](Buf& b, Rng& r) {
+         for (int n = 1 + r.below(16); n > 0 && !b.empty(); --n) b[r.below(b.size())] = r.byte();
+     }},
+    {"extreme count", [](Buf& b, Rng& r) {
+         static const std::uint32_t v[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x10000u, 0xFFFFu, 500001u, 0u, 1u};
+         if (!b.empty()) putU32(b, r.below(b.size()), v[r.below(8)]);
+     }},
+    {"truncate", [](Buf& b, Rng& r) { b.resize(r.below(b.size() + 1)); }},
+    {"insert", [](Buf& b, Rng& r) {
+         const std::size_t at = r.below(b.size() + 1);
+         Buf ins(1 + r.below(40));
+         for (auto& c : ins) c = r.byte();
+         b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), ins.begin(), ins.end());
+     }},
+    {"delete", [](Buf& b, Rng& r) {
+         if (b.empty()) return;
+         const std::size_t at = r.below(b.size());
+         const std::size_t n = std::min<std::size_t>(1 + r.below(64), b.size() - at);
+         b.erase(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
+     }},
+    {"repeat a piece", [](Buf& b, Rng& r) {
+         if (b.empty()) return;
+         const std::size_t at = r.below(b.size());
+         const std::size_t n = std::min<std::size_t>(1 + r.below(200), b.size() - at);
+         const Buf piece(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
+         b.insert(b.begin() + static_cast<std::ptrdiff_t>(r.below(b.size() + 1)), piece.begin(), piece.end());
+     }},
+};
+constexpr std::uint32_t MutationCount = sizeof Mutations / sizeof Mutations[0];
+
+Buf randomBytes(Rng& r, std::size_t n)
+{
+    Buf b(n);
+    for (auto& c : b) c = r.byte();
+    return b;
+}
+
+// A handful of entries in the lists the readers treat specially (counts, packed texts).
+void fillSmall(Codeplug& cp)
+{
+    for (int i = 0; i < 3; ++i) {
+        cp.Persons[i].Valid = 1;
+        cp.Persons[i].Code = 1000 + i;
+        cp.Persons[i].Name = "Person";
+        cp.ChannelDadas[i].Valid = 1;
+        cp.ChannelDadas[i].RX_Fre = 438.5 + i;
+        cp.Zones[i].Valid = 1;
+        cp.Zones[i].CH_Count = 2;
+        cp.Zones[i].CH_Index[0] = 0;
+        cp.Zones[i].CH_Index[1] = 1;
+        cp.Zones[i].ZoneName = "Zone";
+    }
+    for (int i = 0; i < 12; ++i) {
+        ContactData& c = cp.Contacts[i];
+        c.ID = i + 1;
+        c.Valid = 1;
+        c.Call_Type = 1;
+        c.Code = 9000 + i;
+        c.Name = "Group";
+        ContactData& x = cp.RX_Contacts[i];
+        x.ID = i + 1;
+        x.Valid = 1;
+        x.Code = 2300000 + i;
+        x.Name = "Someone";
+        x.City = "Town";
+        x.CallSign = "AB1CD";
+    }
+}
+
+// One workspace and scratch set for the whole suite: a set with room for every contact is large.
+class DamagedInput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        QDir(dir->path()).mkpath(QStringLiteral("prog/Init"));
+        QDir(dir->path()).mkpath(QStringLiteral("cfg"));
+        paths::setProgramDir(dir->path() + QStringLiteral("/prog"));
+        paths::setConfigDir(dir->path() + QStringLiteral("/cfg"));
+        ws = Workspace::create().release();
+        ASSERT_TRUE(rdt::NewFileData(*ws));
+        scratch = new Codeplug;
+    }
+    static void TearDownTestSuite()
+    {
+        delete scratch;
+        delete ws;
+        delete dir;
+        paths::setProgramDir(QString());
+        paths::setConfigDir(QString());
+    }
+    static QString file(const char* name) { return dir->path() + QLatin1Char('/') + QLatin1String(name); }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline Workspace* ws = nullptr;
+    static inline Codeplug* scratch = nullptr;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray asQt(const Buf& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+
+} // namespace
+
+// ------------------------------------------------------------------ .rdt stream and file
+
+TEST_F(DamagedInput, RdtStreamReaderEndsInResultForDamagedAndRandomPayloads)
+{
+    auto src = std::make_unique<Codeplug>();
+    fillSmall(*src);
+    const rdt::WriteResult w = rdt::Set_FileData_Ver(*src, {});
+    ASSERT_TRUE(w.ok) << w.error;
+    Rng r(20261212);
+    int ok = 0, failed = 0;
+    for (int i = 0; i < 240; ++i) {
+        const Mutation& m = Mutations[i % MutationCount];
+        Buf p = w.payload;
+        m.apply(p, r);
+        // Mostly the current layout, now and then an older one read from the same bytes.
+        const int version = i % 4 ? rdt::CurrentStreamVersion : 1000 + int(r.below(41));
+        const rdt::ReadResult res = rdt::Get_FileData_Ver(p, version, *scratch);
+        if (res.ok) ++ok;
+        else {
+            ++failed;
+            EXPECT_FALSE(res.error.empty()) << m.name << " case " << i;
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        const Buf p = randomBytes(r, r.below(i % 10 ? 512 : 8192));
+        const rdt::ReadResult res = rdt::Get_FileData_Ver(p, 1000 + int(r.below(41)), *scratch);
+        if (!res.ok) EXPECT_FALSE(res.error.empty()) << "random case " << i;
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(ok, 0);
+}
+
+// Open (and the template load) of a damaged file: an error, and the workspace (current set, snapshot,
+// path, new-file flag) exactly as it was.
+TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
+{
+    auto src = std::make_unique<Codeplug>();
+    fillSmall(*src);
+    const rdt::WriteResult w = rdt::Set_FileData_Ver(*src, {});
+    ASSERT_TRUE(w.ok) << w.error;
+    const QByteArray good = rdt::BuildContainer(w.payload);
+
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";   // cur differs from the snapshot and from the file
+    ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
+    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
+    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
+    const QString pathBefore = ws->CurFilePath;
+    const bool newBefore = ws->NewFileFlag;
+
+    // File > Open and the silent template load share the promise.
+    struct Reader {
+        const char* name;
+        bool (*open)(Workspace&, const QString&);
+    };
+    const Reader readers[] = {
+        {"open", [](Workspace& w, const QString& f) {
+             const rdt::FileResult res = rdt::OpenDataFile(w, f, true);
+             EXPECT_TRUE(res.ok || res.messageKey != 0 || !res.text.isEmpty());
+             return res.ok;
+         }},
+        {"template", [](Workspace& w, const QString& f) { return rdt::LoadTemplateFile(w, f); }},
+    };
+    Rng r(777);
+    const QString path = file("damaged.rdt");
+    int failed = 0;
+    for (int i = 0; i < 48; ++i) {
+        const Mutation& m = Mutations[i % MutationCount];
+        const Reader& reader = readers[i % 4 == 3 ? 1 : 0];
+        Buf b(good.begin(), good.end());
+        m.apply(b, r);
+        if (i % 3 == 0) b = randomBytes(r, r.below(64));   // foreign files: short and random
+        writeFile(path, asQt(b));
+        if (reader.open(*ws, path)) {
+            ws->cur = *curBefore;
+            ws->pre = *preBefore;
+            ws->CurFilePath = pathBefore;
+            ws->NewFileFlag = newBefore;
+            continue;
+        }
+        ++failed;
+        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << reader.name << ", " << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << reader.name << ", " << m.name << " case " << i;
+        EXPECT_EQ(ws->CurFilePath, pathBefore) << reader.name;
+        EXPECT_EQ(ws->NewFileFlag, newBefore) << reader.name;
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// ------------------------------------------------------------------ packed contacts
+
+TEST_F(DamagedInput, ContactUnpackersRefuseDamagedBlobsWithoutTouchingTheList)
+{
+    std::vector<ContactData> src(12);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        src[i].ID = Long(i + 1);
+        src[i].Valid = 1;
+        src[i].Code = Long(3100000 + i);
+        src[i].Name = "Name";
+        src[i].Remarks = "Remark text";
+    }
+    Buf blob;
+    PackContacts(src, blob, nullptr, {}, ContactNumbering::ListPosition);
+
+    std::vector<ContactData> list;
+    auto reset = [&] {
+        list.assign(20, ContactData{});
+        list[3].Valid = 1;
+        list[3].Name = "Kept";
+    };
+    reset();
+    Buf before;
+    PackContacts(list, before);
+    auto unchanged = [&] {
+        Buf now;
+        PackContacts(list, now);
+        return now == before;
+    };
+
+    Rng r(4242);
+    for (int i = 0; i < 1500; ++i) {
+        const Mutation& m = Mutations[i % MutationCount];
+        Buf b = blob;
+        if (i % 5 == 4) b = randomBytes(r, r.below(300));
+        else m.apply(b, r);
+        if (UnpackContactsById(b, list).ok) reset();
+        else ASSERT_TRUE(unchanged()) << "by number, " << m.name << " case " << i;
+        if (UnpackContactsInSequence(b, r.below(24), list).ok) reset();
+        else ASSERT_TRUE(unchanged()) << "in sequence, " << m.name << " case " << i;
+        // The scratch form may leave entries written, but must stay in bounds.
+        std::vector<ContactData> loose(8);
+        (void)UnpackContactsById(b, loose, {}, false);
+    }
+}
+
+// ------------------------------------------------------------------ radio image
+
+// Areas the decoders read: the fixed blocks and the first record slots of every list.
+const std::pair<std::uint32_t, std::uint32_t> ImageAreas[] = {
+    {0x1000000, 0x2000}, {0x1040000, 0x4000}, {0x1080000, 0x2000}, {0x1640000, 0x900}, {0x2140000, 0x800},
+    {0x2480000, 0x300},  {0x24C0000, 0x8000}, {0x2500000, 0x2000}, {0x2540000, 0x2000}, {0x2580000, 0x2000},
+    {0x25C0000, 0xC00},  {0x2600000, 0x9C40}, {0x2640000, 0x500},  {0x2680000, 0x4000}, {0x2900000, 0x200},
+    {0x2940000, 0xC00},  {0x2980000, 0x2000}, {0x2BC0000, 0x1100}, {0x4840000, 8},      {0x5500000, 0x2000}};
+
+void checkCapacities(const Codeplug& cp, const char* what, int round)
+{
+    for (int z = 0; z < ZoneCount; ++z)
+        ASSERT_TRUE(cp.Zones[z].CH_Count >= 0 && cp.Zones[z].CH_Count <= ZoneMemberCount) << what << " round " << round;
+    for (int g = 0; g < GCallCount; ++g)
+        ASSERT_TRUE(cp.GCall_List[g].G_Count >= 0 && cp.GCall_List[g].G_Count <= GCallMemberCount)
+            << what << " round " << round;
+}
+
+TEST_F(DamagedInput, ImageDecodeOfDamagedImageEndsInResult)
+{
+    // A valid image of a small codeplug, then damaged in the areas the decoders read.
+    auto src = std::make_unique<Codeplug>();
+    fillSmall(*src);
+    MemoryImage img;
+    {
+        ImageContext enc(*ws, *src, img);
+        enc.obj = {1, 1};
+        SetCommDataByAll(enc);
+        ASSERT_TRUE(enc.SetCommDataOK) << enc.errors.join(QLatin1Char(' ')).toStdString();
+    }
+    Rng r(99);
+    auto decode = [&](MemoryImage& image, const char* what, int round) {
+        ImageContext ctx(*ws, *scratch, image);
+        ctx.obj = {1, 1};
+        ctx.gpsAccessory = round % 2;
+        GetAllFromCommData(ctx);
+        if (!ctx.GetCommDataOK) EXPECT_FALSE(ctx.errors.isEmpty()) << what << " round " << round;
+        checkCapacities(*scratch, what, round);
+    };
+    constexpr std::size_t areaCount = sizeof ImageAreas / sizeof ImageAreas[0];
+    for (int round = 0; round < 60; ++round) {
+        // A few bytes changed, mostly in the counts and indexes at the start of an area.
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> undo;
+        for (int n = 1 + r.below(24); n > 0; --n) {
+            const auto [a, len] = ImageAreas[r.below(areaCount)];
+            const std::uint32_t at = a + r.below(round % 2 ? std::min<std::uint32_t>(len, 64) : len);
+            undo.emplace_back(at, img.get(at));
+            img.set(at, r.byte());
+        }
+        decode(img, "damaged image", round);
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) img.set(it->first, it->second);
+    }
+    for (int round = 0; round < 6; ++round) {
+        MemoryImage g;
+        for (auto [a, n] : ImageAreas)
+            for (std::uint32_t i = 0; i < n; ++i) g.set(a + i, r.byte());
+        if (round == 1) g.setU32(0x4840004, 0xFFFFFFF0);   // contact end address past the image
+        if (round == 2) g.fill(0x2640000, 0x00, 0x500);     // every talk-group position marked used
+        decode(g, "random image", round);
+    }
+}
+
+TEST_F(DamagedInput, RadioInformationBlockOfAnyBytesDecodes)
+{
+    Rng r(5);
+    MemoryImage img;
+    for (int i = 0; i < 400; ++i) {
+        Buf block = randomBytes(r, radioinfo::InfoBlockSize);
+        if (i % 4 == 0) std::fill(block.begin(), block.end(), i % 8 ? 0xFF : 0x00);
+        LocalInfoData info;
+        DecodeLocalInfo(block.data(), info);
+        img.write(radioinfo::InfoBlockAddr, block.data(), block.size());
+        GetLocalInfoFromCommData(img, info);
+    }
+}
+
+// ------------------------------------------------------------------ pictures
+
+TEST_F(DamagedInput, PictureFileOfWrongSizeLeavesBufferAsItWas)
+{
+    Rng r(31);
+    picture::PictureBytes buf{};
+    buf[0] = 0x5A;
+    buf[picture::ByteCount - 1] = 0xA5;
+    const picture::PictureBytes before = buf;
+    const QString path = file("pic.bin");
+    const int sizes[] = {0, 1, 16, picture::ByteCount / 2, picture::ByteCount - 1};
+    for (int n : sizes) {
+        writeFile(path, asQt(randomBytes(r, std::size_t(n))));
+        EXPECT_EQ(picture::OpenPicBinFile(path, buf), picture::BinResult::Bad) << n;
+        EXPECT_EQ(buf, before) << n;
+    }
+    EXPECT_EQ(picture::OpenPicBinFile(file("none.bin"), buf), picture::BinResult::NoFile);
+    EXPECT_EQ(picture::OpenPicBinFile(dir->path(), buf), picture::BinResult::Bad);   // a folder
+    EXPECT_EQ(buf, before);
+    // Longer files are read up to the picture's size.
+    const Buf longer = randomBytes(r, picture::ByteCount + 100);
+    writeFile(path, asQt(longer));
+    ASSERT_EQ(picture::OpenPicBinFile(path, buf), picture::BinResult::Ok);
+    EXPECT_TRUE(std::equal(buf.begin(), buf.end(), longer.begin()));
+}
+
+// ------------------------------------------------------------------ radio replies
+
+TEST_F(DamagedInput, ReplyParsersTakeAnyBytes)
+{
+    Rng r(8);
+    MemoryImage img;
+    const Buf good = WriteBlockFrame(0x1000000, img);
+    for (int i = 0; i < 3000; ++i) {
+        Buf b;
+        if (i % 3 == 0) {
+            b = good;
+            Mutations[i % MutationCount].apply(b, r);
+        } else {
+            b = randomBytes(r, r.below(40));
+            if (i % 7 == 0 && !b.empty()) b[0] = i % 2 ? 0x49 : 0x57;
+        }
+        const std::uint8_t* p = b.empty() ? nullptr : b.data();
+        (void)IsProgramModeAck(p, b.size());
+        if (const auto m = ParseModelReply(p, b.size())) {
+            EXPECT_LE(m->model.size(), 7);
+            EXPECT_LE(m->version.size(), 4);
+            (void)CheckRadioModel(*m, i % 2, int(r.below(20)));
+        }
+        (void)IsBlockReply(p, b.size(), 0x1000000);
+        StoreBlockReply(img, p, b.size());
+        (void)FrameLogLine(p, b.size(), true);
+    }
+    // The near-end address: a block reply that would run past the image stores what fits.
+    Buf edge(24, 0xAB);
+    edge[0] = 0x57;
+    edge[1] = 0x0A;
+    edge[2] = 0x1B;
+    edge[3] = 0xFF;
+    edge[4] = 0xF8;
+    edge[5] = 16;
+    StoreBlockReply(img, edge.data(), edge.size());
+    EXPECT_EQ(img.get(MemoryImage::Size - 1), 0xAB);
+}
