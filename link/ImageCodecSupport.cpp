@@ -1,3 +1,4 @@
+#include "link/ImageText.h"
 #include "link/ImageCodecSupport.h"
 #include "model/TextCodec.h"
 #include "platform/CodePage.h"

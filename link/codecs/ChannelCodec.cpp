@@ -1,3 +1,4 @@
+#include "link/ImageText.h"
 #include "link/codecs/ChannelCodec.h"
 #include "model/Defaults.h"
 #include "model/FreqCodec.h"
