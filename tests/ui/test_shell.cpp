@@ -1,5 +1,5 @@
 // Headless tests of the application shell through its real widgets.
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
