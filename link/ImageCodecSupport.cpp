@@ -103,5 +103,14 @@ QString firstFreeDefaultName(const QString& prefix, int from, const std::vector<
     }
 }
 
+ImageCodecError encoderError(const char* routine, const char* text, int index)
+{
+    ImageCodecError e;
+    e.routine = QString::fromLatin1(routine);
+    e.index = index;
+    e.text = QString::fromLatin1(text);
+    return e;
+}
+
 } // namespace imgc
 } // namespace velmo
