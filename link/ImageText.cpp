@@ -7,19 +7,10 @@
 namespace velmo {
 
 namespace {
-ImageTextSettings& settingsStore()
-{
-    static ImageTextSettings s;
-    return s;
-}
-
 constexpr std::uint8_t Erased = 0xFF;
 
 bool isStopByte(std::uint8_t b) { return b == 0x00 || b == Erased; }
 } // namespace
-
-const ImageTextSettings& imageTextSettings() { return settingsStore(); }
-void setImageTextSettings(const ImageTextSettings& s) { settingsStore() = s; }
 
 int ImageCodePage(const ImageTextSettings& s)
 {
