@@ -2,6 +2,7 @@
 #include "model/ContactPack.h"
 #include "platform/CodePage.h"
 #include "storage/ByteStream.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -256,8 +257,9 @@ void readList(Rd& s, const List& L, ListVals& out)
 }
 
 // The packed blob at the cursor, L bytes long (the records and one final byte), walked
-// into `table` by record number. Returns the last stored element index.
-void walkBlob(Rd& s, long long L, std::vector<ContactData>& table, FamilySet& f, bool isDatabase)
+// record by record; `store(index, record)` takes each record by its number.
+template <class Store>
+void walkBlob(Rd& s, long long L, std::size_t tableSize, FamilySet& f, Store&& store)
 {
     if (L < 0 || static_cast<unsigned long long>(L) > s.r.size() - s.r.pos())
         s.fail("packed contacts of " + std::to_string(L) + " bytes run past the end");
@@ -268,22 +270,17 @@ void walkBlob(Rd& s, long long L, std::vector<ContactData>& table, FamilySet& f,
     std::size_t c = 0;
     std::size_t stored = 0;
     while (c < e) {
-        if (stored == table.size()) {   // more records than the table holds
+        if (stored == tableSize) {   // more records than the table holds
             ++f.leftOut;
             break;
         }
         ContactData rec;
         std::size_t next = c;
         if (!GetContacts_Compression(d, e, next, rec)) break;   // a record that runs past the block is dropped
-        if (rec.ID < 1 || static_cast<std::size_t>(rec.ID) > table.size())
-            s.fail("packed contact number " + std::to_string(rec.ID) + " outside a table of " + std::to_string(table.size()));
-        const auto i = static_cast<std::size_t>(rec.ID - 1);
-        table[i] = rec;
+        if (rec.ID < 1 || static_cast<std::size_t>(rec.ID) > tableSize)
+            s.fail("packed contact number " + std::to_string(rec.ID) + " outside a table of " + std::to_string(tableSize));
+        store(static_cast<std::int32_t>(rec.ID - 1), rec);
         ++stored;
-        if (isDatabase) {
-            f.contactLast = static_cast<std::int32_t>(i);
-            f.contactMax = std::max(f.contactMax, f.contactLast);
-        }
         c = next;
     }
 }
@@ -296,7 +293,8 @@ void readTalkGroups(Rd& s, const Profile& p, FamilySet& f, int edition)
         f.talkGroups[i].Code = static_cast<Long>(i + 1);
     }
     if (edition == 1) {
-        walkBlob(s, s.getLE(3), f.talkGroups, f, false);
+        walkBlob(s, s.getLE(3), f.talkGroups.size(), f,
+                 [&](std::int32_t i, const ContactData& c) { f.talkGroups[static_cast<std::size_t>(i)] = c; });
         return;
     }
     const Block& b = p.layout.contact;
@@ -392,14 +390,33 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         s.r.section("digital contacts");
         {
             const long long len = s.getLE(p.contactLength4From > 0 && s.has(p.contactLength4From) ? 4 : 3);
-            f.contacts.assign(static_cast<std::size_t>(p.contactCount), ContactData{});
-            walkBlob(s, len, f.contacts, f, true);
+            bool ordered = true;
+            walkBlob(s, len, static_cast<std::size_t>(p.contactCount), f, [&](std::int32_t i, const ContactData& c) {
+                if (!f.contacts.empty() && f.contacts.back().first >= i) ordered = false;
+                f.contacts.emplace_back(i, c);
+                f.contactLast = i;
+                f.contactMax = std::max(f.contactMax, i);
+            });
+            if (!ordered) {
+                // A record whose number came before replaces the earlier one.
+                std::stable_sort(f.contacts.begin(), f.contacts.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                auto out = f.contacts.begin();
+                for (auto it = f.contacts.begin(); it != f.contacts.end(); ++it) {
+                    if (out != f.contacts.begin() && std::prev(out)->first == it->first) *std::prev(out) = std::move(*it);
+                    else *out++ = std::move(*it);
+                }
+                f.contacts.erase(out, f.contacts.end());
+            }
             if (p.friendsFrom > 0 && s.has(p.friendsFrom)) {
                 const long long count = s.num(Form::Num2);
                 for (long long k = 0; k < count; ++k) {
                     const long long i = s.getLE(3);
                     if (i < 0 || i >= p.contactCount) s.fail("friend " + std::to_string(i) + " outside the contacts");
-                    f.contacts[static_cast<std::size_t>(i)].MyFriend = 1;
+                    // A mark on an entry the blob did not fill marks nothing in use.
+                    const auto it = std::lower_bound(f.contacts.begin(), f.contacts.end(), static_cast<std::int32_t>(i),
+                                                     [](const auto& a, std::int32_t x) { return a.first < x; });
+                    if (it != f.contacts.end() && it->first == i) it->second.MyFriend = 1;
                 }
             }
         }
@@ -746,8 +763,9 @@ const Emit aprsLateKeys[] = {I("AprsUpKind"), I("DigiAprsUpDate"), I("DigiUpNum"
 #undef T
 
 // Contacts: the twelve keys of a contact record.
-void contactItems(TreeWriter& w, std::int32_t section, const char* item, const std::vector<ContactData>& list,
-                  std::size_t limit)
+template <class Entries, class Get>
+void contactItems(TreeWriter& w, std::int32_t section, const char* item, const Entries& list, std::int32_t limit,
+                  Get get)
 {
     const std::int32_t itemId = w.id(item);
     const std::int32_t k[] = {w.id("ID"), w.id("Valid"), w.id("Call_Type"), w.id("Name"), w.id("City"),
@@ -765,9 +783,10 @@ void contactItems(TreeWriter& w, std::int32_t section, const char* item, const s
         if (ascii) w.child(parent, id, std::string_view(b, n));
         else w.childText(parent, id, f.str());
     };
-    const std::size_t end = std::min(limit, list.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        const ContactData& c = list[i];
+    for (const auto& entry : list) {
+        const auto [i, cp] = get(entry);
+        if (i >= limit) break;
+        const ContactData& c = *cp;
         if (c.Valid <= 0) continue;
         const std::int32_t it = w.child(section, itemId, static_cast<long long>(i));
         w.child(it, k[0], static_cast<long long>(c.ID));
@@ -840,8 +859,10 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
     items(w, w.top("Zones"), "Zone", L.zones, f.zones, zoneKeys, true);
     items(w, w.top("Scans"), "Scan", L.scans, f.scans, scanKeys, true);
     items(w, w.top("CBs"), "CB", L.cbs, f.cbs, cbKeys, true);
-    contactItems(w, w.top("Contacts"), "Contact", f.talkGroups, f.talkGroups.size());
-    contactItems(w, w.top("RX_Contacts"), "RX_Contact", f.contacts, static_cast<std::size_t>(p.contactTreeLimit));
+    contactItems(w, w.top("Contacts"), "Contact", f.talkGroups, static_cast<std::int32_t>(f.talkGroups.size()),
+                 [&](const ContactData& c) { return std::pair(static_cast<std::int32_t>(&c - f.talkGroups.data()), &c); });
+    contactItems(w, w.top("RX_Contacts"), "RX_Contact", f.contacts, p.contactTreeLimit,
+                 [](const auto& e) { return std::pair(e.first, &e.second); });
     items(w, w.top("PreSMSs"), "PreSMS", L.sms, f.sms, smsKeys, true);
     items(w, w.top("FMDadas"), "FM", L.fm, f.fm, fmKeys, true);
     items(w, w.top("GCall_List"), "GCall", L.gcall, f.gcall, gcallKeys, true);
