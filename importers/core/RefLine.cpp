@@ -258,8 +258,8 @@ void readList(Rd& s, const List& L, ListVals& out)
 
 // The packed blob at the cursor, L bytes long (the records and one final byte), walked
 // record by record; `store(index, record)` takes each record by its number.
-template <class Store>
-void walkBlob(Rd& s, long long L, std::size_t tableSize, FamilySet& f, Store&& store)
+template <class Slot, class Drop>
+void walkBlob(Rd& s, long long L, std::size_t tableSize, FamilySet& f, Slot&& slot, Drop&& drop)
 {
     if (L < 0 || static_cast<unsigned long long>(L) > s.r.size() - s.r.pos())
         s.fail("packed contacts of " + std::to_string(L) + " bytes run past the end");
@@ -274,12 +274,17 @@ void walkBlob(Rd& s, long long L, std::size_t tableSize, FamilySet& f, Store&& s
             ++f.leftOut;
             break;
         }
-        ContactData rec;
+        // Decoded straight into the place the caller gives; a record that runs past the
+        // block is dropped and ends the walk.
+        ContactData& rec = slot();
         std::size_t next = c;
-        if (!GetContacts_Compression(d, e, next, rec)) break;   // a record that runs past the block is dropped
+        if (!GetContacts_Compression(d, e, next, rec)) {
+            drop(false);
+            break;
+        }
         if (rec.ID < 1 || static_cast<std::size_t>(rec.ID) > tableSize)
             s.fail("packed contact number " + std::to_string(rec.ID) + " outside a table of " + std::to_string(tableSize));
-        store(static_cast<std::int32_t>(rec.ID - 1), rec);
+        drop(true);
         ++stored;
         c = next;
     }
@@ -293,8 +298,11 @@ void readTalkGroups(Rd& s, const Profile& p, FamilySet& f, int edition)
         f.talkGroups[i].Code = static_cast<Long>(i + 1);
     }
     if (edition == 1) {
-        walkBlob(s, s.getLE(3), f.talkGroups.size(), f,
-                 [&](std::int32_t i, const ContactData& c) { f.talkGroups[static_cast<std::size_t>(i)] = c; });
+        ContactData rec;
+        walkBlob(s, s.getLE(3), f.talkGroups.size(), f, [&]() -> ContactData& { return rec; },
+                 [&](bool ok) {
+                     if (ok) f.talkGroups[static_cast<std::size_t>(rec.ID - 1)] = rec;
+                 });
         return;
     }
     const Block& b = p.layout.contact;
@@ -391,12 +399,28 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         {
             const long long len = s.getLE(p.contactLength4From > 0 && s.has(p.contactLength4From) ? 4 : 3);
             bool ordered = true;
-            walkBlob(s, len, static_cast<std::size_t>(p.contactCount), f, [&](std::int32_t i, const ContactData& c) {
-                if (!f.contacts.empty() && f.contacts.back().first >= i) ordered = false;
-                f.contacts.emplace_back(i, c);
-                f.contactLast = i;
-                f.contactMax = std::max(f.contactMax, i);
-            });
+            // A record takes at least 12 bytes (6 head bytes, six empty texts).
+            f.contacts.reserve(std::min<std::size_t>(static_cast<std::size_t>(p.contactTreeLimit) + 1,
+                                                     static_cast<std::size_t>(std::max(len, 0LL)) / 12 + 1));
+            // Only entries that reach the tree are kept; the others are counted.
+            walkBlob(s, len, static_cast<std::size_t>(p.contactCount), f,
+                     [&]() -> ContactData& { return f.contacts.emplace_back(0, ContactData{}).second; },
+                     [&](bool ok) {
+                         if (!ok) {
+                             f.contacts.pop_back();
+                             return;
+                         }
+                         const std::int32_t i = f.contacts.back().second.ID - 1;
+                         f.contactLast = i;
+                         f.contactMax = std::max(f.contactMax, i);
+                         if (i >= p.contactTreeLimit) {
+                             f.contacts.pop_back();
+                             ++f.leftOut;
+                             return;
+                         }
+                         if (f.contacts.size() > 1 && f.contacts[f.contacts.size() - 2].first >= i) ordered = false;
+                         f.contacts.back().first = i;
+                     });
             if (!ordered) {
                 // A record whose number came before replaces the earlier one.
                 std::stable_sort(f.contacts.begin(), f.contacts.end(),

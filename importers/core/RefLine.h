@@ -87,12 +87,12 @@ struct FamilySet {
     ListVals infoCode, info, encInfo, inf, qcall, status, oneKeys, channels, persons, zones, scans, cbs, sms, fm,
         gcall, emg, autoRep, t2dec, toneTip, wander, roma;
     std::vector<ContactData> talkGroups;
-    // The digital contacts stored, by element index in ascending order (a table of
-    // 500,000 entries holds mostly empty ones).
+    // The digital contacts that reach the tree (element index below the profile's tree
+    // limit), by element index in ascending order; records beyond it are only counted.
     std::vector<std::pair<std::int32_t, ContactData>> contacts;
     std::int32_t contactLast = -1;    // element index of the last contact stored
     std::int32_t contactMax = -1;     // highest element index stored
-    std::size_t leftOut = 0;          // packed records the walks could not take
+    std::size_t leftOut = 0;          // packed records that do not reach the tree
     int version = 0;
 };
 

@@ -66,29 +66,43 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     const int band = static_cast<int>(family->head.n[static_cast<std::size_t>(p.layout.head.slot("Band"))]);
     const bool leftOut = family->leftOut > 0 || family->contactMax >= p.contactTreeLimit;
 
-    // The scratch set starts as the current codeplug, so what the tree does not carry
-    // keeps its value; the workspace changes only once the whole chain has succeeded.
+    // The conversion starts from the current codeplug, so what the tree does not carry
+    // keeps its value. All or nothing: an unchanged codeplug is converted in its snapshot
+    // (which a failure rebuilds from the current set); a changed one in a scratch copy,
+    // so that its unsaved edits stay recognisable when the import fails.
+    const bool modified = IsCurDataChanged(ws);
     std::unique_ptr<Codeplug> scratch;
+    Codeplug* target = &ws.pre;
+    auto undo = [&] {
+        if (!modified) GetCurAllData(ws);
+    };
     try {
         auto tree = std::make_unique<StandardTree>();
         refline::DataToStandard(p, *family, *tree);
         family.reset();
-        scratch = std::make_unique<Codeplug>(ws.cur);
-        DataFromStandard(*tree, QStringLiteral("VELMO"), *scratch);
+        if (modified) {
+            scratch = std::make_unique<Codeplug>(ws.cur);
+            target = scratch.get();
+        } else if (!GetCurAllData(ws)) {
+            return fail(rdt::TextFileError, QString(), QStringLiteral("the current codeplug could not be copied"));
+        }
+        DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
     } catch (const std::exception& e) {
+        undo();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));
     }
 
-    RadioSettingsData& rs = scratch->RadioSettings;
+    RadioSettingsData& rs = target->RadioSettings;
     rs.Model = "VELMO";
     rs.Version = "V100";
     // The family's band index becomes the band mode when this radio knows it.
     rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
-    DelSameMemberAll(*scratch);
+    DelSameMemberAll(*target);
 
-    std::swap(ws.pre, *scratch);
+    if (modified) std::swap(ws.pre, *scratch);
     if (!SetCurAllData(ws)) {
-        std::swap(ws.pre, *scratch);
+        if (modified) std::swap(ws.pre, *scratch);
+        undo();
         return fail(rdt::TextFileError, QString(), QStringLiteral("the imported codeplug could not be made current"));
     }
     rdt::FileResult r;

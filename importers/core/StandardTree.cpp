@@ -1,7 +1,31 @@
 #include "importers/core/StandardTree.h"
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+#include <sys/mman.h>
 
 namespace velmo::importers {
+
+void* AllocateLargePages(std::size_t bytes)
+{
+    if (bytes == 0) return nullptr;
+    constexpr std::size_t Huge = 2u << 20;
+    if (bytes < Huge) {
+        if (void* p = std::malloc(bytes)) return p;
+        throw std::bad_alloc();
+    }
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE);   // a hint; without it the pages are simply small
+    return p;
+}
+
+void FreeLargePages(void* p, std::size_t bytes)
+{
+    if (!p) return;
+    if (bytes < (2u << 20)) std::free(p);
+    else munmap(p, bytes);
+}
 
 Relation RelationFromText(std::string_view r)
 {
@@ -15,10 +39,10 @@ StandardTree::StandardTree() { clear(); }
 
 void StandardTree::clear()
 {
-    std::vector<StandardNode>().swap(nodes_);
+    decltype(nodes_)().swap(nodes_);
     nodes_.reserve(static_cast<std::size_t>(Step));
     capacity_ = Step;
-    std::vector<char>().swap(arena_);
+    decltype(arena_)().swap(arena_);
     lastTop_ = -1;
     // Interned names stay: they are few, and the builders' cached ids keep working.
 }

@@ -28,6 +28,26 @@ struct StandardNode {
 
 enum class Relation { Top, Child, Last, First };
 
+// Allocator of the large tree arrays: whole 2 MB pages where the system offers them,
+// so that filling millions of nodes costs few page faults.
+template <class T>
+struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() = default;
+    template <class U>
+    LargePageAllocator(const LargePageAllocator<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n);
+    template <class U>
+    bool operator==(const LargePageAllocator<U>&) const { return true; }
+};
+void* AllocateLargePages(std::size_t bytes);
+void FreeLargePages(void* p, std::size_t bytes);
+template <class T>
+T* LargePageAllocator<T>::allocate(std::size_t n) { return static_cast<T*>(AllocateLargePages(n * sizeof(T))); }
+template <class T>
+void LargePageAllocator<T>::deallocate(T* p, std::size_t n) { FreeLargePages(p, n * sizeof(T)); }
+
 // "Child", "Last", "First" (exact, letter case included); any other text is Top.
 Relation RelationFromText(std::string_view relation);
 
@@ -82,9 +102,9 @@ private:
     std::int32_t append(std::int32_t nameId, std::string_view value, std::int32_t prev, std::int32_t next,
                         std::int32_t parent);
 
-    std::vector<StandardNode> nodes_;
+    std::vector<StandardNode, LargePageAllocator<StandardNode>> nodes_;
     std::int32_t capacity_ = Step;
-    std::vector<char> arena_;
+    std::vector<char, LargePageAllocator<char>> arena_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, std::int32_t> nameIds_;
     std::int32_t lastTop_ = -1;   // end of the top-level chain from node 0
