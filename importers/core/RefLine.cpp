@@ -218,8 +218,11 @@ void readField(Rd& s, const Block& b, std::size_t i, Rec& r)
     }
 }
 
-void readBlock(Rd& s, const Block& b, Rec& r)
+// Reads a block into `r`, which starts at the block's init values unless `keep` says
+// the caller has set it up already.
+void readBlock(Rd& s, const Block& b, Rec& r, bool keep = false)
 {
+    if (!keep) r = b.fresh();
     for (std::size_t i = 0; i < b.fields.size(); ++i)
         if (present(s, b, b.fields[i], r)) readField(s, b, i, r);
 }
@@ -242,7 +245,7 @@ void readList(Rd& s, const List& L, ListVals& out)
     if (!s.has(L.from)) return;
     const int valid = L.hasValid ? L.entry.slot("Valid") : -1;
     if (L.countForm == Form::None) {
-        for (auto& e : out.e) readBlock(s, L.entry, e);
+        for (auto& e : out.e) readBlock(s, L.entry, e, true);
         return;
     }
     const long long count = s.num(L.countForm);
@@ -252,7 +255,7 @@ void readList(Rd& s, const List& L, ListVals& out)
             s.fail("entry " + std::to_string(index + L.base) + " outside a table of " + std::to_string(L.capacity));
         Rec& e = out.e[static_cast<std::size_t>(index)];
         if (valid >= 0) e.n[static_cast<std::size_t>(valid)] = 1;
-        readBlock(s, L.entry, e);
+        readBlock(s, L.entry, e, true);
     }
 }
 
@@ -310,7 +313,7 @@ void readTalkGroups(Rd& s, const Profile& p, FamilySet& f, int edition)
     for (long long k = 0; k < count; ++k) {
         const long long index = s.num(Form::S16);
         if (index < 0 || index >= p.talkGroupCount) s.fail("talk group " + std::to_string(index) + " outside the table");
-        Rec r = b.fresh();
+        Rec r;
         readBlock(s, b, r);
         ContactData& c = f.talkGroups[static_cast<std::size_t>(index)];
         auto n = [&](const char* k) { return r.n[static_cast<std::size_t>(b.slot(k))]; };
@@ -340,37 +343,28 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
     f.version = version;
     try {
         s.r.section("head");
-        f.head = L.head.fresh();
         readBlock(s, L.head, f.head);
         const int edition = static_cast<int>(f.head.n[static_cast<std::size_t>(L.head.slot("Edition"))]);
 
         s.r.section("5-tone");
-        f.tone5 = L.tone5.fresh();
         readBlock(s, L.tone5, f.tone5);
         readList(s, L.infoCode, f.infoCode);
-        f.infoStart = L.t5code.fresh();
         readBlock(s, L.t5code, f.infoStart);
-        f.infoEnd = L.t5code.fresh();
         readBlock(s, L.t5code, f.infoEnd);
         readList(s, L.info, f.info);
-        f.tone5Ext = L.tone5Ext.fresh();
         readBlock(s, L.tone5Ext, f.tone5Ext);
 
         s.r.section("DTMF");
         readList(s, L.encInfo, f.encInfo);
-        f.dtmf = L.dtmf.fresh();
         readBlock(s, L.dtmf, f.dtmf);
 
         s.r.section("2-tone");
-        f.tone2 = L.tone2.fresh();
         readBlock(s, L.tone2, f.tone2);
         readList(s, L.inf, f.inf);
 
         s.r.section("option");
-        f.option = L.option.fresh();
         readBlock(s, L.option, f.option);
         s.r.section("alert");
-        f.alert = L.alert.fresh();
         readBlock(s, L.alert, f.alert);
         s.r.section("one-touch");
         readList(s, L.qcall, f.qcall);
@@ -452,17 +446,14 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         readList(s, L.autoRep, f.autoRep);
         readList(s, L.t2dec, f.t2dec);
         readList(s, L.toneTip, f.toneTip);
-        f.gps = L.gps.fresh();
         readBlock(s, L.gps, f.gps);
 
         s.r.section("APRS");
-        f.aprs = L.aprs.fresh();
         readBlock(s, L.aprs, f.aprs);
         s.r.section("roaming");
         readList(s, L.wander, f.wander);
         readList(s, L.roma, f.roma);
         s.r.section("APRS");
-        f.aprsLate = L.aprsLate.fresh();
         readBlock(s, L.aprsLate, f.aprsLate);
         s.r.section("extended options");
         f.optEx = L.optEx.fresh();
@@ -470,8 +461,7 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
             const std::string name = "AutoRepFreq" + std::to_string(k);
             f.optEx.n[static_cast<std::size_t>(L.optEx.slot(name.c_str()))] = ctx.autoRepDefaults[static_cast<std::size_t>(k)];
         }
-        readBlock(s, L.optEx, f.optEx);
-        f.alias = L.alias.fresh();
+        readBlock(s, L.optEx, f.optEx, true);
         readBlock(s, L.alias, f.alias);
         s.r.section("AES keys");
         if (p.aesKeysFrom > 0 && s.has(p.aesKeysFrom)) s.r.raw(255u * ((s.has(p.aesKey64From) ? 64u : 32u) + 2u));
