@@ -381,7 +381,7 @@ MerlonkaFile sample(int version)
 TEST(MerlonkaFile, VersionGatesOfTheLayout)
 {
     // Each composed version parses to its end; one byte more fails.
-    for (int v : {1231, 1232, 1233, 1236, 1237, 1238, 1241, 1245, 1246, 1253, 1254, 1255, 1260, 1261, 1270, 1271,
+    for (int v : {1231, 1232, 1233, 1236, 1237, 1238, 1241, 1245, 1246, 1252, 1253, 1254, 1255, 1260, 1261, 1270, 1271,
                   1286, 1287, 1291, 1292, 1293}) {
         MerlonkaFile f = sample(v);
         EXPECT_TRUE(parse(f)->result.ok) << v << " " << parse(f)->result.error;
@@ -537,6 +537,22 @@ TEST_F(MerlonkaOpen, ImportsIntoTheCodeplugAndCountsAsUnchanged)
         EXPECT_EQ(c.RadioSettings.Option.Ext_Opt1, v >= 1237 ? 0x81 : 0);
         EXPECT_EQ(c.GpsExampleText.str(), QStringLiteral("GPS"));
     }
+}
+
+TEST_F(MerlonkaOpen, TalkGroupsAsAnEntryList)
+{
+    MerlonkaFile f = sample(1253);
+    f.edition = 0;
+    f.talkGroups = {{1, 11, 1, 0, "First", "", "", "", "", ""},
+                    {6, 66, 0, 2, "Sixth", "City", "", "", "", ""},
+                    {10000, 99, 2, 0, "Last", "", "", "", "", ""}};
+    ASSERT_TRUE(open(f).ok);
+    const Codeplug& c = ws->cur;
+    EXPECT_EQ(c.Contacts[0].Code, 11);
+    EXPECT_EQ(c.Contacts[5].Name.str(), QStringLiteral("Sixth"));
+    EXPECT_EQ(c.Contacts[5].Ring, 2);
+    EXPECT_EQ(c.Contacts[9999].Call_Type, 2);
+    EXPECT_EQ(c.Contacts[1].Valid, 0);
 }
 
 TEST_F(MerlonkaOpen, CallIdAboveSignedRangeSurvivesSaveAndOpen)
