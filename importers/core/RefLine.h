@@ -89,7 +89,7 @@ struct FamilySet {
     std::vector<ContactData> talkGroups;
     // The digital contacts that reach the tree (element index below the profile's tree
     // limit), by element index in ascending order; records beyond it are only counted.
-    std::vector<std::pair<std::int32_t, ContactData>> contacts;
+    std::vector<std::pair<std::int32_t, ContactData>, LargePageAllocator<std::pair<std::int32_t, ContactData>>> contacts;
     std::int32_t contactLast = -1;    // element index of the last contact stored
     std::int32_t contactMax = -1;     // highest element index stored
     std::size_t leftOut = 0;          // packed records that do not reach the tree
