@@ -394,6 +394,7 @@ Layout merlonkaLayout()
     L.alias = block({at(u8("SctTxTalkAliasEn"), 1254), at(u8("SctTxTalkAliasKind"), 1254),
                      at(u8("SctRxTalkAliasDis"), 1254), at(u8("SctTalkAliasForm"), 1254),
                      keep(at(z("ExTxTalkAliasName", 27), 1254), 27)});
+    L.keys = ReferenceTreeKeys();
     L.finish();
     return L;
 }

@@ -482,180 +482,6 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
 
 namespace {
 
-enum class Out : std::uint8_t { Int, Sgl, Dbl, Text, Raw, Bit, Nibble, Group, Members, Zero };
-
-// One key of the tree: its name, how its value is written, and the slot it comes from.
-struct Emit {
-    const char* key;
-    Out out = Out::Int;
-    int width = 0;            // texts: the record field's width; Bit: the bit
-    const char* slot = nullptr;
-    const Emit* sub = nullptr;   // Group: its children; Members: the member keys
-    int subCount = 0;
-};
-
-class TreeWriter {
-public:
-    explicit TreeWriter(StandardTree& t) : t(t) {}
-    StandardTree& t;
-
-    std::int32_t id(const char* name) { return t.intern(name); }
-    std::int32_t top(const char* name, std::string_view value = {}) { return t.add(id(name), value, Relation::Top, 0); }
-    std::int32_t child(std::int32_t parent, std::int32_t nameId, std::string_view value)
-    {
-        return t.add(nameId, value, Relation::Child, parent);
-    }
-    std::int32_t child(std::int32_t parent, std::int32_t nameId, long long v)
-    {
-        char b[24];
-        const auto r = std::to_chars(b, b + sizeof b, v);
-        return child(parent, nameId, std::string_view(b, static_cast<std::size_t>(r.ptr - b)));
-    }
-    std::int32_t childText(std::int32_t parent, std::int32_t nameId, const QString& s)
-    {
-        bool ascii = true;
-        for (QChar c : s)
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) {
-            char b[256];
-            if (s.size() <= 256) {
-                for (qsizetype i = 0; i < s.size(); ++i) b[i] = static_cast<char>(s.at(i).unicode());
-                return child(parent, nameId, std::string_view(b, static_cast<std::size_t>(s.size())));
-            }
-        }
-        const QByteArray u = s.toUtf8();
-        return child(parent, nameId, std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
-    }
-    std::int32_t childReal(std::int32_t parent, std::int32_t nameId, double v, bool single)
-    {
-        char b[48];
-        const auto r = single ? std::to_chars(b, b + sizeof b, static_cast<float>(v), std::chars_format::general, 7)
-                              : std::to_chars(b, b + sizeof b, v, std::chars_format::general, 15);
-        return child(parent, nameId, std::string_view(b, static_cast<std::size_t>(r.ptr - b)));
-    }
-};
-
-// A fixed-width text field as the tree gives it: trimmed (blanks at the end, then cut
-// at the first NUL) or raw (all `width` characters).
-QString fieldText(const QString& read, int width, bool raw)
-{
-    if (read.size() < width) {
-        if (!raw) return read;
-        QString s = read;
-        s.append(QChar(0));
-        s.append(QString(width - s.size(), QLatin1Char(' ')));
-        return s;
-    }
-    QString s = read.left(width);
-    if (raw) return s;
-    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
-    return s;
-}
-
-// The emission list of one record kind, resolved against its block once.
-struct Resolved {
-    std::vector<std::int32_t> id;
-    std::vector<int> slot;
-    std::vector<Resolved> sub;
-};
-
-template <std::size_t N>
-Resolved resolve(TreeWriter& w, const Block& b, const Emit (&e)[N]);
-
-Resolved resolveList(TreeWriter& w, const Block& b, const Emit* e, int n)
-{
-    Resolved r;
-    for (int i = 0; i < n; ++i) {
-        r.id.push_back(w.id(e[i].key));
-        const char* s = e[i].slot ? e[i].slot : e[i].key;
-        int slot = -1;
-        if (e[i].out != Out::Group && e[i].out != Out::Zero) {
-            slot = b.slot(s);
-            if (slot < 0) throw std::logic_error(std::string("no slot for tree key ") + e[i].key);
-        }
-        r.slot.push_back(slot);
-        if (e[i].out == Out::Group) r.sub.push_back(resolveList(w, b, e[i].sub, e[i].subCount));
-        else if (e[i].out == Out::Members) {
-            Resolved m;
-            for (int k = 0; k < e[i].subCount; ++k) m.id.push_back(w.id(e[i].sub[k].key));
-            r.sub.push_back(m);
-        } else
-            r.sub.emplace_back();
-    }
-    return r;
-}
-
-template <std::size_t N>
-Resolved resolve(TreeWriter& w, const Block& b, const Emit (&e)[N])
-{
-    return resolveList(w, b, e, static_cast<int>(N));
-}
-
-void emitKeys(TreeWriter& w, std::int32_t parent, const Emit* e, const Resolved& r, const Rec& rec)
-{
-    for (std::size_t i = 0; i < r.id.size(); ++i) {
-        const Emit& k = e[i];
-        const std::int32_t id = r.id[i];
-        const auto s = static_cast<std::size_t>(r.slot[i]);
-        switch (k.out) {
-        case Out::Int: w.child(parent, id, static_cast<long long>(rec.n[s])); break;
-        case Out::Sgl: w.childReal(parent, id, rec.n[s], true); break;
-        case Out::Dbl: w.childReal(parent, id, rec.n[s], false); break;
-        case Out::Text: w.childText(parent, id, fieldText(rec.t[s], k.width, false)); break;
-        case Out::Raw: w.childText(parent, id, fieldText(rec.t[s], k.width, true)); break;
-        case Out::Bit: w.child(parent, id, (static_cast<long long>(rec.n[s]) >> k.width) & 1); break;
-        case Out::Nibble: w.child(parent, id, (static_cast<long long>(rec.n[s]) >> 4) & 15); break;
-        case Out::Zero: w.child(parent, id, 0LL); break;
-        case Out::Group: {
-            const std::int32_t g = w.child(parent, id, std::string_view());
-            emitKeys(w, g, k.sub, r.sub[i], rec);
-            break;
-        }
-        case Out::Members: {
-            const auto count = static_cast<long long>(rec.n[s]);
-            const std::int32_t g = w.child(parent, id, count);
-            const Resolved& m = r.sub[i];
-            if (count > static_cast<long long>(rec.m1.size())) throw std::runtime_error("member count beyond the member table");
-            for (long long j = 0; j < count; ++j) {
-                const auto jj = static_cast<std::size_t>(j);
-                if (m.id.size() == 2) {   // scan lists: channel, then zone; the stream holds zone first
-                    w.child(g, m.id[0], static_cast<long long>(rec.m2[jj]));
-                    w.child(g, m.id[1], static_cast<long long>(rec.m1[jj]));
-                } else {
-                    w.child(g, m.id[0], static_cast<long long>(rec.m1[jj]));
-                }
-            }
-            break;
-        }
-        }
-    }
-}
-
-template <std::size_t N>
-void keys(TreeWriter& w, std::int32_t parent, const Block& b, const Emit (&e)[N], const Rec& rec)
-{
-    emitKeys(w, parent, e, resolve(w, b, e), rec);
-}
-
-// Items of a list: every entry, or only those in use; values from `first` (0 or 1).
-template <std::size_t N>
-void items(TreeWriter& w, std::int32_t section, const char* item, const List& L, const ListVals& v,
-           const Emit (&e)[N], bool onlyValid)
-{
-    const Resolved r = resolve(w, L.entry, e);
-    const std::int32_t itemId = w.id(item);
-    const int valid = L.entry.slot("Valid");
-    for (std::size_t i = 0; i < v.e.size(); ++i) {
-        const Rec& rec = v.e[i];
-        if (onlyValid && !(rec.n[static_cast<std::size_t>(valid)] > 0)) continue;
-        const std::int32_t it = w.child(section, itemId, static_cast<long long>(i) + L.base);
-        emitKeys(w, it, e, r, rec);
-    }
-}
-
 #define I(k) Emit{k}
 #define T(k, n) Emit{k, Out::Text, n}
 
@@ -776,6 +602,209 @@ const Emit aprsLateKeys[] = {I("AprsUpKind"), I("DigiAprsUpDate"), I("DigiUpNum"
 #undef I
 #undef T
 
+template <std::size_t N>
+std::vector<Emit> vec(const Emit (&e)[N])
+{
+    return std::vector<Emit>(e, e + N);
+}
+
+} // namespace
+
+TreeKeys ReferenceTreeKeys()
+{
+    TreeKeys k;
+    k.tone5 = vec(tone5Keys);
+    k.infoCode = vec(infoCodeKeys);
+    k.t5code = vec(t5codeKeys);
+    k.enc = vec(encKeys);
+    k.dtmf = vec(dtmfKeys);
+    k.tone2 = vec(tone2Keys);
+    k.inf = vec(infKeys);
+    k.option = vec(optionKeys);
+    k.optEx = vec(optExKeys);
+    k.alias = vec(aliasKeys);
+    k.alert = vec(alertKeys);
+    k.qcall = vec(qcallKeys);
+    k.status = vec(statusKeys);
+    k.oneKey = vec(oneKeyKeys);
+    k.channel = vec(channelKeys);
+    k.person = vec(personKeys);
+    k.zone = vec(zoneKeys);
+    k.scan = vec(scanKeys);
+    k.cb = vec(cbKeys);
+    k.sms = vec(smsKeys);
+    k.fm = vec(fmKeys);
+    k.gcall = vec(gcallKeys);
+    k.emg = vec(emgKeys);
+    k.t2dec = vec(t2decKeys);
+    k.toneTip = vec(toneTipKeys);
+    k.wander = vec(wanderKeys);
+    k.roma = vec(romaKeys);
+    k.aprs = vec(aprsKeys);
+    k.aprsLate = vec(aprsLateKeys);
+    return k;
+}
+
+
+namespace {
+
+class TreeWriter {
+public:
+    explicit TreeWriter(StandardTree& t) : t(t) {}
+    StandardTree& t;
+
+    std::int32_t id(const char* name) { return t.intern(name); }
+    std::int32_t top(const char* name, std::string_view value = {}) { return t.add(id(name), value, Relation::Top, 0); }
+    std::int32_t child(std::int32_t parent, std::int32_t nameId, std::string_view value)
+    {
+        return t.add(nameId, value, Relation::Child, parent);
+    }
+    std::int32_t child(std::int32_t parent, std::int32_t nameId, long long v)
+    {
+        char b[24];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        return child(parent, nameId, std::string_view(b, static_cast<std::size_t>(r.ptr - b)));
+    }
+    std::int32_t childText(std::int32_t parent, std::int32_t nameId, const QString& s)
+    {
+        bool ascii = true;
+        for (QChar c : s)
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            char b[256];
+            if (s.size() <= 256) {
+                for (qsizetype i = 0; i < s.size(); ++i) b[i] = static_cast<char>(s.at(i).unicode());
+                return child(parent, nameId, std::string_view(b, static_cast<std::size_t>(s.size())));
+            }
+        }
+        const QByteArray u = s.toUtf8();
+        return child(parent, nameId, std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
+    }
+    std::int32_t childReal(std::int32_t parent, std::int32_t nameId, double v, bool single)
+    {
+        char b[48];
+        const auto r = single ? std::to_chars(b, b + sizeof b, static_cast<float>(v), std::chars_format::general, 7)
+                              : std::to_chars(b, b + sizeof b, v, std::chars_format::general, 15);
+        return child(parent, nameId, std::string_view(b, static_cast<std::size_t>(r.ptr - b)));
+    }
+};
+
+// A fixed-width text field as the tree gives it: trimmed (blanks at the end, then cut
+// at the first NUL) or raw (all `width` characters).
+QString fieldText(const QString& read, int width, bool raw)
+{
+    if (read.size() < width) {
+        if (!raw) return read;
+        QString s = read;
+        s.append(QChar(0));
+        s.append(QString(width - s.size(), QLatin1Char(' ')));
+        return s;
+    }
+    QString s = read.left(width);
+    if (raw) return s;
+    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
+    return s;
+}
+
+// The emission list of one record kind, resolved against its block once.
+struct Resolved {
+    std::vector<std::int32_t> id;
+    std::vector<int> slot;
+    std::vector<Resolved> sub;
+};
+
+Resolved resolveList(TreeWriter& w, const Block& b, const Emit* e, int n)
+{
+    Resolved r;
+    for (int i = 0; i < n; ++i) {
+        r.id.push_back(w.id(e[i].key));
+        const char* s = e[i].slot ? e[i].slot : e[i].key;
+        int slot = -1;
+        if (e[i].out != Out::Group && e[i].out != Out::Zero) {
+            slot = b.slot(s);
+            if (slot < 0) throw std::logic_error(std::string("no slot for tree key ") + e[i].key);
+        }
+        r.slot.push_back(slot);
+        if (e[i].out == Out::Group) r.sub.push_back(resolveList(w, b, e[i].sub, e[i].subCount));
+        else if (e[i].out == Out::Members) {
+            Resolved m;
+            for (int k = 0; k < e[i].subCount; ++k) m.id.push_back(w.id(e[i].sub[k].key));
+            r.sub.push_back(m);
+        } else
+            r.sub.emplace_back();
+    }
+    return r;
+}
+
+Resolved resolve(TreeWriter& w, const Block& b, const std::vector<Emit>& e)
+{
+    return resolveList(w, b, e.data(), static_cast<int>(e.size()));
+}
+
+void emitKeys(TreeWriter& w, std::int32_t parent, const Emit* e, const Resolved& r, const Rec& rec)
+{
+    for (std::size_t i = 0; i < r.id.size(); ++i) {
+        const Emit& k = e[i];
+        const std::int32_t id = r.id[i];
+        const auto s = static_cast<std::size_t>(r.slot[i]);
+        switch (k.out) {
+        case Out::Int: w.child(parent, id, static_cast<long long>(rec.n[s])); break;
+        case Out::Sgl: w.childReal(parent, id, rec.n[s], true); break;
+        case Out::Dbl: w.childReal(parent, id, rec.n[s], false); break;
+        case Out::Text: w.childText(parent, id, fieldText(rec.t[s], k.width, false)); break;
+        case Out::Raw: w.childText(parent, id, fieldText(rec.t[s], k.width, true)); break;
+        case Out::Bit: w.child(parent, id, (static_cast<long long>(rec.n[s]) >> k.width) & 1); break;
+        case Out::Nibble: w.child(parent, id, (static_cast<long long>(rec.n[s]) >> 4) & 15); break;
+        case Out::Zero: w.child(parent, id, 0LL); break;
+        case Out::Group: {
+            const std::int32_t g = w.child(parent, id, std::string_view());
+            emitKeys(w, g, k.sub, r.sub[i], rec);
+            break;
+        }
+        case Out::Members: {
+            const auto count = static_cast<long long>(rec.n[s]);
+            const std::int32_t g = w.child(parent, id, count);
+            const Resolved& m = r.sub[i];
+            if (count > static_cast<long long>(rec.m1.size())) throw std::runtime_error("member count beyond the member table");
+            for (long long j = 0; j < count; ++j) {
+                const auto jj = static_cast<std::size_t>(j);
+                if (m.id.size() == 2) {   // scan lists: channel, then zone; the stream holds zone first
+                    w.child(g, m.id[0], static_cast<long long>(rec.m2[jj]));
+                    w.child(g, m.id[1], static_cast<long long>(rec.m1[jj]));
+                } else {
+                    w.child(g, m.id[0], static_cast<long long>(rec.m1[jj]));
+                }
+            }
+            break;
+        }
+        }
+    }
+}
+
+void keys(TreeWriter& w, std::int32_t parent, const Block& b, const std::vector<Emit>& e, const Rec& rec)
+{
+    emitKeys(w, parent, e.data(), resolve(w, b, e), rec);
+}
+
+// Items of a list: every entry, or only those in use; values from `first` (0 or 1).
+void items(TreeWriter& w, std::int32_t section, const char* item, const List& L, const ListVals& v,
+           const std::vector<Emit>& e, bool onlyValid)
+{
+    const Resolved r = resolve(w, L.entry, e);
+    const std::int32_t itemId = w.id(item);
+    const int valid = L.entry.slot("Valid");
+    for (std::size_t i = 0; i < v.e.size(); ++i) {
+        const Rec& rec = v.e[i];
+        if (onlyValid && !(rec.n[static_cast<std::size_t>(valid)] > 0)) continue;
+        const std::int32_t it = w.child(section, itemId, static_cast<long long>(i) + L.base);
+        emitKeys(w, it, e.data(), r, rec);
+    }
+}
+
+
 // Contacts: the twelve keys of a contact record.
 template <class Entries, class Get>
 void contactItems(TreeWriter& w, std::int32_t section, const char* item, const Entries& list, std::int32_t limit,
@@ -823,6 +852,7 @@ void contactItems(TreeWriter& w, std::int32_t section, const char* item, const E
 void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
 {
     const Layout& L = p.layout;
+    const TreeKeys& K = L.keys;
     tree.clear();
     TreeWriter w(tree);
     auto headText = [&](const char* slot, int width) {
@@ -836,11 +866,11 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
     w.top("Version", std::string_view(version.constData(), static_cast<std::size_t>(version.size())));
 
     std::int32_t s = w.top("5Tone");
-    keys(w, s, L.tone5, tone5Keys, f.tone5);
-    items(w, s, "InfoCode", L.infoCode, f.infoCode, infoCodeKeys, false);
-    emitKeys(w, w.child(s, w.id("InfoStart"), std::string_view()), t5codeKeys, resolve(w, L.t5code, t5codeKeys), f.infoStart);
-    emitKeys(w, w.child(s, w.id("InfoEnd"), std::string_view()), t5codeKeys, resolve(w, L.t5code, t5codeKeys), f.infoEnd);
-    items(w, s, "Info", L.info, f.info, t5codeKeys, false);
+    keys(w, s, L.tone5, K.tone5, f.tone5);
+    items(w, s, "InfoCode", L.infoCode, f.infoCode, K.infoCode, false);
+    keys(w, w.child(s, w.id("InfoStart"), std::string_view()), L.t5code, K.t5code, f.infoStart);
+    keys(w, w.child(s, w.id("InfoEnd"), std::string_view()), L.t5code, K.t5code, f.infoEnd);
+    items(w, s, "Info", L.info, f.info, K.t5code, false);
     {
         // The user tone table is not in the family's files: sixteen zero codes.
         const std::int32_t g = w.child(s, w.id("DefineTS"), std::string_view());
@@ -848,62 +878,62 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
     }
 
     s = w.top("DTMF");
-    items(w, s, "EncInfo", L.encInfo, f.encInfo, encKeys, false);
-    keys(w, s, L.dtmf, dtmfKeys, f.dtmf);
+    items(w, s, "EncInfo", L.encInfo, f.encInfo, K.enc, false);
+    keys(w, s, L.dtmf, K.dtmf, f.dtmf);
 
     s = w.top("2Tone");
-    keys(w, s, L.tone2, tone2Keys, f.tone2);
-    items(w, s, "Inf", L.inf, f.inf, infKeys, false);
+    keys(w, s, L.tone2, K.tone2, f.tone2);
+    items(w, s, "Inf", L.inf, f.inf, K.inf, false);
 
     s = w.top("Option");
-    keys(w, s, L.option, optionKeys, f.option);
-    keys(w, s, L.optEx, optExKeys, f.optEx);
-    keys(w, s, L.alias, aliasKeys, f.alias);
+    keys(w, s, L.option, K.option, f.option);
+    keys(w, s, L.optEx, K.optEx, f.optEx);
+    keys(w, s, L.alias, K.alias, f.alias);
 
     s = w.top("Alert");
-    keys(w, s, L.alert, alertKeys, f.alert);
+    keys(w, s, L.alert, K.alert, f.alert);
 
     s = w.top("OneKey");
-    items(w, s, "Q_Call", L.qcall, f.qcall, qcallKeys, false);
-    items(w, s, "S_Content", L.status, f.status, statusKeys, false);
-    items(w, s, "OneKeys", L.oneKeys, f.oneKeys, oneKeyKeys, false);
+    items(w, s, "Q_Call", L.qcall, f.qcall, K.qcall, false);
+    items(w, s, "S_Content", L.status, f.status, K.status, false);
+    items(w, s, "OneKeys", L.oneKeys, f.oneKeys, K.oneKey, false);
 
-    items(w, w.top("Channel"), "CH", L.channels, f.channels, channelKeys, true);
-    items(w, w.top("Person"), "PC", L.persons, f.persons, personKeys, true);
-    items(w, w.top("Zones"), "Zone", L.zones, f.zones, zoneKeys, true);
-    items(w, w.top("Scans"), "Scan", L.scans, f.scans, scanKeys, true);
-    items(w, w.top("CBs"), "CB", L.cbs, f.cbs, cbKeys, true);
+    items(w, w.top("Channel"), "CH", L.channels, f.channels, K.channel, true);
+    items(w, w.top("Person"), "PC", L.persons, f.persons, K.person, true);
+    items(w, w.top("Zones"), "Zone", L.zones, f.zones, K.zone, true);
+    items(w, w.top("Scans"), "Scan", L.scans, f.scans, K.scan, true);
+    items(w, w.top("CBs"), "CB", L.cbs, f.cbs, K.cb, true);
     contactItems(w, w.top("Contacts"), "Contact", f.talkGroups, static_cast<std::int32_t>(f.talkGroups.size()),
                  [&](const ContactData& c) { return std::pair(static_cast<std::int32_t>(&c - f.talkGroups.data()), &c); });
     contactItems(w, w.top("RX_Contacts"), "RX_Contact", f.contacts, p.contactTreeLimit,
                  [](const auto& e) { return std::pair(e.first, &e.second); });
-    items(w, w.top("PreSMSs"), "PreSMS", L.sms, f.sms, smsKeys, true);
-    items(w, w.top("FMDadas"), "FM", L.fm, f.fm, fmKeys, true);
-    items(w, w.top("GCall_List"), "GCall", L.gcall, f.gcall, gcallKeys, true);
-    items(w, w.top("EMG_Codes"), "EMG_Code", L.emg, f.emg, emgKeys, false);
+    items(w, w.top("PreSMSs"), "PreSMS", L.sms, f.sms, K.sms, true);
+    items(w, w.top("FMDadas"), "FM", L.fm, f.fm, K.fm, true);
+    items(w, w.top("GCall_List"), "GCall", L.gcall, f.gcall, K.gcall, true);
+    items(w, w.top("EMG_Codes"), "EMG_Code", L.emg, f.emg, K.emg, false);
     s = w.top("AutoRepFreqs");
     for (std::size_t i = 0; i < f.autoRep.e.size(); ++i)
         w.childReal(s, w.id(std::to_string(i).c_str()), f.autoRep.e[i].n[0], false);
-    items(w, w.top("Tone2_Decodes"), "Tone2_Decode", L.t2dec, f.t2dec, t2decKeys, true);
+    items(w, w.top("Tone2_Decodes"), "Tone2_Decode", L.t2dec, f.t2dec, K.t2dec, true);
     s = w.top("Opt_ToneTip");
     {
-        const Resolved r = resolve(w, L.toneTip.entry, toneTipKeys);
+        const Resolved r = resolve(w, L.toneTip.entry, K.toneTip);
         const char* groups[] = {"S", "E", "O"};
         for (int g = 0; g < 3; ++g)
             for (int i = 0; i < 5; ++i) {
                 const std::int32_t it = w.child(s, w.id(groups[g]), static_cast<long long>(i));
-                emitKeys(w, it, toneTipKeys, r, f.toneTip.e[static_cast<std::size_t>(5 * g + i)]);
+                emitKeys(w, it, K.toneTip.data(), r, f.toneTip.e[static_cast<std::size_t>(5 * g + i)]);
             }
     }
     {
         const QByteArray g = fieldText(f.gps.t[0], 32, false).toUtf8();
         w.top("GpsExampleText", std::string_view(g.constData(), static_cast<std::size_t>(g.size())));
     }
-    items(w, w.top("Wander_CHs"), "Wander_CH", L.wander, f.wander, wanderKeys, true);
-    items(w, w.top("RomaZones"), "RomaZone", L.roma, f.roma, romaKeys, true);
+    items(w, w.top("Wander_CHs"), "Wander_CH", L.wander, f.wander, K.wander, true);
+    items(w, w.top("RomaZones"), "RomaZone", L.roma, f.roma, K.roma, true);
     s = w.top("APRS");
-    keys(w, s, L.aprs, aprsKeys, f.aprs);
-    keys(w, s, L.aprsLate, aprsLateKeys, f.aprsLate);
+    keys(w, s, L.aprs, K.aprs, f.aprs);
+    keys(w, s, L.aprsLate, K.aprsLate, f.aprsLate);
 }
 
 } // namespace velmo::importers::refline

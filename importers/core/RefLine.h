@@ -96,10 +96,36 @@ struct FamilySet {
     int version = 0;
 };
 
+// How a tree value is written: a whole number, a single (7 significant digits) or double
+// (15), a text field trimmed or raw, one bit or the high nibble of a byte, a group of
+// keys, a member count with its members, or 0.
+enum class Out : std::uint8_t { Int, Sgl, Dbl, Text, Raw, Bit, Nibble, Group, Members, Zero };
+
+// One key of the tree: its name, how its value is written, and the slot it comes from
+// (the key's own name unless `slot` is set).
+struct Emit {
+    const char* key;
+    Out out = Out::Int;
+    int width = 0;            // texts: the record field's width; Bit: the bit
+    const char* slot = nullptr;
+    const Emit* sub = nullptr;   // Group: its children; Members: the member keys
+    int subCount = 0;
+};
+
+// The keys the builder writes for each record kind, in tree order. A family whose tree
+// lacks a key or has one more changes its copy of these lists.
+struct TreeKeys {
+    std::vector<Emit> tone5, infoCode, t5code, enc, dtmf, tone2, inf, option, optEx, alias, alert, qcall, status,
+        oneKey, channel, person, zone, scan, cb, sms, fm, gcall, emg, t2dec, toneTip, wander, roma, aprs, aprsLate;
+};
+// The reference family's keys.
+TreeKeys ReferenceTreeKeys();
+
 struct Layout {
     Block head, tone5, tone5Ext, t5code, dtmf, tone2, option, alert, gps, aprs, aprsLate, optEx, alias, contact;
     List infoCode, info, encInfo, inf, qcall, status, oneKeys, channels, persons, zones, scans, cbs, sms, fm, gcall,
         emg, autoRep, t2dec, toneTip, wander, roma;
+    TreeKeys keys;
     void finish();
 };
 
@@ -116,6 +142,7 @@ struct Profile {
     int zoneTrailerFrom = 0;             // one byte per zone in use
     int aesKeysFrom = 0, aesKey64From = 0, rows16From = 0;
     bool signed16 = true;                // s16 fields signed (else 0x8000 and above fail)
+    bool bandFromHead = true;            // the head's band index becomes the band mode
     std::vector<QString> bandTexts;      // the family's band texts, by band index
     Layout layout;
 };

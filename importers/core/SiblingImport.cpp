@@ -96,7 +96,7 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     rs.Model = "VELMO";
     rs.Version = "V100";
     // The family's band index becomes the band mode when this radio knows it.
-    rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
+    rs.Band = static_cast<Integer>(p.bandFromHead && band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
     DelSameMemberAll(*target);
 
     if (modified) std::swap(ws.pre, *scratch);
