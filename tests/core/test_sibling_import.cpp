@@ -555,9 +555,10 @@ TEST_F(MerlonkaOpen, TalkGroupsAsAnEntryList)
     EXPECT_EQ(c.Contacts[1].Valid, 0);
 }
 
-TEST_F(MerlonkaOpen, CallIdAboveSignedRangeSurvivesSaveAndOpen)
+TEST_F(MerlonkaOpen, ImportSurvivesSaveAndOpen)
 {
     ASSERT_TRUE(open(sample(1293)).ok);
+    const auto imported = std::make_unique<Codeplug>(ws->cur);
     const QString path = dir.path() + QStringLiteral("/own.rdt");
     ASSERT_TRUE(rdt::SaveFileData(*ws, path).ok);
     ws = Workspace::create();
@@ -565,6 +566,21 @@ TEST_F(MerlonkaOpen, CallIdAboveSignedRangeSurvivesSaveAndOpen)
     ASSERT_TRUE(rdt::OpenDataFile(*ws, path, true).ok);
     EXPECT_EQ(ws->cur.ChannelDadas[0].Call_ID, 40000);
     EXPECT_EQ(ws->cur.Contacts[0].Name.str(), QStringLiteral("TG1"));
+    EXPECT_EQ(ws->band.BandMode, 3);
+    const Codeplug& c = ws->cur;
+    EXPECT_EQ(c.RadioSettings.Option.Ext_Opt1, 0x81);
+    EXPECT_EQ(c.RadioSettings.Option.Ext_Opt2, 0xF3);
+    EXPECT_EQ(c.RadioSettings.Option.Start_Char.str(), QStringLiteral("Hello"));
+    EXPECT_FLOAT_EQ(c.RadioSettings.Option.VfoScanFreq0, 430.0f);
+    EXPECT_EQ(c.ChannelDadas[4001].Name.str(), QStringLiteral("VFO B"));
+    EXPECT_EQ(c.Zones[2].CH_Count, imported->Zones[2].CH_Count);
+    EXPECT_EQ(c.Scans[1].CHs.Zone_Index[0], 2);
+    EXPECT_EQ(c.RX_Contacts[6].MyFriend, 1);
+    EXPECT_EQ(c.RX_Contacts[0].Remarks.str(), QStringLiteral("Note"));
+    EXPECT_EQ(c.GCall_List[0].G_Name.str(), QStringLiteral("Group list"));
+    EXPECT_DOUBLE_EQ(c.AutoRepFreqs[3], 0.6);
+    EXPECT_EQ(c.Wander_CHs[0].WCName.str(), QStringLiteral("Roam"));
+    EXPECT_EQ(c.RomaZones[0].Name.str(), QStringLiteral("RZ"));
 }
 
 // Everything the user had: current set, snapshot, modified state, band and path.
