@@ -72,6 +72,8 @@ QList<Request> requestsInCode()
                     const auto s = section.match(args);
                     if (!s.hasMatch()) continue;   // the section is not a literal
                     sec = s.captured(1).toUpper();
+                } else if (args.contains('"')) {
+                    continue;   // a function of the same name that takes a text is no lookup
                 }
                 const int line = static_cast<int>(text.left(c.capturedStart()).count('\n')) + 1;
                 for (auto n = number.globalMatch(args); n.hasNext();)
