@@ -107,6 +107,12 @@ TEST_F(AppDb, ValuesAreStoredAsThePhoneAppReadsThem)
     cp.Aprs.DestAdd = QStringLiteral("12345");           // numeric affinity of the misspelt type
     cp.OptionalEx.comVersion = 7;                        // no affinity
     cp.Contacts[0].Name = QStringLiteral("Grüße");
+    cp.EMG_Codes[0] = {0x1234, 0x5678};
+    cp.Zones[2].CH_Count = 3;
+    cp.Zones[2].ZoneName = QStringLiteral("Z3");
+    cp.Aprs.LatiMinInt = 41;
+    cp.Aprs.LongtiMinInt = 42;
+    cp.RadioSettings.OneKey.StatusInformation[1].ID = 77;
 
     const QString db = path("values.db3");
     ASSERT_EQ(ExportCodeplugDb(db, {cp, 0}), std::nullopt);
@@ -119,8 +125,11 @@ TEST_F(AppDb, ValuesAreStoredAsThePhoneAppReadsThem)
               QStringLiteral("integer|text"));
     EXPECT_EQ(sql(db, QStringLiteral("select typeof(comVersion), comVersion from Optional_Ex")), QStringLiteral("integer|7"));
     EXPECT_EQ(sql(db, QStringLiteral("select Name from Contacts where ID=1")), QStringLiteral("Grüße"));
-    // Member rows follow their list in the order of the slots; emg_codes keeps its columns.
-    EXPECT_EQ(sql(db, QStringLiteral("select Code_N, Code_E from emg_codes limit 1")), QStringLiteral("65535|65535"));
+    // Columns that the INSERT names in another order or spelling get their own values.
+    EXPECT_EQ(sql(db, QStringLiteral("select Code_N, Code_E from emg_codes limit 1")), QStringLiteral("4660|22136"));
+    EXPECT_EQ(sql(db, QStringLiteral("select ZoneName, CH_Count from zones where ID=3")), QStringLiteral("Z3|3"));
+    EXPECT_EQ(sql(db, QStringLiteral("select LatiMinInt, LongtiMinInt from APRS_Information")), QStringLiteral("41|42"));
+    EXPECT_EQ(sql(db, QStringLiteral("select ID from StatusInformation limit 1 offset 1")), QStringLiteral("77"));
 }
 
 TEST_F(AppDb, KeyTableComesFromACompactedCopy)
