@@ -3,7 +3,7 @@
 // 500,000 rows of the contact table into an in-memory database and saves it.
 #include "appdb/AppDbExport.h"
 #include "model/Defaults.h"
-#include "tests/common/FullCodeplug.h"
+#include "tests/support/FullCodeplug.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,7 +20,7 @@ struct Fixture {
     Fixture()
     {
         InitAllData(*ws);
-        testdata::FillFullCodeplug(ws->cur);
+        fixtures::FillFullCodeplug(ws->cur);
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
