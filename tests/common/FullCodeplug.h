@@ -292,10 +292,10 @@ inline void FillFullCodeplug(Codeplug& p)
     x.BhtHoldDelay = 1;
     x.SteTime = 1;
     x.HandOpMode = 1;
-    x.ExSet3 = 1;
+    x.AutoPowerOffType = 1;
     x.ExSMSFormat = 1;
     x.AmWorkCH = 1;
-    x.ExSet5 = 1;
+    x.AmSwitch = 1;
     x.DisplayBits = 7;
     x.FmBand = 1;
     p.TalkAlias.SctTxTalkAliasEn = 1;
