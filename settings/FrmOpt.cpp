@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -151,6 +152,11 @@ void FrmOpt::build()
     buttons->addWidget(cancel_);
     buttons->addStretch();
     outer->addLayout(buttons);
+    // As large as the largest page, within the screen; smaller screens scroll.
+    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
+                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
+    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
+    resize(want);
     connect(ok_, &QPushButton::clicked, this, &FrmOpt::onOk);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
