@@ -6,6 +6,7 @@
 #include "shell/Ui.h"
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -392,6 +393,9 @@ bool FrmOpt::eventFilter(QObject* o, QEvent* e)
         if (!tag.isEmpty() && help_.control) help_.control({tag});
         if (auto* le = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, le, &QLineEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
+        // Opening a list's popup or switching windows does not leave the control.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason) return QDialog::eventFilter(o, e);
         if (w == combo_[7]) leaveList(7);
         else if (w == combo_[149]) leaveList(149);
         for (int i = 0; i < FreqBoxCount; ++i)
