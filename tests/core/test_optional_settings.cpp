@@ -12,6 +12,8 @@
 #include "platform/Lang.h"
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include "platform/Paths.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -168,6 +170,34 @@ TEST_F(OptionalSettings, KeyFunctionListsTakeFixedCodes)
     open();
     EXPECT_EQ(l.list[14].valueAt(l.list[14].index), 24);
     EXPECT_EQ(l.list[14].rows[l.list[14].index].text, L(30074));
+}
+
+TEST_F(OptionalSettings, KeyCodesDoNotFollowAMissingText)
+{
+    // A language file without the text of function 12: the master list loses a row, the
+    // codes of the functions after it stay.
+    QTemporaryDir prog, cfg;
+    QDir().mkpath(prog.path() + "/language");
+    QFile src(QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data/language/english.ini")));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    QByteArray text = src.readAll().replace("\n30061=", "\n;30061=");
+    QFile dst(prog.path() + "/language/english.ini");
+    ASSERT_TRUE(dst.open(QIODevice::WriteOnly));
+    dst.write(text);
+    dst.close();
+    paths::setProgramDir(prog.path());
+    paths::setConfigDir(cfg.path());
+    lang::reset();
+    ASSERT_TRUE(L(30061).isEmpty());
+    open();
+    EXPECT_EQ(l.master.count(), KeyCodeCount - 1);
+    const int row = FindComboIndex(l.list[14], L(30062), -1);   // function 13
+    ASSERT_GT(row, 0);
+    ChooseOption(l, w, ws->cur, 14, row);
+    EXPECT_EQ(w.option.KeyFunc[0], 12);
+    paths::setProgramDir({});
+    paths::setConfigDir({});
+    lang::reset();
 }
 
 TEST_F(OptionalSettings, OpenAndCommitChangesNothing)
