@@ -3,6 +3,7 @@
 #include "model/ui/PickerWidgets.h"
 #include "platform/Lang.h"
 #include "platform/Tone.h"
+#include "shell/MainWindow.h"
 #include "shell/Ui.h"
 #include <QComboBox>
 #include <QEvent>
@@ -412,6 +413,19 @@ bool FrmOpt::eventFilter(QObject* o, QEvent* e)
             }
     }
     return QDialog::eventFilter(o, e);
+}
+
+bool OpenOptionalSettings(shell::MainWindow& w)
+{
+    OptHelp help;
+    help.form = [&w](const QString& tag) { w.ShowHelpByForm(tag); };
+    help.control = [&w](const QStringList& tags) { w.ShowHelpByControl(tags); };
+    help.text = [&w](const QString& text) { w.SetQuickHelpText(text); };
+    FrmOpt d(w.state(), &w, help);
+    shell::execModal(d);
+    if (d.result() != QDialog::Accepted) return false;
+    w.ReShow_GridData(ListFM);   // a new FM band moves FM channels into it
+    return true;
 }
 
 } // namespace velmo::settings

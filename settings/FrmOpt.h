@@ -14,6 +14,10 @@ class QPushButton;
 class QTabWidget;
 class QFormLayout;
 
+namespace velmo::shell {
+class MainWindow;
+}
+
 namespace velmo::settings {
 
 // What the dialog asks of the main window's quick-help pane.
@@ -91,5 +95,9 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
+
+// Opens the dialog modally over the main window (settings node N21) with its quick help;
+// true when OK stored the settings.
+bool OpenOptionalSettings(shell::MainWindow& w);
 
 } // namespace velmo::settings
