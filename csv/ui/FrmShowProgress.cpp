@@ -1,0 +1,68 @@
+#include "csv/ui/FrmShowProgress.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace velmo::csv {
+
+FrmShowProgress::FrmShowProgress(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Frm_ShowProgress"));
+    setWindowModality(Qt::ApplicationModal);
+    {
+        auto* lay = new QVBoxLayout(this);
+        label_ = new QLabel;
+        label_->setObjectName(QStringLiteral("Label1"));
+        lay->addWidget(label_);
+        for (int i = 0; i < 2; ++i) {
+            bars_[i] = new QProgressBar;
+            bars_[i]->setObjectName(QStringLiteral("ProgressBar1_%1").arg(i));
+            bars_[i]->setRange(0, 100);
+            bars_[i]->setValue(0);
+            lay->addWidget(bars_[i]);
+        }
+    }
+    bars_[0]->setAccessibleName(tr("Stages"));
+    bars_[1]->setAccessibleName(tr("Current stage"));
+    setMinimumWidth(320);
+}
+
+void FrmShowProgress::showProgress(const QString& text)
+{
+    label_->setText(text);
+    label_->setAccessibleName(text);
+    bars_[0]->setValue(0);
+    bars_[1]->setValue(0);
+    closing_ = false;
+    show();
+    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+    QCoreApplication::processEvents();
+}
+
+void FrmShowProgress::setBar(int bar, int percent)
+{
+    bars_[bar & 1]->setValue(percent);
+    if (bar == 1) QCoreApplication::processEvents();
+}
+
+void FrmShowProgress::closeProgress()
+{
+    closing_ = true;
+    hide();
+}
+
+void FrmShowProgress::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
+}
+
+void FrmShowProgress::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) e->ignore();
+}
+
+} // namespace velmo::csv
