@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velmo::csv {
@@ -61,6 +63,8 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
     scroll->setWidgetResizable(true);
     scroll->setWidget(panel);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     lay->addWidget(scroll, 1);
 
     auto* run = new QPushButton(T(29132));
@@ -89,7 +93,10 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
     connect(run, &QPushButton::clicked, this, &FrmExport::exportRows);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     shell::SetFormFont(this, s_);
-    resize(sizeHint().width(), 600);
+    // All rows when the screen has room for them, else as tall as the screen allows.
+    int height = sizeHint().height() - scroll->sizeHint().height() + panel->sizeHint().height();
+    if (const QScreen* sc = screen()) height = std::min(height, sc->availableGeometry().height() - 60);
+    resize(sizeHint().width(), height);
 }
 
 CsvOptions FrmExport::options() const

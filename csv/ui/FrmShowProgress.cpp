@@ -1,6 +1,7 @@
 #include "csv/ui/FrmShowProgress.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,8 +13,15 @@ FrmShowProgress::FrmShowProgress(QWidget* parent) : QDialog(parent, Qt::Dialog |
 {
     setObjectName(QStringLiteral("Frm_ShowProgress"));
     setWindowModality(Qt::ApplicationModal);
+    // Without a title bar the window draws its own edge.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    outer->addWidget(frame);
     {
-        auto* lay = new QVBoxLayout(this);
+        auto* lay = new QVBoxLayout(frame);
         label_ = new QLabel;
         label_->setObjectName(QStringLiteral("Label1"));
         lay->addWidget(label_);
