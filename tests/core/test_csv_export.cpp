@@ -360,3 +360,16 @@ TEST_F(CsvExportTest, FailuresLeaveFilesAsTheyWere)
     EXPECT_FALSE(lr.listFileWritten);
     EXPECT_EQ(lr.failures.size(), 0u);
 }
+
+TEST_F(CsvExportTest, DefaultFileNamesDropAmpersandsSlashesAndBlanks)
+{
+    EXPECT_EQ(CsvDefaultFileName(CSVChannel), "Channel.CSV");
+    QDir(cfg.path()).mkpath("language");
+    QFile f(cfg.path() + "/language/english.ini");   // the user's copy wins over the shipped one
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[OTHER]\n29112=&Zone / Scan\n");
+    f.close();
+    lang::reset();
+    EXPECT_EQ(CsvDefaultFileName(CSVZone), "ZoneScan.CSV");
+    EXPECT_EQ(CsvFileFilter(CSVZone, false), "Zone / Scan (*.CSV *.csv)");
+}
