@@ -181,4 +181,10 @@ void FrmExport::exportAll()
     accept();
 }
 
+void ShowExportWindow(shell::AppState& s, QWidget* parent)
+{
+    FrmExport d(s, parent);
+    shell::execModal(d);
+}
+
 } // namespace velmo::csv

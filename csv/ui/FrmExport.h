@@ -31,4 +31,7 @@ private:
     std::array<QLineEdit*, CSVListCount> paths_{};
 };
 
+// Tools > Export: the dialog, modal.
+void ShowExportWindow(shell::AppState& s, QWidget* parent);
+
 } // namespace velmo::csv

@@ -37,4 +37,10 @@ void FrmToolMode::onOk()
     accept();
 }
 
+void ShowModeWindow(shell::AppState& s, QWidget* parent)
+{
+    FrmToolMode d(s, parent);
+    shell::execModal(d);
+}
+
 } // namespace velmo::csv

@@ -20,4 +20,7 @@ private:
     QCheckBox* check_ = nullptr;
 };
 
+// Tools > Mode: the dialog, modal.
+void ShowModeWindow(shell::AppState& s, QWidget* parent);
+
 } // namespace velmo::csv

@@ -373,3 +373,11 @@ TEST_F(CsvExportTest, DefaultFileNamesDropAmpersandsSlashesAndBlanks)
     EXPECT_EQ(CsvDefaultFileName(CSVZone), "ZoneScan.CSV");
     EXPECT_EQ(CsvFileFilter(CSVZone, false), "Zone / Scan (*.CSV *.csv)");
 }
+
+TEST_F(CsvExportTest, TextsAreWrittenInTheCodePage)
+{
+    ws->cur.Persons[0].Name = QStringLiteral("中继");
+    const QString path = out.filePath("ids.CSV");
+    ASSERT_FALSE(ExportToFile(ws->cur, CSVRadioID, path, {}, 936).has_value());
+    EXPECT_TRUE(readAll(path).endsWith("\"1\",\"1234567\",\"\xD6\xD0\xBC\xCC\"\r\n"));
+}
