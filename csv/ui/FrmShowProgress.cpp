@@ -33,15 +33,16 @@ FrmShowProgress::FrmShowProgress(QWidget* parent) : QDialog(parent, Qt::Dialog |
             lay->addWidget(bars_[i]);
         }
     }
-    bars_[0]->setAccessibleName(tr("Stages"));
-    bars_[1]->setAccessibleName(tr("Current stage"));
     setMinimumWidth(320);
 }
 
 void FrmShowProgress::showProgress(const QString& text)
 {
     label_->setText(text);
+    // The bars have no label of their own: the window's text names them.
     label_->setAccessibleName(text);
+    bars_[0]->setAccessibleName(text);
+    bars_[1]->setAccessibleName(text);
     bars_[0]->setValue(0);
     bars_[1]->setValue(0);
     closing_ = false;

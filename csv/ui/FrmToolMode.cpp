@@ -32,8 +32,11 @@ FrmToolMode::FrmToolMode(shell::AppState& s, QWidget* parent) : QDialog(parent),
 void FrmToolMode::onOk()
 {
     s_.SameName = CheckToByte(check_->isChecked() ? 1 : 0);
-    if (!shell::writeMySetup(QStringLiteral("SameName"), QString::number(s_.SameName)))
-        shell::ask(this, QMessageBox::Warning, shell::T(29134) + QLatin1Char('\n') + paths::writable(QStringLiteral("language/mysetup.ini")), QMessageBox::Ok);
+    // The value holds for this run even when the file cannot take it.
+    if (!shell::writeMySetup(QStringLiteral("SameName"), QString::number(s_.SameName))) {
+        const QString file = paths::writable(QStringLiteral("language/mysetup.ini"));
+        shell::ask(this, QMessageBox::Warning, shell::T(29134) + QLatin1Char('\n') + file, QMessageBox::Ok);
+    }
     accept();
 }
 
