@@ -4,6 +4,7 @@
 #include "csv/CsvLine.h"
 #include "csv/StagePlan.h"
 #include <QBuffer>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace velmo;
@@ -213,4 +214,32 @@ TEST(StagePlan, BarsRoundHalvesToEven)
     p.Init();
     for (int i = 0; i < StagePlan::MaxStages; ++i) EXPECT_TRUE(p.Add(1));
     EXPECT_FALSE(p.Add(1));
+}
+
+TEST(CsvReader, RandomBytesEndInRecordsAndCells)
+{
+    std::mt19937 rng(20);
+    const char alphabet[] = {'"', ',', '\r', '\n', 'a', ' ', '\0', char(0xD6)};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int n = int(rng() % 400);
+        for (int i = 0; i < n; ++i) bytes += alphabet[rng() % sizeof(alphabet)];
+        QBuffer b;
+        b.setData(bytes);
+        b.open(QIODevice::ReadOnly);
+        CsvLineReader r(b, round % 2 ? 936 : 1252);
+        QString line;
+        qsizetype total = 0;
+        for (auto st = r.next(line); st != CsvLineReader::End; st = r.next(line)) {
+            total += line.size();
+            EXPECT_LE(SplitCsvLine(line, round % CSVListCount).cells.size(), std::size_t(MaxCsvCells));
+            if (st == CsvLineReader::UnclosedQuote) break;
+        }
+        EXPECT_LE(total, bytes.size() * 2) << round;   // every byte read once (a CR may become CR LF)
+        b.seek(0);
+        CsvFieldReader fr(b, 1252);
+        int fields = 0;
+        while (fr.next(line)) ++fields;
+        EXPECT_LE(fields, n + 1);
+    }
 }
