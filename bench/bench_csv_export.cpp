@@ -3,7 +3,7 @@
 #include "csv/Export.h"
 #include "model/Defaults.h"
 #include "platform/CodePage.h"
-#include "tests/common/FullCodeplug.h"
+#include "tests/support/FullCodeplug.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -23,7 +23,7 @@ struct Fixture {
     Fixture()
     {
         InitAllData(*ws);
-        testdata::FillFullCodeplug(ws->cur);
+        fixtures::FillFullCodeplug(ws->cur);
         options.SameName = 1;
         options.InitExt = {1, 1, 1, 1, 1};
     }
