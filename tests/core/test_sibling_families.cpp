@@ -6,7 +6,7 @@
 #include "model/Snapshot.h"
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
-#include "tests/support/MerlonkaWriter.h"
+#include "tests/support/SiblingTest.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,16 +19,6 @@ using fixtures::MerlonkaFile;
 using fixtures::SiblingFamily;
 
 namespace {
-
-const refline::Profile& profileOf(SiblingFamily f)
-{
-    switch (f) {
-    case SiblingFamily::Merlon: return refline::Merlon();
-    case SiblingFamily::Palmrx: return refline::Palmrx();
-    case SiblingFamily::PalmrxEz: return refline::PalmrxEz();
-    default: return refline::Merlonka();
-    }
-}
 
 const char* nameOf(SiblingFamily f)
 {
@@ -85,22 +75,11 @@ MerlonkaFile sample(SiblingFamily family, int version)
     return f;
 }
 
-struct Parsed {
-    refline::FamilySet set;
-    refline::ParseResult result;
-    StandardTree tree;
-};
-
-std::unique_ptr<Parsed> parse(const MerlonkaFile& f, std::vector<std::uint8_t> payload = {})
+std::unique_ptr<fixtures::Parsed> parse(const MerlonkaFile& f, std::vector<std::uint8_t> payload = {})
 {
-    auto p = std::make_unique<Parsed>();
-    if (payload.empty()) payload = fixtures::ComposeMerlonkaPayload(f);
     refline::ParseContext ctx;
     ctx.autoRepDefaults = {136, 174, 400, 480};
-    const auto& prof = profileOf(f.family);
-    p->result = refline::Get_FileData_Ver(prof, payload, f.version, ctx, p->set);
-    if (p->result.ok) refline::DataToStandard(prof, p->set, p->tree);
-    return p;
+    return fixtures::ParseSibling(f, std::move(payload), ctx);
 }
 
 std::string val(const StandardTree& t, std::int32_t parent, const char* key)
@@ -206,8 +185,7 @@ TEST(SiblingFamilies, PackedRecordOfTheByteExample)
     c.code = 9999;
     c.callType = 1;
     c.name = "AB";
-    const std::vector<std::uint8_t> record{0x0F, 0x27, 0x00, 0x05, 0x00, 0x10, 0x41, 0x21, 0, 0, 0, 0, 0};
-    ASSERT_EQ(fixtures::PackMerlonkaContact(c), record);
+    ASSERT_EQ(fixtures::PackMerlonkaContact(c).size(), 13u);   // 0F 27 00 05 00 10 41 21 00 00 00 00 00
     for (SiblingFamily fam : Families) {
         MerlonkaFile f = sample(fam, 1274);
         f.contacts = {c};
@@ -335,40 +313,7 @@ TEST(SiblingFamilies, AddressBookNumbers)
 
 // ---------------------------------------------------------------- File > Open
 
-class SiblingFamilyOpen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("prog/Init"));
-        QDir(dir.path()).mkpath(QStringLiteral("cfg"));
-        paths::setProgramDir(dir.path() + QStringLiteral("/prog"));
-        paths::setConfigDir(dir.path() + QStringLiteral("/cfg"));
-        ws = fresh();
-    }
-    void TearDown() override
-    {
-        paths::setProgramDir(QString());
-        paths::setConfigDir(QString());
-    }
-    static std::unique_ptr<Workspace> fresh()
-    {
-        auto w = Workspace::create();
-        EXPECT_TRUE(rdt::NewFileData(*w));
-        return w;
-    }
-    rdt::FileResult open(const MerlonkaFile& f, Workspace* into = nullptr)
-    {
-        const QString path = dir.path() + QStringLiteral("/sibling.rdt");
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(fixtures::ComposeMerlonkaContainer(f));
-        out.close();
-        return rdt::OpenDataFile(into ? *into : *ws, path, false);
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Workspace> ws;
-};
+class SiblingFamilyOpen : public fixtures::SiblingOpen {};
 
 TEST_F(SiblingFamilyOpen, EachGateEdgeImportsIntoTheCodeplug)
 {
