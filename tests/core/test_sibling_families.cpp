@@ -133,6 +133,16 @@ TEST(SiblingFamilies, EveryGateEdgeParsesToItsEndAndNotOneByteMore)
             f.extraBytes = 1;
             EXPECT_FALSE(parse(f)->result.ok) << nameOf(fam) << " V" << v;
         }
+    // From V1253 an edition byte other than 1 gives the talk groups as an entry list.
+    for (SiblingFamily fam : Families) {
+        MerlonkaFile f = sample(fam, 1253);
+        f.edition = 0;
+        const auto p = parse(f);
+        ASSERT_TRUE(p->result.ok) << nameOf(fam) << " " << p->result.error;
+        EXPECT_EQ(p->set.talkGroups[2].Code, 9003);
+        EXPECT_EQ(p->set.talkGroups[2].Name.str(), QStringLiteral("TG3"));
+        EXPECT_EQ(p->set.talkGroups[3].Valid, 0);
+    }
 }
 
 TEST(SiblingFamilies, BlockLengthsAtTheGates)
