@@ -100,7 +100,7 @@ FileOutcome outcome(const rdt::FileResult& r)
     if (o.message.isEmpty() && !r.ok) o.message = lang::other(rdt::TextFileError);
     QStringList d;
     if (!r.detail.isEmpty()) d << r.detail;
-    d << r.replacedTexts;
+    d << r.replacedTexts << r.damage;
     o.detail = d.join(QLatin1Char('\n'));
     return o;
 }
