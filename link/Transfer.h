@@ -26,10 +26,13 @@ struct TransferHooks {
 };
 
 // A message for the user: a language text (section OTHER) or, with key 0, a literal.
+// A key with a text: the language text, and the text (the system's reason) below it.
 struct TransferMessage {
     int key = 0;
     QString text;
 };
+
+QString TransferMessageText(const TransferMessage& m);
 
 enum class CommState : int { Idle = 0, Program = 1, Model = 2, Blocks = 3, Writing = 4, EndFailed = 68, EndOk = 69 };
 
@@ -57,6 +60,7 @@ public:
     Step onBytes(const std::uint8_t* data, std::size_t n);
     Step onTimeout();                                     // nothing (more) arrived in time
     Step onSendFailed();                                  // the port refused the frame
+    Step onPortLost(const QString& reason);               // the device hung up or failed
 
     // After the port was closed: decodes a read into the codeplug and sets the messages.
     void finish();

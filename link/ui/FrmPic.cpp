@@ -184,7 +184,7 @@ QString LinkMessagesText(const std::vector<TransferMessage>& messages, std::init
     QStringList out;
     for (const auto& m : messages) {
         if (std::find(skip.begin(), skip.end(), m.key) != skip.end()) continue;
-        out << (m.key ? other(m.key) : m.text);
+        out << TransferMessageText(m);
     }
     return out.join(QLatin1Char('\n'));
 }

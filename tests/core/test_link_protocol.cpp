@@ -288,7 +288,8 @@ TEST_F(TransferMachine, WriteWhoseImageCannotBeBuiltSendsEndAndFails)
         t.finish();
         std::vector<int> keys;
         for (const auto& m : t.messages()) keys.push_back(m.key);
-        EXPECT_EQ(keys, (std::vector<int>{0, 2007, 99005})) << answered;
+        // Unanswered, the end frame says so itself; answered, the write failed (2007, 99005).
+        EXPECT_EQ(keys, (answered ? std::vector<int>{0, 2007, 99005} : std::vector<int>{0, 99017})) << answered;
         EXPECT_EQ(t.messages()[0].text, QStringLiteral("SetCommDataByChannelError"));
     }
     ws_->cur.ChannelDadas[3] = CHData{};
