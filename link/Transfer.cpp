@@ -346,13 +346,13 @@ void CommTransfer::finish()
     GetBandFreLimits(ws_.band);
     ws_.NewFileFlag = true;
     ws_.CurFilePath = QStringLiteral("new.rdt");
-    if (hooks_.takeSnapshot) hooks_.takeSnapshot(ws_);
-    else GetCurAllData(ws_);
+    const bool snapshot = hooks_.takeSnapshot ? hooks_.takeSnapshot(ws_) : GetCurAllData(ws_);
     if (log_ && log_->enabled()) {
         const QString e = log_->Save_Log();
         if (!e.isEmpty()) messages_.push_back({0, e});
     }
     message(2004);
+    if (!snapshot) message(99144);
 }
 
 } // namespace velmo

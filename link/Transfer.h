@@ -21,8 +21,9 @@ struct TransferHooks {
     std::function<std::optional<QString>()> askPassword;   // nullopt = Cancel
     // Name for a used channel read without one (the first free default channel name).
     std::function<QString(const Codeplug&, int index)> defaultChannelName;
-    // Takes the snapshot after a successful read; GetCurAllData when unset.
-    std::function<void(Workspace&)> takeSnapshot;
+    // Takes the snapshot after a successful read; GetCurAllData when unset. False when
+    // it could not be taken (the codeplug then counts as modified: text 99144).
+    std::function<bool(Workspace&)> takeSnapshot;
 };
 
 // A message for the user: a language text (section OTHER) or, with key 0, a literal.

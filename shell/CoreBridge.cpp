@@ -69,9 +69,9 @@ ListOpContext ctx(AppState& s)
 }
 } // namespace
 
-void InitAllData(AppState& s)
+bool InitAllData(AppState& s)
 {
-    velmo::InitAllData(*s.ws, s.initHooks);
+    return velmo::InitAllData(*s.ws, s.initHooks);
 }
 
 void InitLocalInfo(AppState& s)

@@ -652,8 +652,9 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e)
 
 void MainWindow::NewFileData()
 {
-    core::InitAllData(s_);
+    const bool snapshot = core::InitAllData(s_);
     ShowListByData();
+    if (!snapshot) ask(this, QMessageBox::Warning, T(99144), QMessageBox::Ok);
 }
 
 void MainWindow::cmdNew()

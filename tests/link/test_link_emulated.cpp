@@ -246,6 +246,15 @@ TEST_F(LinkTest, RadioUnpluggedMidTransferEndsAtOnceWithTheReason)
     EXPECT_FALSE(port.isOpen());
 }
 
+// A read whose snapshot cannot be taken keeps what it read and says that it counts as changed.
+TEST_F(LinkTest, ReadWhoseSnapshotFailsSaysSo)
+{
+    TransferHooks hooks;
+    hooks.takeSnapshot = [](Workspace&) { return false; };
+    EXPECT_TRUE(run(CommKind::Read, hooks));
+    EXPECT_EQ(keys(), (std::vector<int>{2004, 99144}));
+}
+
 // A factory-fresh radio reads as an empty codeplug: no talk group, contact, message or
 // address-book entry, and no record slot beyond the fixed ranges is fetched.
 TEST_F(LinkTest, FactoryFreshRadioReadsAsEmpty)

@@ -944,3 +944,56 @@ TEST_F(ShellTest, SaveDialogAddsTheExtensionBeforeItsOverwriteQuestion)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ save offer, companions, service code
+
+TEST_F(ShellTest, CancelInTheSaveOfferEndsNewAndInitialization)
+{
+    auto w = start();
+    for (const char* command : {"mnuFileNew", "MnuSetInit"}) {
+        SCOPED_TRACE(command);
+        state.ws->cur.ChannelDadas[30] = state.ws->cur.ChannelDadas[0];
+        state.ws->cur.ChannelDadas[30].Valid = 1;
+        ASSERT_TRUE(core::IsCurDataChanged(state));
+        asked.clear();
+        answers = {QMessageBox::Cancel};
+        w->action(command)->trigger();
+        EXPECT_EQ(asked, QStringList{lang::GetLangFileStr("MSG", 9001)});
+        EXPECT_EQ(state.ws->cur.ChannelDadas[30].Valid, 1);
+        EXPECT_TRUE(core::IsCurDataChanged(state));
+    }
+}
+
+TEST_F(ShellTest, NewCodeplugWhoseSnapshotFailsSaysItCountsAsChanged)
+{
+    auto w = start();
+    state.initHooks.takeSnapshot = [](Workspace&) { return false; };
+    asked.clear();
+    answers = {QMessageBox::Ok};   // the new-codeplug warning
+    w->action("mnuFileNew")->trigger();
+    EXPECT_EQ(asked, (QStringList{lang::other(99112), lang::other(99144)}));
+}
+
+TEST_F(ShellTest, MissingCompanionProgramIsNamed)
+{
+    auto w = start();
+    asked.clear();
+    w->action("MnuToolRec")->trigger();
+    EXPECT_EQ(asked, QStringList{lang::other(99130).arg(prog.path() + "/Record/RORivari")});
+}
+
+TEST_F(ShellTest, ServiceCodeFromMySetupOpensTheMaintenanceEntry)
+{
+    QDir().mkpath(cfg.path() + "/language");
+    writeProgFile("language/mysetup.ini", "[language]\r\nServiceCode=7731*\r\n");
+    auto w = start();
+    EXPECT_EQ(state.ServiceCode, "7731*");
+    FrmModel d(state, w.get());
+    d.codeEdit()->setText("946#");   // the built-in code no longer opens it
+    d.checkCode();
+    EXPECT_FALSE(state.ServiceModeOn);
+    d.codeEdit()->setText("7731*");
+    d.checkCode();
+    EXPECT_TRUE(state.ServiceModeOn);
+    EXPECT_EQ(d.bandList()->itemText(9), "Maintenance Mode:000014");
+}
