@@ -448,6 +448,89 @@ TEST_F(ShellTest, PopupEnableTable)
     EXPECT_EQ(en(ListAM, 101), "1000000");
 }
 
+// Every list kind from one table: row 1 in use with the kind's clipboard filled, then
+// not in use with every clipboard empty. Entries: Copy Cut Paste Insert Delete Up Down.
+TEST_F(ShellTest, PopupEnableTableOfEveryKind)
+{
+    auto w = start();
+    Codeplug& c = state.ws->cur;
+    auto en = [&](int kind, int row) {
+        w->SetListEditMenu(kind, row);
+        QString s;
+        for (int i = 0; i < LECount; ++i) s += w->listEditAction(static_cast<ListEditEntry>(i))->isEnabled() ? '1' : '0';
+        return s;
+    };
+    auto use = [&](int kind, Integer v) {
+        switch (kind) {
+        case ListChannel: c.ChannelDadas[0].Valid = v; break;
+        case ListRadioID: c.Persons[0].Valid = v; break;
+        case ListZone: c.Zones[0].Valid = v; break;
+        case ListScan: c.Scans[0].Valid = v; break;
+        case ListAnalogAddressBook: c.CBs[0].Valid = v; break;
+        case ListTalkGroup:
+            // Two group calls, so the first is not the only one.
+            for (int i : {0, 1}) {
+                c.Contacts[i].Valid = v;
+                c.Contacts[i].Call_Type = 1;
+            }
+            break;
+        case ListRoamingZone: c.RomaZones[0].Valid = v; break;
+        case ListCallLog: c.CallLogs3[0].Valid = v; break;
+        case ListAM: c.AMDadas[0].Valid = v; break;
+        case ListSMSBox1: c.SMSBox1[0].Valid = v; break;
+        case ListSMSBox2: c.SMSBox2[0].Valid = v; break;
+        case ListPrefabricatedSMS: c.PreSMSs[0].Valid = v; break;
+        case ListFM: c.FMDadas[0].Valid = v; break;
+        case ListRecord: c.RecordInfos[0].Valid = v; break;
+        case ListReceiveGroupCallList: c.GCall_List[0].Valid = v; break;
+        case ListDigitalContact: c.RX_Contacts[0].Valid = v; break;
+        case ListRoamingChannel: c.Wander_CHs[0].Valid = v; break;
+        default: break;   // encryption codes, AES keys, offsets: no used flag
+        }
+    };
+    struct Case {
+        int kind;
+        const char* inUse;   // in use, clipboard of the kind filled
+        const char* free;    // not in use, clipboards empty
+    };
+    const Case cases[] = {
+        {ListChannel, "1111111", "1001011"},
+        {ListRadioID, "0000100", "0000000"},
+        {ListZone, "1110100", "1000000"},
+        {ListScan, "1110100", "1000000"},
+        {ListAnalogAddressBook, "0000100", "0000000"},
+        {ListTalkGroup, "0001111", "0001011"},
+        {ListRoamingZone, "0000000", "0000000"},
+        {ListEncryptionCode, "0000000", "0000000"},
+        {ListCallLog, "0000100", "0000000"},
+        {ListAM, "1110100", "1000000"},
+        {ListSMSBox1, "0100100", "0000000"},
+        {ListSMSBox2, "0000100", "0000000"},
+        {ListPrefabricatedSMS, "1110100", "1000000"},
+        {ListFM, "1110100", "1000000"},
+        {ListRecord, "0000100", "0000000"},
+        {ListReceiveGroupCallList, "1110100", "1000000"},
+        {LISTAESEncryptionCode, "0000000", "0000000"},
+        {ListDigitalContact, "0000100", "0000000"},
+        {ListAutoRepeaterOffsetFrequency, "0000000", "0000000"},
+        {ListRoamingChannel, "1110100", "1100100"},
+    };
+    ASSERT_EQ(std::size(cases), std::size_t(ListKindCount));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        state.ws->ClipHasData.fill(false);
+        state.ws->ClipHasData[static_cast<std::size_t>(k.kind)] = true;
+        use(k.kind, 1);
+        EXPECT_EQ(en(k.kind, 1), k.inUse);
+        state.ws->ClipHasData.fill(false);
+        use(k.kind, 0);
+        EXPECT_EQ(en(k.kind, 1), k.free);
+    }
+    // The three message grids share one clipboard: a copied message box entry can be pasted.
+    state.ws->ClipHasData[ListSMSBox1] = true;
+    EXPECT_EQ(en(ListPrefabricatedSMS, 1), "1010000");
+}
+
 TEST_F(ShellTest, ListEditCommandsThroughThePopup)
 {
     auto w = start();
