@@ -414,6 +414,149 @@ TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
     EXPECT_EQ(ch->cellText(10, 8), "TEN");
 }
 
+// The cells the grids show for a known codeplug, one record in every list kind, against
+// the texts the grid rows are made of (row and column as the grid numbers them).
+TEST_F(ShellTest, GridCellsOfEveryKind)
+{
+    auto w = start();
+    Codeplug& c = state.ws->cur;
+    CHData& ch = c.ChannelDadas[0];
+    ch.Valid = 1;
+    ch.RX_Fre = 438.5;
+    ch.Dup = 2;
+    ch.Offset_Fre = 7.6;
+    ch.Type = 1;
+    ch.Power = 2;
+    ch.Name.set("Rep A");
+    c.Persons[1].Valid = 1;
+    c.Persons[1].Code = 2620001;
+    c.Persons[1].Name.set("Me");
+    ZoneData& z = c.Zones[0];
+    z.Valid = 1;
+    z.ZoneName.set("Home");
+    z.CH_Count = 1;
+    z.CH_Index[0] = 0;
+    z.CurWorkCH = 0;
+    z.CurWorkCH_Sub = 0;
+    ScanListData& sc = c.Scans[0];
+    sc.Valid = 1;
+    sc.Name.set("Scan");
+    sc.CHs.CH_Count = 2;
+    sc.ScanSet.Scn_Mode = 1;
+    sc.ScanSet.Scn_PriorityCH1 = 2;   // channel record 0
+    sc.ScanSet.Scn_PriorityCH2 = 1;
+    sc.ScanSet.Scn_LookBackTimeA = 15;
+    sc.ScanSet.Scn_DwellTime = 0;
+    c.CBs[0].Valid = 1;
+    c.CBs[0].CallID.set("12345");
+    c.CBs[0].Num = 3;
+    c.CBs[0].CBName.set("Club");
+    for (int i : {0, 1}) {
+        ContactData& t = c.Contacts[i];
+        t.Valid = 1;
+        t.Code = 9 + i;
+        t.Call_Type = 1;
+        t.Ring = 1;
+        t.Name.set(i ? "TG10" : "TG9");
+        t.City.set("Town");
+    }
+    c.RomaZones[0].Valid = 1;
+    c.RomaZones[0].Name.set("Roam");
+    c.RomaZones[0].RomaCH_Count = 2;
+    c.EMG_Codes[0].Code_N = 0x12AB;
+    CallLogData& log = c.CallLogs3[0];
+    log.Valid = 1;
+    log.CallNumber = 77;
+    log.LogYear = 2021;
+    log.LogMonth = 3;
+    log.LogDay = 5;
+    log.LogHour = 9;
+    log.LogMinute = 7;
+    log.LogSecond = 1;
+    log.LogDuration = 3725;
+    c.AMDadas[0].Valid = 1;
+    c.AMDadas[0].RxFre = 118.1;
+    c.AMDadas[0].Scan = 1;
+    c.AMDadas[0].Name.set("Tower");
+    SMSData& inbox = c.SMSBox1[0];
+    inbox.Valid = 1;
+    inbox.Code = 1234;
+    inbox.Readed = 1;
+    inbox.Attr = 0;
+    inbox.Context.set("Hi\r\nthere");
+    SMSData& sent = c.SMSBox2[0];
+    sent.Valid = 1;
+    sent.Code = 55;
+    sent.Attr = 1;
+    sent.Context.set("Sent");
+    c.PreSMSs[0].Valid = 1;
+    c.PreSMSs[0].Code = 3;
+    c.PreSMSs[0].Attr = 0;
+    c.PreSMSs[0].Context.set("Ready");
+    c.FMDadas[0].Valid = 1;
+    c.FMDadas[0].RxFre = 88;
+    c.FMDadas[0].Scan = 0;
+    GCallData& g = c.GCall_List[0];
+    g.Valid = 1;
+    g.G_Name.set("Rx");
+    g.G_Count = 2;
+    g.G_Call[0] = 0;
+    g.G_Call[1] = 1;
+    c.EMG_Code32s[0].key_id = 0;
+    c.EMG_Code32s[1].key_id = 2;
+    ContactData& op = c.RX_Contacts[0];
+    op.Valid = 1;
+    op.Code = 2620002;
+    op.Ring = 2;
+    op.MyFriend = 1;
+    op.Name.set("Op");
+    c.AutoRepFreqs[0] = 0.6;
+    WanderCHData& wc = c.Wander_CHs[0];
+    wc.Valid = 1;
+    wc.RX_Freq = 438.5;
+    wc.TX_Freq = 430.9;
+    wc.CC = 15;
+    wc.Slot = 1;
+    wc.WCName.set("W1");
+    w->ShowListByData();
+
+    struct Cell {
+        int kind, row, col;
+        QString text;
+    };
+    auto T = [](int key) { return lang::other(key); };
+    const Cell cells[] = {
+        {ListChannel, 1, 1, "438.50000"}, {ListChannel, 1, 2, "430.90000"}, {ListChannel, 1, 3, T(10054)},
+        {ListChannel, 1, 4, T(10059)}, {ListChannel, 1, 8, "Rep A"},
+        {ListRadioID, 2, 1, "2620001"}, {ListRadioID, 2, 2, ""}, {ListRadioID, 2, 3, "Me"}, {ListRadioID, 1, 1, ""},
+        {ListZone, 1, 3, "Home"}, {ListZone, 1, 4, "1"}, {ListZone, 1, 5, "Rep A"}, {ListZone, 1, 6, "Rep A"},
+        {ListScan, 1, 1, "Scan"}, {ListScan, 1, 2, "2"}, {ListScan, 1, 3, T(2431)}, {ListScan, 1, 4, "Rep A"},
+        {ListScan, 1, 5, T(10320)}, {ListScan, 1, 6, "1.5"}, {ListScan, 1, 9, "0.0"},
+        {ListAnalogAddressBook, 1, 1, "123"}, {ListAnalogAddressBook, 1, 2, "Club"},
+        {ListTalkGroup, 1, 1, "9"}, {ListTalkGroup, 1, 2, T(10554)}, {ListTalkGroup, 1, 3, "TG9"},
+        {ListTalkGroup, 1, 4, "Town"}, {ListTalkGroup, 1, 5, T(10551)},
+        {ListRoamingZone, 1, 1, "Roam"}, {ListRoamingZone, 1, 2, "2"},
+        {ListEncryptionCode, 1, 1, "12AB"},
+        {ListCallLog, 1, 1, "77"}, {ListCallLog, 1, 2, "2021-03-05 09:07:01"}, {ListCallLog, 1, 3, "01:02:05"},
+        {ListAM, 1, 1, "118.10000"}, {ListAM, 1, 2, T(11351)}, {ListAM, 1, 3, "Tower"},
+        {ListSMSBox1, 1, 1, "1234"}, {ListSMSBox1, 1, 2, T(11051)}, {ListSMSBox1, 1, 3, T(11052)},
+        {ListSMSBox1, 1, 4, "Hi|there"},
+        {ListSMSBox2, 1, 1, "55"}, {ListSMSBox2, 1, 2, ""}, {ListSMSBox2, 1, 3, T(11151)}, {ListSMSBox2, 1, 4, "Sent"},
+        {ListPrefabricatedSMS, 1, 1, "3"}, {ListPrefabricatedSMS, 1, 3, T(11250)}, {ListPrefabricatedSMS, 1, 4, "Ready"},
+        {ListFM, 1, 1, "88.00"}, {ListFM, 1, 2, T(11350)},
+        {ListReceiveGroupCallList, 1, 1, "Rx"}, {ListReceiveGroupCallList, 1, 2, "2"},
+        {ListReceiveGroupCallList, 1, 3, "TG9|TG10"},
+        {LISTAESEncryptionCode, 1, 1, T(39006)}, {LISTAESEncryptionCode, 2, 1, "2"},
+        {ListDigitalContact, 1, 1, "2620002"}, {ListDigitalContact, 1, 2, T(20558)}, {ListDigitalContact, 1, 3, "Op"},
+        {ListAutoRepeaterOffsetFrequency, 1, 1, "600.00 KHz"}, {ListAutoRepeaterOffsetFrequency, 2, 1, ""},
+        {ListRoamingChannel, 1, 1, "438.50000"}, {ListRoamingChannel, 1, 2, "430.90000"},
+        {ListRoamingChannel, 1, 3, "15"}, {ListRoamingChannel, 1, 4, T(11911)}, {ListRoamingChannel, 1, 5, "W1"},
+    };
+    for (const Cell& e : cells)
+        EXPECT_EQ(w->model(e.kind)->cellText(e.row, e.col), e.text) << "kind " << e.kind << " row " << e.row << " column " << e.col;
+    EXPECT_EQ(w->model(ListRecord)->cellText(1, 1), "");
+}
+
 TEST_F(ShellTest, PopupEnableTable)
 {
     writeProgFile("CountryData.ini", "Soft_Global\r\n");
