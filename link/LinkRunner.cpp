@@ -64,7 +64,8 @@ void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& op
             port.purge();
             const Bytes& f = *step.frame;
             if (port.write(f.data(), f.size()) != f.size()) {
-                step = t.onSendFailed();
+                const QString lost = port.lostReason();
+                step = lost.isEmpty() ? t.onSendFailed() : t.onPortLost(lost);
                 continue;
             }
             deadline = deadlineFor(t.expectLen());

@@ -67,7 +67,10 @@ std::size_t QtSerialPort::write(const std::uint8_t* data, std::size_t n)
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) break;
+        if (w < 0 && errno != EAGAIN) {
+            lost_ = QStringLiteral("%1: %2").arg(port_->portName(), QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        }
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, 300) <= 0) break;
     }
