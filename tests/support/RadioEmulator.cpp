@@ -1,4 +1,4 @@
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "model/Records.h"
 #include <cerrno>
 #include <chrono>
