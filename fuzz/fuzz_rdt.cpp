@@ -1,11 +1,14 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
-// payload reader of every stream version and the packed-contact unpackers.
+// payload reader of every stream version, the packed-contact unpackers and the sibling
+// import (parser, tree builder and converter of the reference family).
 //
 // The main build makes it when clang with libFuzzer is at hand (a separate build of the
 // core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
 // briefly as the test FuzzRdt on the seeds in fuzz/seeds. A longer run by hand:
 //   <build>/fuzz/fuzz_rdt -max_total_time=3600 -rss_limit_mb=4096 <build>/fuzz-corpus fuzz/seeds
 // The first byte of an input picks the reader (top two bits) and the stream version.
+#include "importers/core/RefLine.h"
+#include "importers/core/TreeConvert.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
@@ -23,9 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int version = 1000 + data[0] % 41;
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
     switch (data[0] >> 6) {
-    case 0:
-    case 1: {
+    case 0: {
         rdt::Get_FileData_Ver(rest, version, *set);
+        break;
+    }
+    case 1: {
+        // A sibling payload of container version 1231-1293.
+        static auto* family = new importers::refline::FamilySet();
+        static auto* tree = new importers::StandardTree();
+        const auto& p = importers::refline::Merlonka();
+        if (importers::refline::Get_FileData_Ver(p, rest, 1231 + data[0] % 63, {}, *family).ok) {
+            importers::refline::DataToStandard(p, *family, *tree);
+            try {
+                importers::DataFromStandard(*tree, QStringLiteral("VELMO"), *set);
+            } catch (const importers::ConvertError&) {
+            }
+        }
         break;
     }
     case 2: {
