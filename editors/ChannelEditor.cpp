@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velmo::editors {
@@ -120,6 +123,16 @@ FrmXCH::FrmXCH(const EditorContext& ctx, QWidget* parent) : RecordEditor(ctx, Li
     setObjectName(QStringLiteral("Frm_X_CH"));
     build();
     load();
+    // The content's size is known once the texts are in: show it whole where the screen
+    // allows, scrolled where it does not.
+    QScrollArea* scroll = findChild<QScrollArea*>();
+    // Size hints cached before the texts were set.
+    for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) w->updateGeometry();
+    for (QLayout* l : scroll->widget()->findChildren<QLayout*>()) l->invalidate();
+    const QSize want = scroll->widget()->sizeHint() + QSize(scroll->verticalScrollBar()->sizeHint().width() + 4, 4);
+    QSize room = want;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) room = s->availableGeometry().size() - QSize(40, 140);
+    scroll->setMinimumSize(want.boundedTo(room));
     fitToScreen();
 }
 
@@ -163,6 +176,7 @@ void FrmXCH::build()
         text1_[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         label1_[i]->setBuddy(text1_[i]);
         setupTextBox(text1_[i], i < 2 ? KeyFilter::Decimal : KeyFilter::SignedDigits, i < 2 ? 9 : 5);
+        text1_[i]->setMinimumWidth(text1_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000.000000")) + 12);
         setHelpTag(text1_[i], QLatin1String(freqTags[i]));
         freq->addWidget(label1_[i], 0, 2 * i, Qt::AlignRight);
         freq->addWidget(text1_[i], 0, 2 * i + 1);
@@ -282,7 +296,6 @@ void FrmXCH::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumSize(content->sizeHint() + QSize(24, 4));
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(scroll, 1);

@@ -1,6 +1,8 @@
 #include "editors/ContactPicker.h"
 #include "platform/Lang.h"
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,7 +36,9 @@ FrmContactSel::FrmContactSel(const Codeplug& cp, bool withNone, const ContactCho
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(grid_);
-    resize(1187, 587);   // 17820 by 8805 twips
+    QSize size(1187, 587);   // 17820 by 8805 twips
+    if (const QScreen* s = QGuiApplication::primaryScreen()) size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c) { currentChanged(r, c); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { chooseCurrent(); });
