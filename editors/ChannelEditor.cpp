@@ -96,6 +96,38 @@ void checkField(CHData& c, int i, F f)
     }
 }
 
+// The combos that store their row position as it is, one description for showing and
+// for storing.
+template <class F>
+bool positionField(CHData& c, int i, F f)
+{
+    switch (i) {
+    case 0: f(c.Type); return true;
+    case 1: f(c.Power); return true;
+    case 2: f(c.WN); return true;
+    case 3: f(c.Dec_Type); return true;
+    case 4: f(c.Enc_Type); return true;
+    case 7: f(c.RepLock); return true;
+    case 9: f(c.RPGA); return true;
+    case 13: f(c.Ptt_ID); return true;
+    case 14: f(c.CC); return true;
+    case 15: f(c.Slot); return true;
+    case 18: f(c.NormalEmgCode); return true;
+    case 21: f(c.AprsUpDate); return true;
+    case 22: f(c.DigiAprsUpDate); return true;
+    case 23: f(c.AprsUpKind); return true;
+    case 24: f(c.DigiAprsUpNum); return true;
+    case 26: f(c.DisturFreq); return true;
+    case 27: f(c.DisturE); return true;
+    case 29: f(c.roam_forbid); return true;
+    case 31: f(c.EMG_Kind); return true;
+    case 32: f(c.mul_emg); return true;
+    case 33: f(c.random_emg); return true;
+    case 34: f(c.msg_rec); return true;
+    default: return false;
+    }
+}
+
 QStringList keyTexts(std::initializer_list<int> keys)
 {
     QStringList r;
@@ -474,44 +506,25 @@ void FrmXCH::showRecord()
 
     showPos(combos_[0], edit_.Type);
     applyType(pos(0), false);
-    showPos(combos_[7], edit_.RepLock);
-    showPos(combos_[1], edit_.Power);
-    showPos(combos_[2], edit_.WN);
-    showPos(combos_[3], edit_.Dec_Type);
+    // The plain position combos (the TX-permit list is the one of the type just shown).
+    for (auto& [i, c] : combos_)
+        if (i != 0) positionField(edit_, i, [this, c = c](auto v) { showPos(c, int(v)); });
     showPos(codes_[0], edit_.Dec_CTCSS);
     showPos(codes_[2], edit_.Dec_DCS);
-    showPos(combos_[4], edit_.Enc_Type);
     showPos(codes_[1], edit_.Enc_CTCSS);
     showPos(codes_[3], edit_.Enc_DCS);
     showToneCombos();
     showContact(ContactOfChannel(cp(), edit_.Call_ID));
     showText(combos_[6], GetPersonName(cp(), edit_.Own_ID));
     squelchSource_ = edit_.SQLCON >= 0 && edit_.SQLCON < 5 ? edit_.SQLCON : 0;
-    showPos(combos_[9], edit_.RPGA);
     showText(combos_[10], QString::number(edit_.DTMFCode + 1));
     showText(combos_[11], QString::number(edit_.RPGRCODE_2T + 1));
     showText(combos_[12], QString::number(edit_.RPGRCODE_5T + 1));
-    showPos(combos_[13], edit_.Ptt_ID);
-    showPos(combos_[14], edit_.CC);
-    showPos(combos_[15], edit_.Slot);
     showText(combos_[16], GetScanName(cp(), edit_.ScanList));
     showText(combos_[17], GetGCallNameByNo(cp(), edit_.GroupID));
-    showPos(combos_[18], edit_.NormalEmgCode);
     const QString aes = edit_.EMG_Key >= 0 && edit_.EMG_Key < aesTexts_.size() ? aesTexts_[edit_.EMG_Key] : aesTexts_[0];
     showText(combos_[19], aes);
-    showPos(combos_[21], edit_.AprsUpDate);
-    showPos(combos_[22], edit_.DigiAprsUpDate);
-    showPos(combos_[23], edit_.AprsUpKind);
-    showPos(combos_[24], edit_.DigiAprsUpNum);
     showText(combos_[25], GetRomaZoneName(cp(), edit_.CurRoamZone, T(20050)));
-    showPos(combos_[26], edit_.DisturFreq);
-    showPos(combos_[27], edit_.DisturE);
-    showPos(combos_[28], edit_.tx_int);
-    showPos(combos_[29], edit_.roam_forbid);
-    showPos(combos_[31], edit_.EMG_Kind);
-    showPos(combos_[32], edit_.mul_emg);
-    showPos(combos_[33], edit_.random_emg);
-    showPos(combos_[34], edit_.msg_rec);
     auto tone5 = [&](Byte v) { return v < tone5Texts_.size() ? tone5Texts_[v] : tone5Texts_[0]; };
     showText(combos_[35], tone5(edit_.Ext2));   // Tone5Bot
     showText(combos_[36], tone5(edit_.Ext3));   // Tone5Eot
@@ -631,32 +644,25 @@ void FrmXCH::comboChanged(int i)
         return Integer(IsNumericText(t, &v) ? int(v) - minus : 0);
     };
     CHData& c = edit_;
+    positionField(c, i, [p](auto& v) { v = std::remove_reference_t<decltype(v)>(p); });
     switch (i) {
-    case 0: c.Type = Integer(p); applyType(p, true); break;
-    case 1: c.Power = Integer(p); break;
-    case 2: c.WN = Integer(p); break;
-    case 3: c.Dec_Type = Integer(p); showToneCombos(); break;
-    case 4: c.Enc_Type = Integer(p); showToneCombos(); break;
+    case 0: applyType(p, true); break;
+    case 3:
+    case 4: showToneCombos(); break;
     case 6: c.Own_ID = Integer(GetPersonIndexByName(cp(), t, 0)); break;
-    case 7: c.RepLock = Integer(p); break;
     case 8:
         if (p >= 0 && p < int(squelchRows_.size())) squelchSource_ = squelchRows_[std::size_t(p)];
         c.SQLCON = Integer(squelchSource_);
         break;
     case 9:
-        c.RPGA = Integer(p);
         if (combos_[9]->isEnabled()) applySignalIDs(p);
         applyType(pos(0), true);
         break;
     case 10: c.DTMFCode = number(1); break;
     case 11: c.RPGRCODE_2T = number(1); break;
     case 12: c.RPGRCODE_5T = number(1); break;
-    case 13: c.Ptt_ID = Integer(p); break;
-    case 14: c.CC = Integer(p); break;
-    case 15: c.Slot = Integer(p); break;
     case 16: c.ScanList = Integer(GetScanIndexByName(cp(), t, 255)); break;
     case 17: c.GroupID = Integer(GetGCallNoByName(cp(), t, 0)); break;
-    case 18: c.NormalEmgCode = Byte(p); break;
     case 19: {
         c.EMG_Key = Integer(std::max<qsizetype>(0, aesTexts_.indexOf(t)));
         const bool keys = cp().OptionalEx.DigiEmgKind == 1 && c.EMG_Key > 0;
@@ -665,22 +671,13 @@ void FrmXCH::comboChanged(int i)
         break;
     }
     case 20: c.R2ToneDecGroup = number(0); break;
-    case 21: c.AprsUpDate = Byte(p); break;
-    case 22: c.DigiAprsUpDate = Byte(p); break;
-    case 23: c.AprsUpKind = Byte(p); applyAprsReport(); break;
-    case 24: c.DigiAprsUpNum = Byte(p); break;
-    case 26: c.DisturFreq = Byte(p); break;
-    case 27: c.DisturE = Byte(p); combos_[26]->setEnabled(t == T(29979)); break;
+    case 23: applyAprsReport(); break;
+    case 27: combos_[26]->setEnabled(t == T(29979)); break;
     case 28:
         SetTxInterrupt(c, p);
         if (p != 0) checks_[13]->setChecked(false);
         break;
-    case 29: c.roam_forbid = Byte(p); break;
     case 30: SetDmrMode(c, p); break;
-    case 31: c.EMG_Kind = Integer(p); break;
-    case 32: c.mul_emg = Byte(p); break;
-    case 33: c.random_emg = Byte(p); break;
-    case 34: c.msg_rec = Byte(p); break;
     case 35: c.Ext2 = Byte(std::max<qsizetype>(0, tone5Texts_.indexOf(t))); break;   // Tone5Bot
     case 36: c.Ext3 = Byte(std::max<qsizetype>(0, tone5Texts_.indexOf(t))); break;   // Tone5Eot
     default: break;
