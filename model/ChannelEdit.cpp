@@ -13,7 +13,8 @@ namespace velmo {
 ChannelLoad LoadChannel(const Codeplug& cp, const CHData& defaultCH, long row, bool defaultMode)
 {
     ChannelLoad l;
-    l.edit = defaultMode ? defaultCH : cp.ChannelDadas[std::size_t(row - 1)];
+    const bool inList = row >= 1 && row <= ChannelCount;
+    l.edit = defaultMode || !inList ? defaultCH : cp.ChannelDadas[std::size_t(row - 1)];
     if (l.edit.Valid <= 0) l.edit = GetDefaultCH(cp, defaultCH, row);
     l.name = l.edit.Name.str();
     if (!defaultMode) {
@@ -265,6 +266,7 @@ Long ResolveChannelContact(const Codeplug& cp, Long callId)
 ChannelSaveResult SaveChannel(Codeplug& cp, long row, const QString& nameText, CHData edit, int sameName,
                               const GridRedraw& redraw)
 {
+    if (row < 1 || row > ChannelCount) return ChannelSaveResult::Unchanged;
     const long index = row - 1;
     CHData& stored = cp.ChannelDadas[std::size_t(index)];
     const int old = stored.Valid;

@@ -24,7 +24,8 @@ struct ChannelLoad {
 };
 // Row r (1-based; 4001 VFO A, 4002 VFO B), or the default channel when defaultMode.
 // A free row starts from the default channel under a name unique among the channels;
-// the VFO rows show their title when their name is empty.
+// the VFO rows show their title when their name is empty. A row outside the list loads
+// as a free row (and SaveChannel writes nothing there).
 ChannelLoad LoadChannel(const Codeplug& cp, const CHData& defaultCH, long row, bool defaultMode);
 
 // ---------------------------------------------------------------- choice texts
