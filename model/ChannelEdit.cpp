@@ -15,6 +15,7 @@ ChannelLoad LoadChannel(const Codeplug& cp, const CHData& defaultCH, long row, b
     ChannelLoad l;
     const bool inList = row >= 1 && row <= ChannelCount;
     l.edit = defaultMode || !inList ? defaultCH : cp.ChannelDadas[std::size_t(row - 1)];
+    if (!defaultMode && !inList) l.edit.Valid = 0;
     if (l.edit.Valid <= 0) l.edit = GetDefaultCH(cp, defaultCH, row);
     l.name = l.edit.Name.str();
     if (!defaultMode) {
