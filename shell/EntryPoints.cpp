@@ -1,4 +1,6 @@
 #include "shell/EntryPoints.h"
+#include "appdb/ui/DataExportWindow.h"
+#include "shell/Ui.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/RecordEditors.h"
@@ -8,6 +10,16 @@
 namespace velmo::shell {
 
 namespace {
+
+// The phone-app export windows read the codeplug only; the key table follows the object
+// choice of the radio transfers.
+void openDataExport(MainWindow& w, appdb::ExportKind kind)
+{
+    AppState& s = w.state();
+    appdb::DataExportWindow window(kind, *s.ws, [&s] { return ImageChoice{s.CommObject[0] != 0, s.CommObject[1] != 0}; },
+                                   &w);
+    execModal(window);
+}
 
 struct MenuEntryPoint {
     const char* name;
@@ -44,8 +56,8 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         {"MnuToolCHPic1", [](MainWindow& w) { w.cmdPicture(2); }},
         {"MnuToolFont", [](MainWindow& w) { w.cmdFont(); }},
         {"MnuToolExport", nullptr},
-        {"MnuToolExportApp", nullptr},     // phone-app database
-        {"MnuToolExportApp1", nullptr},
+        {"MnuToolExportApp", [](MainWindow& w) { openDataExport(w, appdb::ExportKind::Codeplug); }},
+        {"MnuToolExportApp1", [](MainWindow& w) { openDataExport(w, appdb::ExportKind::Contacts); }},
         // View: the check marks are connected by the window itself.
         {"MnuViewToolBar", [](MainWindow&) {}},
         {"MnuViewStatusBar", [](MainWindow&) {}},
