@@ -87,10 +87,10 @@ Frm_Comm_Obj::Frm_Comm_Obj(const CommObject& current, QWidget* parent)
 {
     setObjectName(QStringLiteral("Frm_Comm_Obj"));
     setProperty("helpTag", QStringLiteral("FrmRWObj"));
-    setWindowTitle(lang::other(99150));
+    setWindowTitle(lang::other(99160));
     auto* v = new QVBoxLayout(this);
-    boxes_[0] = new QCheckBox(lang::other(99151), this);
-    boxes_[1] = new QCheckBox(lang::other(99152), this);
+    boxes_[0] = new QCheckBox(lang::other(99161), this);
+    boxes_[1] = new QCheckBox(lang::other(99162), this);
     for (int i = 0; i < 2; ++i) boxes_[i]->setObjectName(QStringLiteral("CheckBox1_%1").arg(i));
     boxes_[0]->setProperty("helpTag", QStringLiteral("DigitalContactList"));
     boxes_[1]->setProperty("helpTag", QStringLiteral("OtherData"));

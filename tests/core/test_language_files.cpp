@@ -92,7 +92,7 @@ TEST(LanguageFiles, EnglishHoldsEveryTextTheCodeAsksFor)
     QSet<QString> asked;
     for (const Request& r : requests) asked.insert(r.key);
     for (const char* k : {"OTHER/2002", "OTHER/30500", "OTHER/30513", "OTHER/30525", "OTHER/3100", "OTHER/3101",
-                          "OTHER/99150", "OTHER/99153"})
+                          "OTHER/99160", "OTHER/99163"})
         EXPECT_TRUE(asked.contains(QLatin1String(k))) << k;
     EXPECT_GT(asked.size(), 60);
 

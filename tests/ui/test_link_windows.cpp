@@ -191,9 +191,9 @@ TEST(LinkWindowTexts, PictureWindowsPasswordAndObjectChoiceAreLabelledInEveryLan
         EXPECT_FALSE(pw.windowTitle().isEmpty());
         EXPECT_FALSE(pw.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
         Frm_Comm_Obj obj({0, 1});
-        EXPECT_EQ(obj.windowTitle(), lang::other(99150));
-        EXPECT_EQ(obj.box(0)->text(), lang::other(99151));
-        EXPECT_EQ(obj.box(1)->text(), lang::other(99152));
+        EXPECT_EQ(obj.windowTitle(), lang::other(99160));
+        EXPECT_EQ(obj.box(0)->text(), lang::other(99161));
+        EXPECT_EQ(obj.box(1)->text(), lang::other(99162));
         if (QLatin1String(file) != QLatin1String("english.ini")) {
             EXPECT_NE(obj.windowTitle(), QStringLiteral("Read or Write Objects"));
             EXPECT_NE(obj.box(1)->text(), QStringLiteral("Other Data"));
@@ -228,7 +228,7 @@ TEST(LinkWindowTexts, RetryQuestionAndMissingPortAreWorded)
     s.refuseWrite = [](const Workspace&) { return QString(); };
     auto ws = Workspace::create();
     EXPECT_EQ(ProgramRead(nullptr, *ws, s), LinkOutcome::NotStarted);
-    const QString expected = lang::other(2002) + QLatin1Char('\n') + lang::other(99153);
+    const QString expected = lang::other(2002) + QLatin1Char('\n') + lang::other(99163);
     lang::setLanguageFile(QStringLiteral("english.ini"));
     EXPECT_EQ(told, QStringList{expected});
 }
