@@ -122,8 +122,8 @@ std::optional<long long> getBcd(const MemoryImage& img, std::uint32_t a, int byt
 // the rest. Plain ASCII, the same in every code page used, skips the converters.
 QString getText(const MemoryImage& img, std::uint32_t a, int maxBytes);
 void putText(MemoryImage& img, std::uint32_t a, const QString& text, int width, std::uint8_t fill = 0);
-QByteArray ansiBytes(const QString& text);     // in the image code page
-QString fromAnsiBytes(const QByteArray& bytes);
+QByteArray ansiBytes(const MemoryImage& img, const QString& text);   // in the image's code page
+QString fromAnsiBytes(const MemoryImage& img, const QByteArray& bytes);
 
 template <std::size_t N>
 void putField(MemoryImage& img, std::uint32_t a, const FixedText<N>& t, int width, std::uint8_t fill = 0)

@@ -1,4 +1,5 @@
 #include "link/LinkRunner.h"
+#include "platform/Lang.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <array>
@@ -22,7 +23,7 @@ bool LinkRunner::OpenCommPort(SerialPort& port, const QString& device, CommLog* 
     }
     QString why;
     const bool ok = !device.isEmpty() && port.open(device, &why);
-    if (device.isEmpty()) why = QStringLiteral("no serial port selected");
+    if (device.isEmpty()) why = lang::other(99163);
     if (logOn) log->Add_Log(QStringLiteral("打开串口完毕"));
     if (!ok) {
         if (error) *error = why;

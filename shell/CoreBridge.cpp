@@ -143,7 +143,7 @@ bool InsertListData(AppState& s, int kind, int row, QString& error)
     error = r.error;
     return r.changed;
 }
-void MoveListData(AppState& s, int kind, int row, int dir) { auto c = ctx(s); velmo::MoveListData(c, kind, row, dir); }
+bool MoveListData(AppState& s, int kind, int row, int dir) { auto c = ctx(s); return velmo::MoveListData(c, kind, row, dir); }
 void SwapListData(AppState& s, int a, int b, int kind) { auto c = ctx(s); velmo::SwapListData(c, a, b, kind); }
 
 namespace {

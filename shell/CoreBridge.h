@@ -40,7 +40,7 @@ void DeleteListData(AppState& s, int kind, int row);
 // error: a refusal for the user (nothing changed).
 bool InsertListData(AppState& s, int kind, int row, QString& error);
 void DeleteListRows(AppState& s, int kind, const std::vector<long>& rows);
-void MoveListData(AppState& s, int kind, int row, int dir);
+bool MoveListData(AppState& s, int kind, int row, int dir);   // true: the record moved
 // Exchanges records a and b (0-based) of channels, zones or roaming channels.
 void SwapListData(AppState& s, int a, int b, int kind);
 

@@ -6,9 +6,36 @@
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
 #include "storage/RdtFile.h"
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace velmo::shell {
+
+namespace {
+// Qt's own texts (standard buttons, the file dialog) follow the program's language. The
+// translator belongs to the application and replaces the one of an earlier start-up.
+void LoadQtTranslations(int languageNo)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    const QString name = QStringLiteral("velmoQtTranslator");
+    if (auto* old = app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    static const char* const suffix[] = {nullptr, nullptr, "zh_CN", "zh_TW", "de", "ru"};
+    if (languageNo < 2 || languageNo > 5) return;
+    auto* t = new QTranslator(app);
+    t->setObjectName(name);
+    if (t->load(QStringLiteral("qtbase_") + QLatin1String(suffix[languageNo]),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(t);
+    else
+        delete t;   // no translations installed: Qt's texts stay English
+}
+} // namespace
 
 std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOptions& opt)
 {
@@ -21,6 +48,7 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     s.SysLCIDText = opt.lcidHex.isEmpty() ? lcidHexForLocale(QLocale::system()) : opt.lcidHex.toUpper();
     ChooseLanguage(s);
     lang::setLanguageFile(s.LanguageFile);
+    LoadQtTranslations(s.LanguageNo);
     s.QuickHelpOn = help.LoadQuickHelp(s.LanguageFile);
 
     s.ws->band = BandState();   // model, band mode 0, its band text and limits

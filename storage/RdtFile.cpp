@@ -203,7 +203,11 @@ FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
     case FileKind::Refused:
         return info.refusal;
     case FileKind::OldDump:
-        return fail(TextFileError, QStringLiteral("older record-dump files cannot be opened yet"));
+        // Only a dump whose head names this radio is an older file of it; anything else
+        // without a version tag (a picture, a text, random bytes) is no codeplug at all.
+        if (file.size() >= 14 && IsFileData_Model(file.left(8), file.mid(10, 4)) == 0)
+            return fail(TextFileError, QStringLiteral("older record-dump files cannot be opened yet"));
+        return fail(TextFileError, QStringLiteral("the file is not a codeplug file of this radio"));
     case FileKind::OtherModel: {
         // The sibling families, asked in their fixed order.
         if (auto sibling = importers::OpenSiblingFile(ws, info)) {

@@ -47,6 +47,7 @@ PictureWindow::PictureWindow(PicKind kind, PictureSession& session, PicTransferF
     for (int i = 0; i < 5; ++i) {
         auto* b = new QPushButton(other(30501 + i), this);
         b->setObjectName(QString::fromLatin1(names[i]));
+        b->setProperty("helpTag", QString::fromLatin1(names[i]));
         buttons_[static_cast<std::size_t>(i)] = b;
         col->addWidget(b);
     }

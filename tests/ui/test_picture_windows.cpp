@@ -233,8 +233,8 @@ TEST(RadioInfoWindow, ShowsTheDecodedBlock)
 
     BandState band;
     Frm_Normal normal(band);
-    EXPECT_EQ(normal.box(0)->text(), "RG-VELMO");
-    EXPECT_EQ(normal.box(2)->text(), GetShowVersion("V100"));
+    EXPECT_EQ(normal.modelBox()->text(), "RG-VELMO");
+    EXPECT_EQ(normal.versionBox()->text(), GetShowVersion("V100"));
 }
 
 TEST(AutoTestWindow, ExportsOnlyWhenTheImageWasBuilt)

@@ -6,6 +6,7 @@
 #include "model/ListOps.h"
 #include "model/Snapshot.h"
 #include "link/Protocol.h"
+#include "link/ProductionExport.h"
 #include "storage/RdtFile.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
@@ -18,6 +19,10 @@
 #include "shell/RadioLink.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
+#include "link/MemoryImage.h"
+#include "link/ImageText.h"
+#include "shell/WindowPlacement.h"
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,10 +34,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -41,6 +47,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QContextMenuEvent>
 #include <QToolBar>
 #include <QFileDialog>
@@ -182,7 +190,7 @@ TEST_F(ShellTest, ReadsEachConfigurationFile)
     ext[0] = 1; ext[2] = 5; ext[8] = 1; ext[10] = 1;
     writeProgFile("Init.EXT", ext);
     writeProgFile("Setting.ini", QByteArray("\x01\x00\x00\x00\xff\xff\x02\x00", 8));
-    writeProgFile("TestData.ini", QByteArray(TestModeMarker) + QByteArray(100, ' '));
+    writeProgFile("TestData.ini", QByteArray(epm::TestModeMarker) + QByteArray(100, ' '));
     QDir().mkpath(cfg.path() + "/language");
     writeProgFile("language/mysetup.ini",
                   "[language]\r\ncomPort=/dev/ttyUSB9\r\nSameName=2\r\nLastFile=/no/such/file.rdt\r\n"
@@ -271,9 +279,8 @@ TEST_F(ShellTest, EnglishHoldsTheMessagesOfStorageAndRadioLink)
     ModelReply oldVersion{"VELMO", 0, "V090"};
     for (int k : CheckRadioModel(oldVersion, false, 0)) keys.push_back(k);
     ASSERT_EQ(keys.size(), 3u);
-    // Messages of the transfer, its progress steps and the file storage.
-    for (int k : {2002, 2003, 2004, 2005, 2006, 2007, 2008, 99005, 99017, 99020, 99021, 99104, 99022, 99105, 99106,
-                  99125, int(rdt::TextFileError), int(rdt::TextTooManyFriends), int(rdt::TextValueNotStorable),
+    // Keys the code names by constant (literal lookups are found by the language-file scan).
+    for (int k : {int(rdt::TextFileError), int(rdt::TextTooManyFriends), int(rdt::TextValueNotStorable),
                   int(rdt::TextContactTextsReplaced), KeyInsertLastUsed, KeyInsertDropLastQuestion})
         keys.push_back(k);
     for (int k : keys) EXPECT_FALSE(lang::other(k).isEmpty()) << k;
@@ -921,9 +928,12 @@ TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
         shown << d.objectName();
         EXPECT_EQ(d.windowTitle(), lang::other(30000));
         EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_0")->text(), "RG-VELMO");
-        EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_1")->text(), GetShowBandStr(0));
+        EXPECT_EQ(d.findChild<QPlainTextEdit*>("TextBox1_1")->toPlainText(), GetShowBandStr(0).replace("\r\n", "\n"));
         EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_2")->text(), "V1.00");
         EXPECT_TRUE(d.findChild<QLineEdit*>("TextBox1_2")->isReadOnly());
+        // Both band lines are in sight, not squeezed into one line.
+        auto* band = d.findChild<QPlainTextEdit*>("TextBox1_1");
+        EXPECT_GE(band->viewport()->height(), 2 * band->fontMetrics().lineSpacing());
     });
     w->clickTreeKey("N20");
     setExecHook({});
@@ -954,7 +964,7 @@ TEST_F(ShellTest, SettingsNodeOpensTheOptionalSettings)
 
 TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
 {
-    writeProgFile("TestData.ini", QByteArray(TestModeMarker));
+    writeProgFile("TestData.ini", QByteArray(epm::TestModeMarker));
     auto w = start();
     ASSERT_TRUE(w->action("MnuHelpAutoTest")->isVisible());
     QStringList shown;
@@ -1247,6 +1257,392 @@ TEST_F(ShellTest, SaveDialogAddsTheExtensionBeforeItsOverwriteQuestion)
 
 } // namespace
 
+// ------------------------------------------------------------------ as a new user meets them
+
+TEST_F(ShellTest, EscOrTheCloseBoxInTheObjectChoiceEndsTheTransferBeforeAnythingIsSent)
+{
+    auto w = start();
+    state.EditionFlag = 0;   // the object choice is offered
+    for (int how = 0; how < 2; ++how) {
+        asked.clear();
+        bool leftOpen = true;
+        setExecHook([&](QDialog& d) {
+            d.show();
+            if (how == 0) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&d, &esc);
+            } else {
+                d.close();
+            }
+            leftOpen = d.isVisible();
+            d.hide();
+        });
+        w->action("mnuProRead")->trigger();
+        setExecHook({});
+        EXPECT_FALSE(leftOpen) << how;
+        EXPECT_EQ(asked, QStringList{lang::other(99105)}) << how;   // no port was opened
+        EXPECT_EQ(state.CommKind, 0);
+        EXPECT_EQ(state.CommObject, (std::array<int, 2>{0, 1}));
+    }
+}
+
+TEST_F(ShellTest, QtsOwnTextsFollowTheLanguage)
+{
+    const struct {
+        const char* lcid;
+        const char16_t* cancel;
+    } cases[] = {{"407", u"Abbrechen"}, {"419", u"Отмена"}, {"804", u"取消"}, {"409", u"Cancel"}};
+    for (const auto& c : cases) {
+        auto w = start(c.lcid);
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), QString::fromUtf16(c.cancel)) << c.lcid;
+    }
+}
+
+TEST_F(ShellTest, RadioTextsFollowTheSystemLocaleFromStartUp)
+{
+    const struct {
+        const char* lcid;
+        int codePage;
+    } cases[] = {{"407", 1252}, {"419", 1251}, {"804", 936}, {"404", 936}, {"409", 936}};
+    for (const auto& c : cases) {
+        auto w = start(c.lcid);
+        EXPECT_EQ(ImageCodePage(w->radioLink().session.imageText), c.codePage) << c.lcid;
+    }
+    // German: the code page chosen under Tools > Extended Options reaches the radio texts.
+    auto w = start("407");
+    FrmExtended d(state, w.get());
+    d.codePage()->setCurrentIndex(d.codePage()->findData(1250));
+    d.onOk();
+    EXPECT_EQ(ImageCodePage(w->radioLink().session.imageText), 1250);
+    d.codePage()->setCurrentIndex(d.codePage()->findData(0));   // back to the language's own
+    d.onOk();
+
+    // A write goes out in that code page: the German name comes back whole under German,
+    // and as other characters when read under a Chinese locale.
+    RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    {
+        std::lock_guard l(radio.mutex());
+        radio.image().fill(0x2640000, 0xFF, 1250);
+        radio.image().set(0x4840007, 0xFF);
+    }
+    state.comPort = radio.deviceName();
+    w->radioLink().session.timeouts = {5, 150};
+    w->radioLink().session.refuseWrite = [](const Workspace&) { return QString(); };
+    Codeplug& cp = state.ws->cur;
+    cp.ChannelDadas[2] = cp.ChannelDadas[0];
+    cp.ChannelDadas[2].Valid = 1;
+    cp.ChannelDadas[2].Name.set(QString::fromUtf16(u"Grün"));
+    w->action("MnuProWrite")->trigger();
+    ASSERT_EQ(asked.value(asked.size() - 1), lang::other(2005));
+    auto read = [&] {
+        if (core::IsCurDataChanged(state)) answers = {QMessageBox::No};   // the save-changes offer
+        w->action("mnuProRead")->trigger();
+    };
+    read();
+    EXPECT_EQ(cp.ChannelDadas[2].Name.str(), QString::fromUtf16(u"Grün"));
+    state.SysLCIDText = "804";
+    read();
+    ASSERT_EQ(asked.value(asked.size() - 1), lang::other(2004));
+    EXPECT_NE(cp.ChannelDadas[2].Name.str(), QString::fromUtf16(u"Grün"));
+    EXPECT_TRUE(cp.ChannelDadas[2].Name.str().startsWith("Gr"));
+}
+
+TEST_F(ShellTest, OneFactoryTestMarkerOpensTheMenuEntryAndTheExport)
+{
+    writeProgFile("TestData.ini", QByteArray(epm::TestModeMarker) + QByteArray(96, ' '));
+    {
+        auto w = start();
+        EXPECT_TRUE(w->action("MnuHelpAutoTest")->isVisible());
+        EXPECT_TRUE(epm::GetTestDataMode());
+    }
+    writeProgFile("TestData.ini", "RG_VELMO_FACTORY_TEST");
+    {
+        auto w = start();
+        EXPECT_FALSE(w->action("MnuHelpAutoTest")->isVisible());
+        EXPECT_FALSE(epm::GetTestDataMode());
+    }
+}
+
+TEST_F(ShellTest, AFileThatIsNoCodeplugIsCalledSoWhenOpened)
+{
+    auto w = start();
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
+                                QByteArray("Channel list\r\nNo.,Name\r\n1,Home\r\n")};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foreign.rdt");
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+    for (const QByteArray& bytes : files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        asked.clear();
+        w->action("mnuFileOpen")->trigger();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0], lang::other(99113) + "\n\nthe file is not a codeplug file of this radio");
+        EXPECT_TRUE(state.ws->NewFileFlag);   // the codeplug stays as it was
+    }
+}
+
+TEST_F(ShellTest, QuickHelpFollowsTheRadioWindowsAndTheirControls)
+{
+    auto w = start();
+    ASSERT_TRUE(state.QuickHelpOn);
+    auto topic = [&](const QString& form, const QString& control = {}) {
+        int t = help.findTopLevel(form);
+        if (t >= 0 && !control.isEmpty()) t = help.FindHelpChild(t, control);
+        return t < 0 ? QString() : help.text(t);
+    };
+    QStringList seen;
+    setExecHook([&](QDialog& d) {
+        d.show();
+        seen << w->quickHelpText();   // the window's topic; its first control takes the focus next
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        if (auto* b = d.findChild<QPushButton*>("Command_Write")) {
+            b->setFocus();
+            QApplication::processEvents();
+            seen << w->quickHelpText();
+        }
+        if (auto* c = d.findChild<QCheckBox*>("CheckBox1_1")) {
+            c->setFocus();
+            QApplication::processEvents();
+            seen << w->quickHelpText();
+        }
+        d.hide();
+    });
+    w->action("MnuToolBootImage")->trigger();
+    state.EditionFlag = 0;   // the object choice is offered (and closed without a choice)
+    w->action("mnuProRead")->trigger();
+    setExecHook({});
+    const QStringList expected{topic("FrmImage"), topic("FrmImage", "Command_Write"), topic("FrmRWObj"),
+                               topic("FrmRWObj", "OtherData")};
+    for (const QString& t : expected) EXPECT_FALSE(t.isEmpty());
+    EXPECT_EQ(seen.join(" | ").toStdString(), expected.join(" | ").toStdString());
+}
+
+// Each list command leaves the current row on the record it acted on, so that a following
+// Del deletes that record and never another one (channels 1-10 named CH1-CH10, row 5).
+TEST_F(ShellTest, EveryListCommandKeepsTheCurrentRowOnItsRecordSoDelReachesIt)
+{
+    auto w = start();
+    w->show();
+    w->clickTreeKey("N0");
+    Codeplug& c = state.ws->cur;
+    QTableView* v = w->grid(ListChannel);
+    auto key = [&](int k, Qt::KeyboardModifiers m) {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QApplication::sendEvent(v, &e);
+    };
+    auto ctrl = [&](int k, int times = 1) { return [&, k, times] { for (int i = 0; i < times; ++i) key(k, Qt::ControlModifier); }; };
+    auto entry = [&](ListEditEntry e) { return [&, e] { w->listEditAction(e)->trigger(); }; };
+    auto names = [&] {
+        QStringList n;
+        for (int i = 0; i < 20; ++i)
+            if (c.ChannelDadas[i].Valid > 0) n << c.ChannelDadas[i].Name.str();
+        return n;
+    };
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        int row;              // where the record acted on is now
+        const char* deleted;  // the channel Del then removes ("" for the empty inserted one)
+    } cases[] = {
+        {"Ctrl+I", ctrl(Qt::Key_I), 5, ""},
+        {"popup Insert", entry(LEInsert), 5, ""},
+        {"Ctrl+D", ctrl(Qt::Key_D), 6, "CH5"},
+        {"Ctrl+D three times", ctrl(Qt::Key_D, 3), 8, "CH5"},
+        {"Ctrl+U", ctrl(Qt::Key_U), 4, "CH5"},
+        {"popup Down", entry(LEDown), 6, "CH5"},
+        {"popup Up", entry(LEUp), 4, "CH5"},
+        {"toolbar Down", [&] { w->action("T_Down")->trigger(); }, 6, "CH5"},
+        {"Ctrl+V", ctrl(Qt::Key_V), 5, ""},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.command);
+        for (int i = 0; i < 20; ++i) {
+            c.ChannelDadas[i] = c.ChannelDadas[0];
+            c.ChannelDadas[i].ID = Integer(i + 1);
+            c.ChannelDadas[i].Valid = i < 10 ? 1 : 0;
+            c.ChannelDadas[i].Name.set(QStringLiteral("CH%1").arg(i + 1));
+        }
+        w->ShowListByData();
+        w->setCurrentRow(3);
+        key(Qt::Key_C, Qt::ControlModifier);   // CH3 on the clipboard for Ctrl+V
+        w->setCurrentRow(5);
+        w->SetListEditMenu(ListChannel, 5);
+        t.run();
+        EXPECT_EQ(w->currentRow(), t.row);
+        const QString actedOn = c.ChannelDadas[t.row - 1].Valid > 0 ? c.ChannelDadas[t.row - 1].Name.str() : QString();
+        QStringList expected = names();
+        expected.removeOne(actedOn);
+        key(Qt::Key_Delete, Qt::NoModifier);
+        EXPECT_EQ(names(), expected);
+        EXPECT_TRUE(actedOn.startsWith(QLatin1String(t.deleted))) << actedOn.toStdString();
+    }
+    // Ctrl+A, Del: every channel goes, and the current row is still row 1.
+    w->setCurrentRow(2);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(v->currentIndex().isValid());
+    EXPECT_EQ(w->currentRow(), 1);
+}
+
+// Keyboard users switch lists with the arrow keys; Enter or Space opens a settings node.
+TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
+{
+    auto w = start("407");
+    w->show();
+    QTreeWidget* t = w->tree();
+    t->setFocus();
+    t->setCurrentItem(find(t, "N0"));
+    auto key = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &e);
+    };
+    QStringList opened;
+    setExecHook([&](QDialog& d) { opened << d.objectName(); });
+    key(Qt::Key_Down);
+    EXPECT_EQ(t->currentItem()->data(0, Qt::UserRole + 1).toString(), "N2");
+    EXPECT_EQ(state.CurListKind, ListZone);
+    EXPECT_TRUE(w->grid(ListZone)->isVisible());
+    t->setCurrentItem(find(t, "N19"));
+    EXPECT_EQ(state.CurListKind, ListRoamingChannel);
+    key(Qt::Key_Down);   // onto Model Summary: moving there opens nothing
+    EXPECT_EQ(t->currentItem()->data(0, Qt::UserRole + 1).toString(), "N20");
+    EXPECT_TRUE(opened.isEmpty());
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    setExecHook({});
+    EXPECT_EQ(opened, (QStringList{"Frm_Normal", "Frm_Normal"}));
+    EXPECT_EQ(state.CurListKind, ListRoamingChannel);   // the grid stays on the last list
+}
+
+// Every column is at least as wide as its header text in the language and font; the tree
+// shows its node names whole and its pane and the quick-help pane stop at half the window.
+TEST_F(ShellTest, ColumnsAndPanesFitTheirTexts)
+{
+    for (const char* lcid : {"409", "407", "419"}) {
+        SCOPED_TRACE(lcid);
+        auto w = start(lcid);
+        w->resize(1200, 900);
+        w->show();
+        QApplication::processEvents();
+        for (int k = 0; k < ListKindCount; ++k) {
+            QTableView* v = w->grid(k);
+            QHeaderView* h = v->horizontalHeader();
+            for (int col = 0; col < v->model()->columnCount(); ++col) {
+                if (v->isColumnHidden(col)) continue;
+                int need = 0;
+                for (const QString& line : v->model()->headerData(col, Qt::Horizontal).toString().split('\n'))
+                    need = std::max(need, h->fontMetrics().horizontalAdvance(line));
+                EXPECT_GE(h->sectionSize(col), need) << k << "/" << col << " " << v->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+            }
+        }
+        QTreeWidget* t = w->tree();
+        for (QTreeWidgetItemIterator it(t, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+            const QRect r = t->visualItemRect(*it);
+            if (r.isEmpty()) continue;   // under a collapsed node
+            EXPECT_LE(r.x() + t->fontMetrics().horizontalAdvance((*it)->text(0)), t->viewport()->width())
+                << (*it)->text(0).toStdString();
+        }
+        // The splitters: the tree pane at most half the width, the help pane at most half the height.
+        auto* hs = qobject_cast<QSplitter*>(t->parentWidget());
+        ASSERT_NE(hs, nullptr);
+        hs->setSizes({1100, 100});
+        QApplication::processEvents();
+        EXPECT_LE(t->width(), w->width() / 2);
+        EXPECT_GT(t->width(), 300);   // it can be widened
+        QWidget* pane = w->quickHelpPane();
+        auto* vs = qobject_cast<QSplitter*>(pane->parentWidget());
+        ASSERT_NE(vs, nullptr);
+        vs->setSizes({100, 800});
+        QApplication::processEvents();
+        EXPECT_LE(pane->height(), w->height() / 2);
+    }
+}
+
+// A saved window larger than the screen, or a first start, fits the screen with its frame.
+TEST_F(ShellTest, TheWindowFitsTheScreenWithItsFrame)
+{
+    const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QSettings st("RG_VELMO", "RG_VELMO");
+        st.beginGroup("Settings");
+        st.setValue("MainLeft", "-50");
+        st.setValue("MainTop", "40");
+        st.setValue("MainWidth", QString::number(scr.width() + 400));
+        st.setValue("MainHeight", QString::number(scr.height() + 300));
+    }
+    auto w = start();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(scr.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    // The rule itself, with a frame: the title bar and borders fit too.
+    const QMargins frame(4, 30, 4, 4);
+    const QRect wanted(0, 0, scr.width(), scr.height());
+    const QRect client = fitFrameInto(scr, frame, wanted);
+    EXPECT_TRUE(scr.contains(client.marginsAdded(frame)));
+    EXPECT_EQ(client.marginsAdded(frame).size(), scr.size());
+    const QRect small(scr.left() + 100, scr.top() + 100, 400, 300);
+    EXPECT_EQ(fitFrameInto(scr, frame, small), small);   // a window that fits stays
+}
+
+// Assistive tools see what the user sees: greyed nodes are disabled, hidden columns absent.
+TEST_F(ShellTest, AssistiveToolsSeeDisabledNodesAndNoHiddenColumns)
+{
+    auto w = start();
+    w->show();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w->tree());
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* on = find(w->tree(), "N0");
+    QTreeWidgetItem* off = nullptr;   // a settings node whose window is not there yet
+    for (QTreeWidgetItemIterator it(w->tree()); *it && !off; ++it)
+        if ((*it)->isDisabled()) off = *it;
+    if (!off) {   // every node is available: grey one the way the tree does
+        off = find(w->tree(), "N20");
+        off->setDisabled(true);
+    }
+    ASSERT_TRUE(off && on);
+    int seen = 0;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface* c = tree->child(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(tree->indexOfChild(c), i);
+        if (c->text(QAccessible::Name) == off->text(0)) {
+            seen += 1;
+            EXPECT_TRUE(c->state().disabled);
+        }
+        if (c->text(QAccessible::Name) == on->text(0)) {
+            seen += 2;
+            EXPECT_FALSE(c->state().disabled);
+        }
+    }
+    EXPECT_EQ(seen, 3);
+
+    QTableView* v = w->grid(ListTalkGroup);   // the optional talk-group columns are hidden
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(v);
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QList<int> shown;
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c)) shown << c;
+    ASSERT_LT(shown.size(), v->model()->columnCount());
+    ASSERT_EQ(table->columnCount(), shown.size());
+    EXPECT_EQ(table->rowCount(), v->model()->rowCount());
+    for (int c = 0; c < shown.size(); ++c) {
+        EXPECT_EQ(table->columnDescription(c), v->model()->headerData(shown[c], Qt::Horizontal).toString());
+        QAccessibleInterface* cell = table->cellAt(0, c);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), v->model()->index(0, shown[c]).data().toString());
+        EXPECT_EQ(grid->indexOfChild(cell), c);
+    }
 // ------------------------------------------------------------------ save offer, companions, service code
 
 TEST_F(ShellTest, CancelInTheSaveOfferEndsNewAndInitialization)
