@@ -1,6 +1,7 @@
 // The radio ID, AES key and auto-repeater offset editors through their real widgets.
 #include "editors/Editors.h"
 #include "editors/SmallEditors.h"
+#include "tests/support/EditorDialogTest.h"
 #include "model/Defaults.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
@@ -23,65 +24,19 @@ using namespace velmo::editors;
 
 namespace {
 
-const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
-
-class SmallEditorTest : public ::testing::Test {
+class SmallEditorTest : public velmo::test::EditorDialogTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(prog.isValid() && cfg.isValid());
-        QDir().mkpath(prog.path() + "/language");
-        QFile::copy(kSourceData + "/language/english.ini", prog.path() + "/language/english.ini");
-        paths::setProgramDir(prog.path());
-        paths::setConfigDir(cfg.path());
-        lang::reset();
-        lang::setLanguageFile("english.ini");
-        savedCodePage = codepage::systemCodePage();
-        codepage::setSystemCodePage(1252);
-        ws = Workspace::create();
-        InitAllData(*ws);
-        shell::setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
-                                 QMessageBox::StandardButtons) {
-            asked << text;
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        shell::setAskHook({});
-        codepage::setSystemCodePage(savedCodePage);
-    }
-
     template <class D>
     std::unique_ptr<D> open(long r)
     {
-        row = r;
-        EditorContext c;
-        c.ws = ws.get();
-        c.row = &row;
-        c.redrawRow = [this](int kind, long n) { redrawn.push_back({kind, n}); };
-        return std::make_unique<D>(c);
+        return std::make_unique<D>(context(r));
     }
     Codeplug& cp() { return ws->cur; }
 
-    static void type(QLineEdit* box, const QString& text)
-    {
-        box->selectAll();
-        box->del();
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-        }
-    }
     static void focus(QWidget* w, QEvent::Type t)
     {
         QFocusEvent e(t, Qt::TabFocusReason);
         QApplication::sendEvent(w, &e);
-    }
-    static void choose(QComboBox* c, int index)
-    {
-        c->setCurrentIndex(index);
-        emit c->activated(index);
     }
     static QString labelOf(QWidget* w)
     {
@@ -89,13 +44,6 @@ protected:
             if (l->buddy() == w) return l->text();
         return {};
     }
-
-    QTemporaryDir prog, cfg;
-    std::unique_ptr<Workspace> ws;
-    long row = 0;
-    std::vector<std::pair<int, long>> redrawn;
-    QStringList asked;
-    int savedCodePage = 0;
 };
 
 } // namespace
@@ -103,11 +51,7 @@ protected:
 TEST_F(SmallEditorTest, GridKindsOpenTheirEditors)
 {
     for (int kind : {ListRadioID, ListAnalogAddressBook, ListEncryptionCode, ListPrefabricatedSMS, LISTAESEncryptionCode, ListAutoRepeaterOffsetFrequency}) {
-        row = 1;
-        EditorContext c;
-        c.ws = ws.get();
-        c.row = &row;
-        auto d = CreateRecordEditor(c, kind);
+        auto d = CreateRecordEditor(context(1), kind);
         ASSERT_TRUE(d) << kind;
         // Every box and choice list is named by its label, and no label is empty.
         for (QWidget* w : d->findChildren<QWidget*>()) {
