@@ -1643,6 +1643,8 @@ TEST_F(ShellTest, AssistiveToolsSeeDisabledNodesAndNoHiddenColumns)
         EXPECT_EQ(cell->text(QAccessible::Name), v->model()->index(0, shown[c]).data().toString());
         EXPECT_EQ(grid->indexOfChild(cell), c);
     }
+}
+
 // ------------------------------------------------------------------ save offer, companions, service code
 
 TEST_F(ShellTest, CancelInTheSaveOfferEndsNewAndInitialization)
