@@ -29,19 +29,19 @@ constexpr Field NoField{};
 using E = Enable;
 using S = Show;
 
-OptControl L(int list, int page, int left, int top, const char* tag, const char* spec, Field f,
+OptControl L(int list, int page, int left, int top, const char* tag, const char* rowText, Field f,
              Rule r = Rule::Index, E e = E::Always, S s = S::Always)
 {
-    return {Kind::List, list, page, left, top, tag, Src::Spec, spec, f, r, e, s};
+    return {Kind::List, list, page, left, top, tag, Src::RowText, rowText, f, r, e, s};
 }
 OptControl LS(int list, int page, int left, int top, const char* tag, Src src, Field f, Rule r = Rule::Value,
               E e = E::Always, S s = S::Always)
 {
     return {Kind::List, list, page, left, top, tag, src, "", f, r, e, s};
 }
-OptControl H(int list, int page, int left, int top, const char* tag, const char* spec, Field f)
+OptControl H(int list, int page, int left, int top, const char* tag, const char* rowText, Field f)
 {
-    return {Kind::List, list, page, left, top, tag, Src::Spec, spec, f, Rule::Index, E::Always, S::Hidden};
+    return {Kind::List, list, page, left, top, tag, Src::RowText, rowText, f, Rule::Index, E::Always, S::Hidden};
 }
 OptControl TB(Kind k, int index, int page, int left, int top, const char* tag, S s = S::Always)
 {
@@ -52,7 +52,7 @@ constexpr const char* OffOn = "39006,39007";
 constexpr const char* HoldTimes = "1..30+39005,'30min',30766";
 constexpr const char* Colours7 = "39081..39087";
 
-// Row notation of the spec texts, rows separated by ",": a number of 30000 and more is a
+// Row notation of the row texts, rows separated by ",": a number of 30000 and more is a
 // language text, "a..b" of such numbers one text per key; a smaller "a..b" is a run of
 // numbers, "/step" its step, decimals as written in a; "p:" before and "+s" after put a
 // language text or a 'literal' around every number; 'text' is a literal row.
@@ -299,7 +299,7 @@ const std::array<int, ListCount>& listPositions()
     return pos;
 }
 
-// ---------------------------------------------------------------- spec rows
+// ---------------------------------------------------------------- row texts
 
 QString affixText(QStringView s)
 {
@@ -314,11 +314,11 @@ int decimalsOf(QStringView s)
     return dot < 0 ? 0 : int(s.size() - dot - 1);
 }
 
-// Appends the rows of a spec text; calls key(k) for every language key it names.
+// Appends the rows of a row text; calls key(k) for every language key it names.
 template <class KeyFn>
-void walkSpec(const char* spec, KeyFn&& key, ComboModel* cb)
+void walkRowText(const char* rowText, KeyFn&& key, ComboModel* cb)
 {
-    const QString text = QString::fromLatin1(spec);
+    const QString text = QString::fromLatin1(rowText);
     const auto items = QStringView(text).split(u',', Qt::SkipEmptyParts);
     for (QStringView item : items) {
         if (item.startsWith(u'\'')) {
@@ -525,7 +525,7 @@ std::vector<int> OptLanguageKeys()
     for (int j = 0; j < 5; ++j) keys.push_back(39312 + j);
     for (const OptControl& c : OptControls()) {
         if (const int k = c.captionKey()) keys.push_back(k);
-        if (c.src == Src::Spec) walkSpec(c.spec, [&](int k) { keys.push_back(k); }, nullptr);
+        if (c.src == Src::RowText) walkRowText(c.rowText, [&](int k) { keys.push_back(k); }, nullptr);
     }
     for (int code = 0; code < KeyCodeCount; ++code) keys.push_back(KeyCodeTextKey(code));
     std::sort(keys.begin(), keys.end());
@@ -712,8 +712,8 @@ void FillOptionLists(OptLists& l, const Codeplug& cp, const OptEnv& env)
         ComboModel& cb = l.list[c.index];
         cb.clear();
         switch (c.src) {
-        case Src::Spec:
-            walkSpec(c.spec, [](int) {}, &cb);
+        case Src::RowText:
+            walkRowText(c.rowText, [](int) {}, &cb);
             setValues(cb, c.rule);
             break;
         case Src::Zones: fillZones(cb, cp, false); break;

@@ -53,7 +53,7 @@ struct OptEnv {
 enum class Kind : quint8 { List, CharLine, Password, Freq, ToneGroup, GpsText, AmPanel };
 enum class Src : quint8 {
     None,        // text controls
-    Spec,        // the rows the spec text describes
+    RowText,     // the rows its row text describes
     Zones,       // used zones, value the zone index
     PriZones,    // off (0), then used zones, value zone index + 1
     FM, AM,      // numbers of the used channels, value channel index
@@ -87,7 +87,7 @@ struct OptControl {
     int left, top;      // twips on the page, or in the AM panel; order and column of the layout
     const char* tag;    // quick-help key
     Src src;
-    const char* spec;   // Src::Spec rows (see the notation in OptionalSettings.cpp)
+    const char* rowText;   // Src::RowText rows (see the notation in OptionalSettings.cpp)
     Field field;
     Rule rule;
     Enable enable;
