@@ -4,7 +4,7 @@
 // is about 1.6 million blocks each way.
 #include "tests/support/CoreApp.h"
 #include "link/LinkRunner.h"
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"

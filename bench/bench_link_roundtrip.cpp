@@ -3,7 +3,7 @@
 // pseudo-terminal (the floor the pseudo-terminal allows).
 #include "tests/support/CoreApp.h"
 #include "link/LinkRunner.h"
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // a plain write and read of the same number of bytes.
 #include "model/Defaults.h"
 #include "storage/RdtFile.h"
-#include "tests/common/FullCodeplug.h"
+#include "tests/support/FullCodeplug.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -21,7 +21,7 @@ struct Fixture {
     Fixture()
     {
         InitAllData(*ws);
-        testdata::FillFullCodeplug(ws->cur);
+        fixtures::FillFullCodeplug(ws->cur);
         path = dir.path() + QStringLiteral("/full.rdt");
         if (!rdt::SaveFileData(*ws, path).ok) std::abort();
         size = QFile(path).size();

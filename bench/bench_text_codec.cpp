@@ -1,4 +1,5 @@
 // Contact names dominate image texts: 500,000 of them in a full codeplug.
+#include "link/ImageText.h"
 #include "link/MemoryImage.h"
 #include "model/TextCodec.h"
 #include <benchmark/benchmark.h>

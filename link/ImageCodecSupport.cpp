@@ -1,3 +1,4 @@
+#include "link/ImageText.h"
 #include "link/ImageCodecSupport.h"
 #include "model/TextCodec.h"
 #include "platform/CodePage.h"
@@ -100,6 +101,15 @@ QString firstFreeDefaultName(const QString& prefix, int from, const std::vector<
         QString name = (prefix + QString::number(n)).left(16);
         if (!taken.contains(name)) return name;
     }
+}
+
+ImageCodecError encoderError(const char* routine, const char* text, int index)
+{
+    ImageCodecError e;
+    e.routine = QString::fromLatin1(routine);
+    e.index = index;
+    e.text = QString::fromLatin1(text);
+    return e;
 }
 
 } // namespace imgc

@@ -150,6 +150,9 @@ void getField(const MemoryImage& img, std::uint32_t a, FixedText<N>& t, int maxB
 ImageCodecError makeError(const QString& routine, int index, const MemoryImage& img,
                           std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> areas,
                           bool indexThenBreak = false);
+// The error of an encoder: its routine, the entry it stopped at (-1: none) and its text.
+ImageCodecError encoderError(const char* routine, const char* text, int index = -1);
+
 // Runs body; a CodecFault or an image range error becomes the error that onFault builds.
 template <class Body, class OnFault>
 ImageCodecResult guarded(Body&& body, OnFault&& onFault)

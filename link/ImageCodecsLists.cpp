@@ -10,16 +10,6 @@ using namespace imgc;
 
 namespace {
 
-QString encodeFailure(const char* name) { return QString::fromLatin1(name); }
-
-ImageCodecError encoderError(const char* routine, const char* text, int index)
-{
-    ImageCodecError e;
-    e.routine = QString::fromLatin1(routine);
-    e.index = index;
-    e.text = encodeFailure(text);
-    return e;
-}
 
 // A blank list built by the model's constructor, whose entries the decoders start from:
 // what the image does not carry keeps its default. init(list) is one of the Init

@@ -10,14 +10,6 @@ using namespace imgc;
 
 namespace {
 
-ImageCodecError encoderError(const char* routine, const char* text, int index = -1)
-{
-    ImageCodecError e;
-    e.routine = QString::fromLatin1(routine);
-    e.index = index;
-    e.text = QString::fromLatin1(text);
-    return e;
-}
 
 constexpr std::uint32_t GeneralBlock = 0x2500000, ExtendedBlock = 0x2501400, PowerOnTexts = 0x2500600,
                         GpsTemplate = 0x2501280, AprsBlock = 0x2501000, AprsTextArea = 0x2501200,

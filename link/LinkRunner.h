@@ -2,7 +2,7 @@
 // Runs a CommTransfer over a serial port: opens the port, writes each frame, collects the
 // reply within the port time-outs, feeds the events to the transfer and closes the port.
 // Runs on the calling (user-interface) thread and lets it process events between reads.
-#include "link/SerialPort.h"
+#include "platform/SerialPort.h"
 #include "link/Transfer.h"
 #include <functional>
 

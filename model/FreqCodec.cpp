@@ -1,5 +1,4 @@
 #include "model/FreqCodec.h"
-#include "link/MemoryImage.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -208,17 +207,6 @@ std::int16_t GetIndexFromLong(std::int32_t v, std::int32_t max)
 {
     if (v < 0 || v > max) return 0;
     return toInt16(static_cast<long long>(v) + 1);
-}
-
-void SetCommDataByLongIndex(MemoryImage& img, std::uint32_t address, std::int32_t r, std::int32_t max)
-{
-    std::uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    if (r >= 1 && r <= max) {
-        const std::uint32_t v = static_cast<std::uint32_t>(r - 1);
-        for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-        b[3] &= 0x7F;
-    }
-    img.write(address, b, 4);
 }
 
 std::uint8_t GetLowByte(std::int16_t v) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) & 0xFF); }

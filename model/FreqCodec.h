@@ -12,8 +12,6 @@
 
 namespace velmo {
 
-class MemoryImage;
-
 // A reference or byte conversion whose result does not fit its type. Callers keep their
 // values within the maxima they pass, so this fails the calling operation.
 struct CodecOverflow : std::overflow_error {
@@ -70,8 +68,6 @@ std::int16_t GetIndexFromWord(std::int32_t v, std::int32_t max);      // v > max
 std::uint8_t GetByteIndex(std::int32_t r, std::int32_t max);          // none -> 255
 std::int16_t GetIndexFromByte(std::uint8_t b, std::int32_t max);      // b > max -> 0
 std::int16_t GetIndexFromLong(std::int32_t v, std::int32_t max);      // v < 0 or v > max -> 0
-// r in 1..max: r - 1 as four bytes LE with the top bit cleared; otherwise FF FF FF FF.
-void SetCommDataByLongIndex(MemoryImage& img, std::uint32_t address, std::int32_t r, std::int32_t max);
 
 std::uint8_t GetLowByte(std::int16_t v);     // -1 -> 255
 std::int16_t GetSignedByte(std::uint8_t b);  // 255 -> -1

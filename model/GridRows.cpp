@@ -11,7 +11,6 @@ namespace velmo {
 
 namespace {
 
-QString T(int key) { return lang::other(key); }
 QString num(long v) { return QString::number(v); }
 QString tenths(int v) { return FormatFixed(v * 0.1, 1); }
 
@@ -32,9 +31,9 @@ void renderChannel(const Codeplug& cp, const CHData& c, GridRow& g)
     g.tones[11] = analogOnly ? CellTone::Black : CellTone::Grey;
     s[1] = GetFreStr(c.RX_Fre);
     s[2] = GetTxFreStr(c.RX_Fre, c.Dup, c.Offset_Fre);
-    s[3] = T(10053 + c.Type);
-    s[4] = T(10057 + c.Power);
-    s[5] = T(10061 + c.WN);
+    s[3] = lang::other(10053 + c.Type);
+    s[4] = lang::other(10057 + c.Power);
+    s[5] = lang::other(10061 + c.WN);
     s[6] = GetToneStr(c.Dec_Type, c.Dec_CTCSS, c.Dec_DCS, c.Define_CTCSS);
     s[7] = GetToneStr(c.Enc_Type, c.Enc_CTCSS, c.Enc_DCS, c.Define_CTCSS);
     s[8] = c.Name.str();
@@ -46,12 +45,12 @@ void renderChannel(const Codeplug& cp, const CHData& c, GridRow& g)
 void renderContact(const ContactData& c, std::vector<QString>& s)
 {
     s[1] = num(c.Code);
-    if (c.Ring == 1) s[2] = T(10554);
-    else if (c.Ring == 2) s[2] = T(c.MyFriend ? 20558 : 20557);
-    else s[2] = T(10553);
+    if (c.Ring == 1) s[2] = lang::other(10554);
+    else if (c.Ring == 2) s[2] = lang::other(c.MyFriend ? 20558 : 20557);
+    else s[2] = lang::other(10553);
     s[3] = c.Name.str();
     s[4] = c.City.str();
-    s[5] = T(10550 + c.Call_Type);
+    s[5] = lang::other(10550 + c.Call_Type);
     s[6] = c.CallSign.str();
     s[7] = c.Prov.str();
     s[8] = c.Country.str();
@@ -62,10 +61,10 @@ void renderSms(const SMSData& m, int kind, std::vector<QString>& s)
 {
     s[1] = num(m.Code);
     if (kind == ListSMSBox1) {
-        s[2] = T(11050 + m.Readed);
-        s[3] = T(11052 + m.Attr);
+        s[2] = lang::other(11050 + m.Readed);
+        s[3] = lang::other(11052 + m.Attr);
     } else {
-        s[3] = T((kind == ListSMSBox2 ? 11150 : 11250) + m.Attr);
+        s[3] = lang::other((kind == ListSMSBox2 ? 11150 : 11250) + m.Attr);
     }
     s[4] = GetOneLineStr(m.Context);
 }
@@ -124,7 +123,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
         if (sc.Valid < 1) break;
         s[1] = sc.Name.str();
         s[2] = num(sc.CHs.CH_Count);
-        s[3] = T(2430 + sc.ScanSet.Scn_Mode);
+        s[3] = lang::other(2430 + sc.ScanSet.Scn_Mode);
         s[4] = GetScanPriCHName(cp, sc.ScanSet.Scn_PriorityCH1, QString());
         s[5] = GetScanPriCHName(cp, sc.ScanSet.Scn_PriorityCH2, QString());
         s[6] = tenths(sc.ScanSet.Scn_LookBackTimeA);
@@ -168,7 +167,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
         const AMData& a = cp.AMDadas[i];
         if (a.Valid < 1) break;
         s[1] = GetAMFreStr(a.RxFre);
-        s[2] = T(11350 + a.Scan);
+        s[2] = lang::other(11350 + a.Scan);
         s[3] = a.Name.str();
         break;
     }
@@ -185,7 +184,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
         const FMData& f = cp.FMDadas[i];
         if (f.Valid < 1) break;
         s[1] = GetFMFreStr(f.RxFre);
-        s[2] = T(11350 + f.Scan);
+        s[2] = lang::other(11350 + f.Scan);
         break;
     }
     case ListRecord: break;   // no columns of its own
@@ -201,7 +200,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
     }
     case LISTAESEncryptionCode: {
         const EMG_Code32Data& k = cp.EMG_Code32s[i];
-        s[1] = k.key_id == 0 ? T(39006) : num(k.key_id);
+        s[1] = k.key_id == 0 ? lang::other(39006) : num(k.key_id);
         s[2] = k.EMG_Key.str();
         break;
     }
@@ -228,7 +227,7 @@ std::vector<QString> ShowGridColTitle(int kind)
     if (!validKind(kind)) return {};
     const int k = kind == ListDigitalContact ? ListTalkGroup : kind;
     std::vector<QString> t(kColumns[kind]);
-    for (int c = 0; c <= kColumns[kind] - 2; ++c) t[c] = T(10000 + k * 100 + c);
+    for (int c = 0; c <= kColumns[kind] - 2; ++c) t[c] = lang::other(10000 + k * 100 + c);
     return t;
 }
 
@@ -268,7 +267,7 @@ QString GetTxFreStrByCHData(const CHData& c) { return GetTxFreStr(c.RX_Fre, c.Du
 QString GetToneStr(int type, int ctcssIndex, int dcsCode, int customCtcss)
 {
     switch (type) {
-    case 0: return T(10050);
+    case 0: return lang::other(10050);
     case 1: {
         const auto& list = CTCSSList();
         if (ctcssIndex >= 0 && ctcssIndex < int(list.size())) return list[ctcssIndex];
@@ -280,7 +279,7 @@ QString GetToneStr(int type, int ctcssIndex, int dcsCode, int customCtcss)
     }
 }
 
-QString GetOptionalSignalStr(int selector) { return T(10063 + selector); }
+QString GetOptionalSignalStr(int selector) { return lang::other(10063 + selector); }
 
 std::int16_t GetCorrectFreValue(const QString& text)
 {
@@ -313,9 +312,9 @@ QString GetOneLineStr(const QString& text)
     return s;
 }
 
-QString GetWanderCCStr(int cc) { return (cc >= 0 && cc <= 15) ? num(cc) : T(11912); }
+QString GetWanderCCStr(int cc) { return (cc >= 0 && cc <= 15) ? num(cc) : lang::other(11912); }
 
-QString GetWanderSlotStr(int slot) { return T(11910 + (slot > 2 ? 2 : slot)); }
+QString GetWanderSlotStr(int slot) { return lang::other(11910 + (slot > 2 ? 2 : slot)); }
 
 QString GetAutoRepFreqStr(double mhz)
 {
@@ -326,7 +325,7 @@ QString GetAutoRepFreqStr(double mhz)
 
 QString GetAutoRepFreqStrByNo(const Codeplug& cp, int number)
 {
-    if (number == 0) return T(39006);
+    if (number == 0) return lang::other(39006);
     if (number < 1 || number > AutoRepFreqCount) return {};
     return GetAutoRepFreqStr(cp.AutoRepFreqs[number - 1]);
 }

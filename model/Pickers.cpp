@@ -313,13 +313,12 @@ void ShowCBL_CH(ComboModel& cb, const Codeplug& cp, int typeFilter, const QStrin
         cb.add(c.Name.str(), QString::number(c.ID));
         ids.push_back(c.ID);
     }
-    // Exchange sort by ID: rows follow the IDs, not the slots.
-    for (int i = start; i + 1 < cb.count(); ++i)
-        for (int j = i + 1; j < cb.count(); ++j)
-            if (ids[i] > ids[j]) {
-                std::swap(ids[i], ids[j]);
-                std::swap(cb.rows[i], cb.rows[j]);
-            }
+    // Rows follow the IDs, not the slots; equal IDs keep their slot order.
+    std::vector<std::size_t> order(ids.size() - static_cast<std::size_t>(start));
+    std::iota(order.begin(), order.end(), static_cast<std::size_t>(start));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ids[a] < ids[b]; });
+    auto rows = cb.rows;
+    for (std::size_t k = 0; k < order.size(); ++k) cb.rows[static_cast<std::size_t>(start) + k] = rows[order[k]];
 }
 
 void ShowCBL_ZoneCH(ComboModel& cb, const Codeplug& cp, const QString& zoneName)

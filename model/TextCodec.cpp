@@ -1,5 +1,4 @@
 #include "model/TextCodec.h"
-#include "link/MemoryImage.h"
 #include "model/FreqCodec.h"   // CodecOverflow
 #include "platform/CodePage.h"
 #include <QByteArray>
@@ -9,16 +8,6 @@
 namespace velmo {
 
 namespace {
-ImageTextSettings& settingsStore()
-{
-    static ImageTextSettings s;
-    return s;
-}
-
-constexpr std::uint8_t Erased = 0xFF;
-
-bool isStopByte(std::uint8_t b) { return b == 0x00 || b == Erased; }
-
 // Every code page used here is a superset of ASCII, so pure ASCII needs no conversion;
 // contact lists run to half a million names, which makes this the common path.
 bool isAscii(const QByteArray& b)
@@ -35,25 +24,6 @@ bool isAscii(const QString& t)
     return true;
 }
 
-QByteArray toBytes(const QString& text, int codePage)
-{
-    return isAscii(text) ? text.toLatin1() : codepage::toAnsi(text, codePage);
-}
-
-QString fromBytes(const QByteArray& bytes, int codePage)
-{
-    return isAscii(bytes) ? QString::fromLatin1(bytes) : codepage::fromAnsi(bytes, codePage);
-}
-
-// The decoded buffer keeps its zero fill, so RTrimNull sees the text exactly as a
-// fixed-width run: trailing blanks before the first zero survive.
-QString decodeRun(const QByteArray& buf, int codePage)
-{
-    QString t = RTrimNull(fromBytes(buf, codePage));
-    t.append(QChar(u'\0'));
-    return t;
-}
-
 QString radixText(std::uint32_t u, int radix, int width)
 {
     QString s = QString::number(u, radix).toUpper();
@@ -63,85 +33,37 @@ QString radixText(std::uint32_t u, int radix, int width)
 }
 } // namespace
 
-const ImageTextSettings& imageTextSettings() { return settingsStore(); }
-void setImageTextSettings(const ImageTextSettings& s) { settingsStore() = s; }
-
-int ImageCodePage(const ImageTextSettings& s)
+QByteArray TextToAnsi(const QString& text, int codePage)
 {
-    const QString id = s.SysLCIDText.toUpper();
-    const bool chinese = id == QLatin1String("404") || id == QLatin1String("804");
-    if (!chinese && s.OSMajorVersion < 6) return codepage::systemCodePage();
-    if (id == QLatin1String("407") || id == QLatin1String("419")) return codepage::systemCodePage();
-    return 936;
+    return isAscii(text) ? text.toLatin1() : codepage::toAnsi(text, codePage);
 }
 
-QString GetStrFromCommData(const MemoryImage& img, std::uint32_t address, int n, const ImageTextSettings& s)
+QString AnsiToText(const QByteArray& bytes, int codePage)
 {
-    QByteArray buf(std::max(n, 0), '\0');
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t b = img.get(address + static_cast<std::uint32_t>(i));
-        if (isStopByte(b)) break;
-        buf[i] = static_cast<char>(b);
-    }
-    return decodeRun(buf, ImageCodePage(s));
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : codepage::fromAnsi(bytes, codePage);
 }
 
-void SetCommDataByStr(MemoryImage& img, std::uint32_t address, const QString& text, int n,
-                      const ImageTextSettings& s)
+QString DecodeFixedRun(const QByteArray& run, int codePage)
 {
-    if (n <= 0) return;
-    const QByteArray bytes = toBytes(text, ImageCodePage(s));
-    QByteArray run(n, '\0');
-    std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), n), run.data());
-    img.write(address, reinterpret_cast<const std::uint8_t*>(run.constData()), static_cast<std::size_t>(n));
-}
-
-std::uint32_t GetContactStrFromCommData(const MemoryImage& img, QString& text, std::uint32_t start, int n,
-                                        const ImageTextSettings& s)
-{
-    QByteArray buf(std::max(n, 0), '\0');
-    std::uint32_t consumed = static_cast<std::uint32_t>(std::max(n, 0));
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t b = img.get(AdjustContactAddr(start, static_cast<std::uint32_t>(i)));
-        if (isStopByte(b)) {
-            consumed = static_cast<std::uint32_t>(i) + 1;
-            break;
-        }
-        buf[i] = static_cast<char>(b);
-    }
-    text = decodeRun(buf, ImageCodePage(s));
-    return consumed;
-}
-
-std::uint32_t SetCommDataByContactStr(MemoryImage& img, std::uint32_t start, const QString& text, int n,
-                                      const ImageTextSettings& s)
-{
-    const QByteArray bytes = toBytes(text, ImageCodePage(s));
-    // Check the last address first, so a text running off the image writes nothing.
-    const qsizetype count = std::min<qsizetype>(bytes.size(), std::max(n, 0));
-    if (count > 0) {
-        const std::uint32_t last = AdjustContactAddr(start, static_cast<std::uint32_t>(count - 1));
-        if (last >= MemoryImage::Size || last < start) throw ImageRangeError(last);
-    }
-    for (int i = 0; i < n; ++i) {
-        if (i >= bytes.size()) return static_cast<std::uint32_t>(i);
-        img.set(AdjustContactAddr(start, static_cast<std::uint32_t>(i)), static_cast<std::uint8_t>(bytes[i]));
-    }
-    return static_cast<std::uint32_t>(std::max(n, 0));
+    // The decoded buffer keeps its zero fill, so RTrimNull sees the text exactly as a
+    // fixed-width run: trailing blanks before the first zero survive.
+    QString t = RTrimNull(AnsiToText(run, codePage));
+    t.append(QChar(u'\0'));
+    return t;
 }
 
 QString CutStrByByteLen(const QString& text, int n)
 {
     if (text.isEmpty()) return QString();
     const int cp = codepage::systemCodePage();
-    const QByteArray bytes = toBytes(text, cp);
-    return fromBytes(bytes.left(std::clamp<qsizetype>(n, 0, bytes.size())), cp);
+    const QByteArray bytes = TextToAnsi(text, cp);
+    return AnsiToText(bytes.left(std::clamp<qsizetype>(n, 0, bytes.size())), cp);
 }
 
 bool IsStrOverByteLen(const QString& text, int limit)
 {
     if (text.isEmpty()) return false;
-    return toBytes(text, codepage::systemCodePage()).size() > limit;
+    return TextToAnsi(text, codepage::systemCodePage()).size() > limit;
 }
 
 std::int16_t GetWordFromBytes(std::uint8_t low, std::uint8_t high, std::int16_t def)

@@ -1,50 +1,21 @@
 #pragma once
-// Texts between their three forms: fixed-width record fields, fixed-width runs of ANSI
-// bytes in the radio image, and byte-limited text boxes. Also the small hexadecimal,
+// Texts between their forms: fixed-width record fields, runs of ANSI bytes and
+// byte-limited text boxes. Also the small hexadecimal,
 // octal and path texts that grids, image codecs and file commands share.
 #include "model/FixedText.h"   // RTrimNull, TrimNull
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 namespace velmo {
 
-class MemoryImage;
-
-// What decides the code page of texts in the radio image: the system locale (upper-case
-// hexadecimal without leading zeros: "804", "404", "407", "419", "409", "C04" ...) and the
-// platform's major version. This program runs on Linux and behaves as version 10.
-struct ImageTextSettings {
-    QString SysLCIDText;
-    int OSMajorVersion = 10;
-};
-
-// The process-wide settings, set once at start-up (default: empty locale, version 10).
-const ImageTextSettings& imageTextSettings();
-void setImageTextSettings(const ImageTextSettings& s);
-
-// The code page of image texts: 936 on version 6 and later for every locale but German
-// ("407") and Russian ("419"), always for "804" and "404"; otherwise the system code page
-// (codepage::systemCodePage()).
-int ImageCodePage(const ImageTextSettings& s = imageTextSettings());
-
-// Reads n bytes at address, stopping at the first 0x00 or 0xFF (the erased state), and
-// returns the text followed by one NUL, so it ends there when stored into a wider field.
-// Throws ImageRangeError when the run leaves the image.
-QString GetStrFromCommData(const MemoryImage& img, std::uint32_t address, int n,
-                           const ImageTextSettings& s = imageTextSettings());
-// Writes exactly n bytes: the text's bytes, then 0x00 up to n. A text of n bytes or more
-// is cut after n bytes and has no terminator (a double-byte character may be split).
-void SetCommDataByStr(MemoryImage& img, std::uint32_t address, const QString& text, int n,
-                      const ImageTextSettings& s = imageTextSettings());
-
-// As GetStrFromCommData, but byte i is read at AdjustContactAddr(start, i). Returns the
-// bytes consumed: the stop byte's index + 1, or n when no stop byte came within n.
-std::uint32_t GetContactStrFromCommData(const MemoryImage& img, QString& text, std::uint32_t start, int n,
-                                        const ImageTextSettings& s = imageTextSettings());
-// Writes the text's bytes (at most n) at AdjustContactAddr(start, i), without fill or
-// terminator, and returns how many were written.
-std::uint32_t SetCommDataByContactStr(MemoryImage& img, std::uint32_t start, const QString& text, int n,
-                                      const ImageTextSettings& s = imageTextSettings());
+// The text's bytes in code page `codePage`, and back. ASCII (the common case of contact
+// lists that run to half a million names) needs no conversion in any code page used here.
+QByteArray TextToAnsi(const QString& text, int codePage);
+QString AnsiToText(const QByteArray& bytes, int codePage);
+// A fixed-width run of bytes as a text: cut at the zero fill (trailing blanks before it
+// survive) and followed by one NUL, so it ends there when stored into a wider field.
+QString DecodeFixedRun(const QByteArray& run, int codePage);
 
 // Byte-length limits of text boxes, in the system code page. The cut is by bytes and may
 // split a double-byte character.

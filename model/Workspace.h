@@ -4,9 +4,26 @@
 #include "model/Band.h"
 #include "model/Codeplug.h"
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace velmo {
+
+// Storage the file loader and saver keep between calls on one workspace: a spare set to
+// parse into over an unsaved codeplug, and the save's payload buffer. Reusing them saves
+// the page faults of fresh ones (500,000 contacts, tens of MB). A copied workspace starts
+// with its own, empty scratch.
+struct FileScratch {
+    std::unique_ptr<Codeplug> spareSet;   // made on the first load over unsaved changes
+    std::vector<std::uint8_t> payload;
+
+    FileScratch() = default;
+    FileScratch(const FileScratch&) {}
+    FileScratch& operator=(const FileScratch&) { return *this; }
+    FileScratch(FileScratch&&) noexcept = default;
+    FileScratch& operator=(FileScratch&&) noexcept = default;
+};
 
 struct Workspace {
     Codeplug cur;   // what the windows edit and the radio link encodes and decodes
@@ -20,6 +37,7 @@ struct Workspace {
     LocalInfoData LocalInfo;
     int highunit = 0;               // APRS altitude unit, also kept in mysetup.ini
     std::array<bool, ListKindCount> ClipHasData{};
+    FileScratch fileScratch;
 
     // Two full sets are large; build on the heap.
     static std::unique_ptr<Workspace> create() { return std::make_unique<Workspace>(); }

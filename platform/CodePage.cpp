@@ -1,7 +1,7 @@
 #include "platform/CodePage.h"
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
-#include <mutex>
 #include <vector>
 
 namespace velmo::codepage {
@@ -30,13 +30,46 @@ const char* iconvName(int cp)
     }
 }
 
+// One converter per code page and direction, opened on first use. Per thread, because a
+// converter carries state between calls and must not be shared by two threads at once.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (auto& e : open_)
+            if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(e.cd);
+    }
+    iconv_t get(const char* from, const char* to)
+    {
+        for (const auto& e : open_)
+            if (std::strcmp(e.from, from) == 0 && std::strcmp(e.to, to) == 0) return e.cd;
+        open_.push_back({from, to, iconv_open(to, from)});
+        return open_.back().cd;
+    }
+
+private:
+    struct Entry {
+        const char* from;   // names from iconvName() or literals, which live for the run
+        const char* to;
+        iconv_t cd;
+    };
+    std::vector<Entry> open_;
+};
+
+iconv_t converter(const char* from, const char* to)
+{
+    thread_local Converters converters;
+    return converters.get(from, to);
+}
+
 // Converts with iconv, replacing what cannot be converted: an unmappable character
 // becomes '?' (toward ANSI) or U+FFFD is avoided by mapping a stray byte to '?'.
 QByteArray convert(const char* from, const char* to, const QByteArray& in, const QByteArray& replacement,
                    int inUnit)
 {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = converter(from, to);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);   // back to the initial shift state
     QByteArray out;
     std::vector<char> buf(in.size() * 4 + 16);
     char* src = const_cast<char*>(in.constData());
@@ -59,7 +92,6 @@ QByteArray convert(const char* from, const char* to, const QByteArray& in, const
     size_t dstLeft = buf.size();
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf.data(), static_cast<qsizetype>(dst - buf.data()));
-    iconv_close(cd);
     return out;
 }
 } // namespace

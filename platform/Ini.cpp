@@ -211,7 +211,9 @@ bool readBytes(const QString& file, QByteArray* out)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
     if (f.size() > MaxFileSize) return false;
-    *out = f.read(MaxFileSize + 1);
+    // read(n) reserves n bytes first; a plain file is read at its own size, and only a
+    // device without one is read up to the limit.
+    *out = f.isSequential() ? f.read(MaxFileSize + 1) : f.readAll();
     return out->size() <= MaxFileSize;
 }
 

@@ -116,15 +116,6 @@ FileOutcome SaveFileData(AppState& s, const QString& path)
     return outcome(rdt::SaveFileData(*s.ws, path, s.EditionText == QLatin1String("Soft_English")));
 }
 
-QStringList RenderRow(const AppState& s, int kind, int row)
-{
-    QStringList out;
-    const auto r = ShowRowByData(s.ws->cur, kind, row, s.CurListPage);
-    if (!r) return out;
-    for (std::size_t c = 1; c < r->cells.size(); ++c) out << r->cells[c];
-    return out;
-}
-
 QString ColTitle(int kind, int col)
 {
     const auto t = ShowGridColTitle(kind);
@@ -132,13 +123,6 @@ QString ColTitle(int kind, int col)
 }
 
 QString RowTitle(const AppState& s, int kind, int row) { return ShowGridRowTitle(kind, row, s.CurListPage); }
-
-bool CellGrey(const AppState& s, int kind, int row, int col)
-{
-    if (kind != ListChannel) return false;
-    const auto r = ShowRowByData(s.ws->cur, kind, row, s.CurListPage);
-    return r && static_cast<std::size_t>(col) < r->tones.size() && r->tones[static_cast<std::size_t>(col)] == CellTone::Grey;
-}
 
 bool IsOnlyGroupContact(const AppState& s, int row) { return velmo::IsOnlyGroupContact(s.ws->cur, row - 1); }
 

@@ -23,13 +23,9 @@ struct FileOutcome {
 FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet);
 FileOutcome SaveFileData(AppState& s, const QString& path);
 
-// Grid texts. Row is 1-based; the digital-contact grid shows page s.CurListPage.
-// Returns the texts of columns 1 .. cols-1 (the last stays empty).
-QStringList RenderRow(const AppState& s, int kind, int row);
+// Grid titles. Row is 1-based; the digital-contact grid shows page s.CurListPage.
 QString ColTitle(int kind, int col);
 QString RowTitle(const AppState& s, int kind, int row);
-// The channel grid greys the cells of the other mode; true for grey.
-bool CellGrey(const AppState& s, int kind, int row, int col);
 
 // In-use test of the record shown at a row (for the popup's enable table).
 bool RowInUse(const AppState& s, int kind, int row);

@@ -1,4 +1,5 @@
 #include "shell/GridModel.h"
+#include "model/GridRows.h"
 #include "shell/CoreBridge.h"
 #include "shell/GridShapes.h"
 #include <QApplication>
@@ -22,17 +23,26 @@ int GridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : gridShape(kind_).cols - 1;
 }
 
-const QStringList& GridModel::rowTexts(int row) const
+const GridModel::Row& GridModel::row(int row) const
 {
     auto& slot = cache_[static_cast<std::size_t>(row - 1)];
-    if (!slot) slot = core::RenderRow(s_, kind_, row);
+    if (!slot) {
+        Row r;
+        if (const auto g = ShowRowByData(s_.ws->cur, kind_, row, s_.CurListPage)) {
+            for (std::size_t c = 1; c < g->cells.size(); ++c) {
+                r.texts << g->cells[c];
+                r.grey.push_back(g->tones[c] == CellTone::Grey);
+            }
+        }
+        slot = std::move(r);
+    }
     return *slot;
 }
 
 QString GridModel::cellText(int row, int col) const
 {
     if (row < 1 || row >= gridShape(kind_).rows || col < 1) return {};
-    const QStringList& t = rowTexts(row);
+    const QStringList& t = this->row(row).texts;
     return col - 1 < t.size() ? t[col - 1] : QString();
 }
 
@@ -44,8 +54,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return cellText(row, col);
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     case Qt::ForegroundRole:
-        if (kind_ == ListChannel && core::CellGrey(s_, kind_, row, col))
-            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        if (kind_ == ListChannel) {
+            const std::vector<bool>& g = this->row(row).grey;
+            if (static_cast<std::size_t>(col - 1) < g.size() && g[static_cast<std::size_t>(col - 1)])
+                return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        }
         return {};
     default: return {};
     }

@@ -28,10 +28,15 @@ public:
     QString cellText(int row, int col) const;
 
 private:
-    const QStringList& rowTexts(int row) const;
+    // A rendered row: texts of columns 1 onward and which of them show grey.
+    struct Row {
+        QStringList texts;
+        std::vector<bool> grey;
+    };
+    const Row& row(int row) const;
     AppState& s_;
     int kind_;
-    mutable std::vector<std::optional<QStringList>> cache_;
+    mutable std::vector<std::optional<Row>> cache_;
 };
 
 } // namespace velmo::shell

@@ -1,32 +1,32 @@
 #pragma once
-// The main window: category tree, the twenty list grids, quick-help pane, menus, toolbar.
+// The main window: puts the category tree, the list grids, the quick-help pane, the menus
+// and the toolbar together. Each of those lives in its own class or file:
+//   MainMenus      menu bar and toolbar layout       EntryPoints   what menu entries, settings
+//   CategoryTree   the tree and its node keys                      nodes and grid open requests run
+//   ListGrids      the twenty grids                  ListEditing   popup menu, grid keys, Up/Down
+//   Commands.cpp   file, tool and radio commands     RadioSession  the radio link's state
+//   WindowPlacement position and size between runs
 #include "shell/AppState.h"
 #include "shell/CoreBridge.h"
+#include "shell/ListEditing.h"
+#include "shell/MainMenus.h"
 #include "shell/QuickHelp.h"
 #include <QMainWindow>
-#include <array>
 
 class QAction;
 class QGroupBox;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
-class QStackedWidget;
 class QTableView;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QToolBar;
-
-namespace velmo {
-struct RadioWindowsContext;
-}
 
 namespace velmo::shell {
 
 class GridModel;
-
-// The seven list-edit entries in popup order.
-enum ListEditEntry { LECopy, LECut, LEPaste, LEInsert, LEDelete, LEUp, LEDown, LECount };
+class ListGrids;
+struct RadioLink;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -49,19 +49,22 @@ public:
     void applyTalkGroupColumns();
     void ShowHelpByKey(const QString& key);
     void ShowHelpByForm(const QString& tag);
+    // The grid's open request on the current row of list `kind` (double click, Enter).
+    void openRecord(int kind);
 
     QTreeWidget* tree() const { return tree_; }
-    QTableView* grid(int kind) const { return grids_[kind]; }
-    GridModel* model(int kind) const { return models_[kind]; }
-    QAction* listEditAction(ListEditEntry e) const { return listEdit_[e]; }
-    QMenu* listEditMenu() const { return listEditMenu_; }
+    QTableView* grid(int kind) const;
+    GridModel* model(int kind) const;
+    ListGrids& grids() const { return *grids_; }
+    QAction* listEditAction(ListEditEntry e) const { return listEdit_->action(e); }
+    QMenu* listEditMenu() const { return listEdit_->menu(); }
     QAction* action(const QString& objectName) const;
-    QToolBar* toolBar() const { return toolBar_; }
+    QToolBar* toolBar() const { return bars_.toolBar; }
     QGroupBox* quickHelpPane() const { return frameQH_; }
     QString quickHelpText() const;
     AppState& state() { return s_; }
 
-    // Commands
+    // Commands (Commands.cpp).
     void cmdNew();
     void cmdOpen();
     bool cmdSave();
@@ -91,45 +94,24 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void buildMenus();
-    void buildToolBar();
-    void buildGrids();
     void setCaption();
     void showHelpTip(int index, const QString& caption = {});
     bool offerSave();   // false: the command ends
-    RadioWindowsContext radioWindowsContext();
     bool SaveCurFile(const QString& path);
     void showOutcome(const core::FileOutcome& r);   // the save-changes offer of New and Read
-    void redraw(int kind, int row);
-    void insertRow(int kind, int row);
-    void openEditor(int kind);
-    void gridContextMenu(int kind, const QPoint& pos);
-    void savePlacement();
-    void restorePlacement();
-    bool closing_ = false;
 
     AppState& s_;
     QuickHelp& help_;
+    MainBars bars_;
+    ListGrids* grids_ = nullptr;
+    ListEditing* listEdit_ = nullptr;
     QTreeWidget* tree_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
     QSplitter* hsplit_ = nullptr;
     QSplitter* vsplit_ = nullptr;
     QGroupBox* frameQH_ = nullptr;
     QPlainTextEdit* textQH_ = nullptr;
-    QToolBar* toolBar_ = nullptr;
-    QMenu* listEditMenu_ = nullptr;
-    std::array<QAction*, LECount> listEdit_{};
-    std::array<QTableView*, ListKindCount> grids_{};
-    std::array<GridModel*, ListKindCount> models_{};
-    QAction* upSep_ = nullptr;
-    QAction* upAct_ = nullptr;
-    QAction* downAct_ = nullptr;
-    QAction* viewToolBar_ = nullptr;
-    QAction* viewStatusBar_ = nullptr;
-    QAction* viewQuickHelp_ = nullptr;
 };
 
 } // namespace velmo::shell

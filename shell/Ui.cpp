@@ -1,5 +1,6 @@
 #include "shell/Ui.h"
 #include "platform/Lang.h"
+#include "platform/ui/Modal.h"
 #include <QDialog>
 #include <QFileDialog>
 #include <QPushButton>
@@ -69,11 +70,7 @@ QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, cons
 
 void setFileHook(FileFn fn) { fileHook() = std::move(fn); }
 
-void execModal(QDialog& window)
-{
-    if (execHook()) execHook()(window);
-    else window.exec();
-}
+void execModal(QDialog& window) { velmo::execModal(window, execHook()); }
 
 void setExecHook(ExecFn fn) { execHook() = std::move(fn); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every window of the shell uses: texts, the user font, message boxes
 // and file dialogs (both replaceable so that headless tests can answer them).
+#include "platform/ui/Modal.h"
 #include "shell/AppState.h"
 #include <QMessageBox>
 #include <QString>
@@ -39,7 +40,7 @@ QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, cons
 void setFileHook(FileFn fn);
 
 // Runs a window modally (or hands it to the test hook, which may look at it and close it).
-using ExecFn = std::function<void(QDialog& window)>;
+using ExecFn = ModalFn;
 void execModal(QDialog& window);
 void setExecHook(ExecFn fn);
 

@@ -57,14 +57,13 @@ bool readWholeFile(const QString& path, QByteArray& out, QString& error)
     return true;
 }
 
-// Parses this radio's payload into a copy of the snapshot (fields the stream does not
-// carry keep the snapshot's values) and makes it the snapshot and the current set.
-// Nothing in the workspace changes unless the whole file was read.
-// A scratch set for loads over an unsaved codeplug, kept between loads: a fresh set
-// (500,000 contacts) costs far more in page faults than copying into existing storage.
-Codeplug& scratchSet()
+// The spare set for loads over an unsaved codeplug, kept by the workspace between loads:
+// a fresh set (500,000 contacts) costs far more in page faults than copying into
+// existing storage.
+Codeplug& spareSet(Workspace& ws)
 {
-    static auto* set = new Codeplug();
+    auto& set = ws.fileScratch.spareSet;
+    if (!set) set = std::make_unique<Codeplug>();
     return *set;
 }
 
@@ -79,7 +78,7 @@ FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurre
     const bool modified = IsCurDataChanged(ws);
     Codeplug* target = &ws.pre;
     if (modified) {
-        target = &scratchSet();
+        target = &spareSet(ws);
         *target = ws.pre;
     }
     auto undo = [&] {
@@ -232,14 +231,15 @@ FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
     head.model = QStringLiteral("VELMO");
     head.band = ws.band.BandMode;
     head.version = QStringLiteral("V100");
-    // The payload buffer is kept from one save to the next (tens of MB with a full
-    // contact database; a fresh one costs its page faults every time).
-    static std::vector<std::uint8_t> payloadBuffer;
-    WriteResult wr = Set_FileData_Ver(ws.cur, head, packedTalkGroups ? 1 : 0, std::move(payloadBuffer));
+    // The payload buffer is kept by the workspace from one save to the next (tens of MB
+    // with a full contact database; a fresh one costs its page faults every time).
+    std::vector<std::uint8_t>& kept = ws.fileScratch.payload;
+    WriteResult wr = Set_FileData_Ver(ws.cur, head, packedTalkGroups ? 1 : 0, std::move(kept));
     struct GiveBack {
         std::vector<std::uint8_t>& from;
-        ~GiveBack() { payloadBuffer = std::move(from); }
-    } giveBack{wr.payload};
+        std::vector<std::uint8_t>& to;
+        ~GiveBack() { to = std::move(from); }
+    } giveBack{wr.payload, kept};
     if (!wr.ok)
         return fail(wr.tooManyFriends ? TextTooManyFriends : TextValueNotStorable, QString::fromStdString(wr.error));
     if (wr.payload.size() > 0x7FFFFFF0u) return fail(TextValueNotStorable, QStringLiteral("codeplug too large"));

@@ -1,4 +1,6 @@
+#include "link/ImageText.h"
 #include "link/codecs/ChannelCodec.h"
+#include "link/ImageCodecSupport.h"
 #include "model/Defaults.h"
 #include "model/FreqCodec.h"
 #include "model/TextCodec.h"
@@ -9,11 +11,7 @@ namespace {
 
 constexpr std::uint32_t SecondSlot = 0x2000;
 
-std::uint8_t toByte(long long v)
-{
-    if (v < 0 || v > 255) throw CodecOverflow("byte");
-    return static_cast<std::uint8_t>(v);
-}
+using imgc::toByte;
 
 void putBCDFre8(MemoryImage& img, std::uint32_t a, double mhz)
 {
@@ -289,6 +287,8 @@ void SetCommDataByChannel(ImageContext& ctx)
             }
         }
     } catch (const std::exception&) {
+        ctx.encodeFailed(QStringLiteral("SetCommDataByChannelError"));
+    } catch (const imgc::CodecFault&) {   // a value that does not fit its byte
         ctx.encodeFailed(QStringLiteral("SetCommDataByChannelError"));
     }
 }

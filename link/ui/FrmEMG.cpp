@@ -17,7 +17,7 @@ namespace velmo {
 
 namespace {
 
-QString other(int key) { return lang::GetLangStr(QStringLiteral("OTHER"), key); }
+using lang::other;
 
 struct Caption { const char16_t* en; const char16_t* zh; };
 // Label3 captions by box index; 5, 7 and 12 belong to hidden boxes.

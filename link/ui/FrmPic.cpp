@@ -15,7 +15,7 @@
 namespace velmo::picture {
 
 namespace {
-QString other(int key) { return lang::GetLangStr(QStringLiteral("OTHER"), key); }
+using lang::other;
 }
 
 PictureSession& DefaultPictureSession()

@@ -7,18 +7,13 @@
 #include "link/ui/LinkWindows.h"
 #include "platform/Lang.h"
 #include "platform/serial/QtSerialPort.h"
+#include "platform/ui/Modal.h"
 #include <QMessageBox>
 #include <memory>
 
 namespace velmo {
 
 namespace {
-
-void execModal(QDialog& d, const RadioWindowsContext& c)
-{
-    if (c.exec) c.exec(d);
-    else d.exec();
-}
 
 // The per-transfer link: a port and a memory image that live only for the command.
 struct CommandLink {
@@ -64,7 +59,7 @@ void OpenPictureWindow(QWidget* parent, Workspace& ws, picture::PicKind kind, co
         w->chooseFile = [&c, win](PictureWindow::FileDialog d, const QString& filter) {
             return c.chooseFile(win, d == PictureWindow::FileDialog::SaveBin, filter);
         };
-    execModal(*w, c);
+    execModal(*w, c.exec);
 }
 
 bool ReadRadioInformation(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
@@ -73,7 +68,7 @@ bool ReadRadioInformation(QWidget* parent, Workspace& ws, const RadioWindowsCont
     setPrompts(link.session, c, parent);
     std::function<void(const QString&)> tell;
     if (c.inform) tell = [&c, parent](const QString& t) { c.inform(parent, t); };
-    return ReadRMGDataFromRadio(link.session, c.languageNo, parent, tell, [&c](FrmEMG& w) { execModal(w, c); });
+    return ReadRMGDataFromRadio(link.session, c.languageNo, parent, tell, [&c](FrmEMG& w) { execModal(w, c.exec); });
 }
 
 void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
@@ -83,7 +78,7 @@ void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
     Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws, c.gpsAccessory), parent);
     if (c.inform) w.inform = [&c, &w](const QString& t) { c.inform(&w, t); };
     if (c.chooseFile) w.chooseFile = [&c, &w](const QString& filter) { return c.chooseFile(&w, true, filter); };
-    execModal(w, c);
+    execModal(w, c.exec);
 }
 
 } // namespace velmo

@@ -1,6 +1,6 @@
 #pragma once
 // SerialPort over QSerialPort, and the list of the system's serial ports.
-#include "link/SerialPort.h"
+#include "platform/SerialPort.h"
 #include <memory>
 
 class QSerialPort;

@@ -1,3 +1,4 @@
+#include "link/ImageText.h"
 #include "link/MemoryImage.h"
 #include "model/FreqCodec.h"
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/Sections.h"
-#include "tests/common/FullCodeplug.h"
+#include "tests/support/FullCodeplug.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(RdtFile, FullCodeplugSavedOpenedAndSavedAgainIsIdentical)
 {
-    testdata::FillFullCodeplug(ws->cur);
+    fixtures::FillFullCodeplug(ws->cur);
     const FileResult saved = SaveFileData(*ws, file("a.rdt"));
     ASSERT_TRUE(saved.ok) << saved.detail.toStdString();
     EXPECT_EQ(saved.text, QStringLiteral("Save File OK"));

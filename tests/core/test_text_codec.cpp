@@ -1,3 +1,4 @@
+#include "link/ImageText.h"
 #include "link/MemoryImage.h"
 #include "model/FreqCodec.h"
 #include "model/TextCodec.h"
@@ -24,17 +25,13 @@ protected:
     void SetUp() override
     {
         savedCp = codepage::systemCodePage();
-        savedSettings = imageTextSettings();
         codepage::setSystemCodePage(1252);
-        setImageTextSettings({QStringLiteral("409"), 10});
     }
     void TearDown() override
     {
         codepage::setSystemCodePage(savedCp);
-        setImageTextSettings(savedSettings);
     }
     int savedCp = 1252;
-    ImageTextSettings savedSettings;
     MemoryImage img;
 };
 

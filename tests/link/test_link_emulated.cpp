@@ -4,7 +4,7 @@
 #include "link/LinkRunner.h"
 #include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "platform/serial/QtSerialPort.h"
 #include <gtest/gtest.h>
 #include "platform/Paths.h"

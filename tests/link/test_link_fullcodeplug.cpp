@@ -3,7 +3,7 @@
 #include "tests/support/CoreApp.h"
 #include "link/ImageDrivers.h"
 #include "link/LinkRunner.h"
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "platform/Paths.h"
 #include "platform/serial/QtSerialPort.h"
 #include "tests/support/FullCodeplug.h"

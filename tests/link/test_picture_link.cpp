@@ -1,7 +1,7 @@
 // Picture transfers and the radio-information read against the emulated radio.
 #include "tests/support/EmulatorSuite.h"
 #include "link/PictureLink.h"
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "platform/Paths.h"
 #include "platform/serial/QtSerialPort.h"
 #include <QTemporaryDir>

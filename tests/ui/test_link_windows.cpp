@@ -1,6 +1,6 @@
 // The transfer windows through their real widgets, and Program > Read/Write end to end
 // against the emulated radio.
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "link/ui/LinkWindows.h"
 #include "link/ui/RadioProgramming.h"
 #include "platform/Lang.h"

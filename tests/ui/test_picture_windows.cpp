@@ -1,6 +1,6 @@
 #include "link/MemoryImage.h"
 #include "link/RadioInfo.h"
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "link/ui/RadioCommands.h"
 #include "link/ui/FrmAutoTest.h"
 #include "link/ui/FrmEMG.h"

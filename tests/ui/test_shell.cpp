@@ -1,5 +1,5 @@
 // Headless tests of the application shell through its real widgets.
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -412,6 +412,19 @@ TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
     state.ws->cur.ChannelDadas[9].Name.set("TEN");
     w->ReShow_GridData(ListChannel);
     EXPECT_EQ(ch->cellText(10, 8), "TEN");
+    // The channel grid greys the columns of the other mode: a digital channel its tone
+    // columns, an analog one its colour-code column; a redraw follows a change of mode.
+    const QBrush grey = QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+    auto greyAt = [&](int row, int col) { return ch->data(ch->index(row - 1, col - 1), Qt::ForegroundRole) == QVariant(grey); };
+    state.ws->cur.ChannelDadas[9].Type = 1;
+    w->ReShow_GridData(ListChannel);
+    EXPECT_TRUE(greyAt(10, 6));
+    EXPECT_TRUE(greyAt(10, 11));
+    EXPECT_FALSE(greyAt(10, 9));
+    state.ws->cur.ChannelDadas[9].Type = 2;
+    ch->redrawRow(10);
+    EXPECT_FALSE(greyAt(10, 6));
+    EXPECT_TRUE(greyAt(10, 10));
 }
 
 TEST_F(ShellTest, PopupEnableTable)

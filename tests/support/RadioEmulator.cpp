@@ -1,4 +1,4 @@
-#include "link/emulator/RadioEmulator.h"
+#include "tests/support/RadioEmulator.h"
 #include <cerrno>
 #include <chrono>
 #include <optional>

@@ -1,0 +1,93 @@
+#include "shell/EntryPoints.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include <array>
+#include <utility>
+
+namespace velmo::shell {
+
+namespace {
+
+struct MenuEntryPoint {
+    const char* name;
+    Command run;
+};
+
+// Menu entry -> command. Entries listed without a function are shown disabled.
+const std::vector<MenuEntryPoint>& menuEntryPoints()
+{
+    static const std::vector<MenuEntryPoint> table = {
+        // File
+        {"mnuFileNew", [](MainWindow& w) { w.cmdNew(); }},
+        {"mnuFileOpen", [](MainWindow& w) { w.cmdOpen(); }},
+        {"mnuFileSave", [](MainWindow& w) { w.cmdSave(); }},
+        {"mnuFileSaveAs", [](MainWindow& w) { w.cmdSaveAs(); }},
+        {"mnuFileExit", [](MainWindow& w) { w.close(); }},
+        // Model, Settings
+        {"MnuModelInfo", [](MainWindow& w) { w.cmdModel(); }},
+        {"MnuSetCom", [](MainWindow& w) { w.cmdCom(); }},
+        {"MnuSetInit", [](MainWindow& w) { w.cmdInit(); }},
+        // Program (radio transfers)
+        {"mnuProRead", [](MainWindow& w) { w.cmdRead(); }},
+        {"MnuProWrite", [](MainWindow& w) { w.cmdWrite(); }},
+        // Tools
+        {"MnuToolRec", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Record/RORivari")); }},
+        {"MnuToolIn", nullptr},            // CSV import
+        {"MnuToolOut", nullptr},           // CSV export
+        {"MnuToolMode", nullptr},
+        {"MnuToolExtended", [](MainWindow& w) { w.cmdExtended(); }},
+        {"MnuToolUpdate", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Update/DE_Dozarizi_Rirezi")); }},
+        {"MnuToolBootImage", [](MainWindow& w) { w.cmdPicture(0); }},
+        {"MnuToolDefaultCH", nullptr},     // default channel information
+        {"MnuToolCHPic", [](MainWindow& w) { w.cmdPicture(1); }},
+        {"MnuToolCHPic1", [](MainWindow& w) { w.cmdPicture(2); }},
+        {"MnuToolFont", [](MainWindow& w) { w.cmdFont(); }},
+        {"MnuToolExport", nullptr},
+        {"MnuToolExportApp", nullptr},     // phone-app database
+        {"MnuToolExportApp1", nullptr},
+        // View: the check marks are connected by the window itself.
+        {"MnuViewToolBar", [](MainWindow&) {}},
+        {"MnuViewStatusBar", [](MainWindow&) {}},
+        {"MnuViewQuickHelp", [](MainWindow&) {}},
+        // Help
+        {"MnuHelpAbout", [](MainWindow& w) { w.cmdAbout(); }},
+        {"MnuHelpAutoTest", [](MainWindow& w) { w.cmdAutoTest(); }},
+    };
+    return table;
+}
+
+// Settings node -> window. Nodes 20 .. 31 without a function are shown disabled.
+const std::pair<int, Command> settingsEntryPoints[] = {
+    {20, [](MainWindow& w) { w.showNormal(); }},
+    {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
+};
+
+// List kind -> record editor (ListChannel, ListZone, ...).
+const std::pair<int, RecordEditor> recordEditors[] = {
+    {-1, nullptr},
+};
+
+} // namespace
+
+Command menuCommand(const QString& objectName)
+{
+    for (const MenuEntryPoint& e : menuEntryPoints())
+        if (objectName == QLatin1String(e.name)) return e.run;
+    return {};
+}
+
+Command settingsNodeCommand(int node)
+{
+    for (const auto& [n, run] : settingsEntryPoints)
+        if (n == node) return run;
+    return {};
+}
+
+RecordEditor recordEditor(int kind)
+{
+    for (const auto& [k, run] : recordEditors)
+        if (k == kind) return run;
+    return {};
+}
+
+} // namespace velmo::shell

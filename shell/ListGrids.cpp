@@ -1,0 +1,127 @@
+#include "shell/ListGrids.h"
+#include "shell/GridModel.h"
+#include "shell/GridShapes.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace velmo::shell {
+
+ListGrids::ListGrids(AppState& s, QObject* parent) : QObject(parent), s_(s)
+{
+    stack_ = new QStackedWidget;
+    for (int k = 0; k < ListKindCount; ++k) {
+        const GridShape& g = gridShape(k);
+        auto* m = new GridModel(s_, k, this);
+        auto* v = new QTableView;
+        v->setObjectName(QStringLiteral("MSHFlexGrid1_%1").arg(k));
+        v->setProperty("helpTag", QLatin1String(g.tag));
+        v->setModel(m);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        v->setWordWrap(false);
+        v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+        v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        v->verticalHeader()->setMinimumWidth(twipsToPx(800));
+        v->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        v->horizontalHeader()->setMinimumHeight(twipsToPx(500));
+        v->horizontalHeader()->setStretchLastSection(true);
+        for (std::size_t c = 0; c < g.widths.size(); ++c) {
+            v->setColumnWidth(static_cast<int>(c), twipsToPx(g.widths[c]));
+            v->setColumnHidden(static_cast<int>(c), g.widths[c] == 0);
+        }
+        connect(v, &QTableView::customContextMenuRequested, this, [this, k](const QPoint& p) {
+            if (onContextMenu) onContextMenu(k, p);
+        });
+        connect(v, &QTableView::doubleClicked, this, [this, k] {
+            if (onOpen) onOpen(k);
+        });
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+        views_[k] = v;
+        models_[k] = m;
+        stack_->addWidget(v);
+    }
+    applyTalkGroupColumns();
+}
+
+void ListGrids::applyTalkGroupColumns()
+{
+    QTableView* v = views_[ListTalkGroup];
+    for (std::size_t i = 0; i < OptTalkGroupCols.size(); ++i) {
+        const int col = OptTalkGroupCols[i] - 1;   // model columns start at grid column 1
+        const bool on = s_.InitExt[i] > 0;
+        v->setColumnHidden(col, !on);
+        if (on) v->setColumnWidth(col, twipsToPx(OptTalkGroupWidths[i]));
+    }
+}
+
+void ListGrids::show(int kind)
+{
+    stack_->setCurrentWidget(views_[kind]);
+    s_.CurListKind = kind;
+}
+
+void ListGrids::refillAll()
+{
+    for (GridModel* m : models_) m->refill();
+}
+
+void ListGrids::refill(int kind)
+{
+    if (kind >= 0 && kind < ListKindCount) models_[kind]->refill();
+}
+
+void ListGrids::redraw(int kind, int row) { models_[kind]->redrawRow(row); }
+
+int ListGrids::currentRow() const
+{
+    const QModelIndex i = shownView()->currentIndex();
+    return i.isValid() ? i.row() + 1 : 1;
+}
+
+int ListGrids::currentColumn() const
+{
+    const QModelIndex i = shownView()->currentIndex();
+    return i.isValid() ? i.column() + 1 : 1;
+}
+
+void ListGrids::setCurrentRow(int row, int col)
+{
+    QTableView* v = shownView();
+    const QModelIndex i = v->model()->index(row - 1, std::max(0, col - 1));
+    if (!i.isValid()) return;
+    v->setCurrentIndex(i);
+    v->scrollTo(i);
+}
+
+bool ListGrids::eventFilter(QObject* o, QEvent* e)
+{
+    QTableView* v = shownView();
+    if (o == v && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (onKey && onKey(ke->key(), ke->modifiers())) return true;
+    } else if (o == v && e->type() == QEvent::FocusIn) {
+        const QString tag = v->property("helpTag").toString();
+        if (!tag.isEmpty() && onFocus) onFocus(tag);
+    } else if (o == v->viewport() && e->type() == QEvent::Wheel) {
+        // One notch without buttons or modifiers moves the current row by one.
+        auto* we = static_cast<QWheelEvent*>(e);
+        const int dy = we->angleDelta().y();
+        if (v->hasFocus() && we->modifiers() == Qt::NoModifier && we->buttons() == Qt::NoButton &&
+            (dy == 120 || dy == -120)) {
+            const int r = currentRow() + (dy > 0 ? -1 : 1);
+            if (r >= 1 && r <= models_[s_.CurListKind]->rowCount()) setCurrentRow(r, currentColumn());
+            return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+} // namespace velmo::shell
