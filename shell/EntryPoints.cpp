@@ -1,12 +1,35 @@
 #include "shell/EntryPoints.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/Ui.h"
+#include "signalling/AlarmDialog.h"
+#include "signalling/DtmfDialogs.h"
 #include <array>
 #include <utility>
 
 namespace velmo::shell {
 
 namespace {
+
+// What a settings window needs of the main window: the codeplug, the font, the quick help
+// and the channel grid's refill after the signalling references were repaired.
+editors::EditorContext settingsContext(MainWindow& w)
+{
+    editors::EditorContext c;
+    c.ws = w.state().ws.get();
+    c.initExt = w.state().InitExt;
+    c.applyFont = [&w](QWidget* d) { SetFormFont(d, w.state()); };
+    c.redrawGrid = w.state().redrawGrid;
+    c.showFormHelp = [&w](const QString& tag) { w.ShowHelpByForm(tag); };
+    return c;
+}
+
+template <class Window>
+void openSettingsWindow(MainWindow& w)
+{
+    Window d(settingsContext(w), &w);
+    execModal(d);
+}
 
 struct MenuEntryPoint {
     const char* name;
@@ -59,6 +82,8 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 // Settings node -> window. Nodes 20 .. 31 without a function are shown disabled.
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
+    {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
+    {26, [](MainWindow& w) { openSettingsWindow<signalling::FrmAlert>(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
 };
 

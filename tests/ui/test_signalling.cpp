@@ -1,0 +1,263 @@
+// The signalling and alarm dialogs driven through their real widgets offscreen, and the
+// rules beneath them.
+#include "model/Defaults.h"
+#include "model/Signalling.h"
+#include "platform/CodePage.h"
+#include "platform/Lang.h"
+#include "platform/Paths.h"
+#include "shell/Ui.h"
+#include "signalling/DtmfDialogs.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmo;
+using namespace velmo::signalling;
+
+namespace {
+
+const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
+
+class SignallingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prog.isValid() && cfg.isValid());
+        QDir().mkpath(prog.path() + "/language");
+        QFile::copy(kSourceData + "/language/english.ini", prog.path() + "/language/english.ini");
+        paths::setProgramDir(prog.path());
+        paths::setConfigDir(cfg.path());
+        lang::reset();
+        lang::setLanguageFile("english.ini");
+        ws = Workspace::create();
+        InitAllData(*ws);
+        shell::setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                                 QMessageBox::StandardButtons) {
+            asked << text;
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        shell::setAskHook({});
+        shell::setExecHook({});
+    }
+
+    EditorContext context()
+    {
+        EditorContext c;
+        c.ws = ws.get();
+        c.redrawGrid = [this](int kind) { redrawn.push_back(kind); };
+        return c;
+    }
+
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        box->del();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    static void leave(QWidget* w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+    static void enter(QWidget* w)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &in);
+    }
+
+    DTMFData& dtmf() { return ws->cur.RadioSettings.DTMF; }
+
+    QTemporaryDir prog, cfg;
+    std::unique_ptr<Workspace> ws;
+    std::vector<int> redrawn;
+    QStringList asked;
+};
+
+} // namespace
+
+// ================================================================ DTMF
+
+TEST_F(SignallingTest, DtmfCodesAreStoredWithTheirDigitsAndLength)
+{
+    FrmDTMF d(context());
+    type(d.codeBox(0), "12*#");
+    type(d.codeBox(1), "1a2b");
+    EXPECT_EQ(d.codeBox(1)->text(), "1A2B");
+    type(d.codeBox(2), "e F+ 9");   // only 9 passes
+    EXPECT_EQ(d.codeBox(2)->text(), "9");
+    type(d.codeBox(DtmfKillBox), "1234567890123456");
+    EXPECT_EQ(d.codeBox(DtmfKillBox)->text().size(), 14);
+    d.okButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(dtmf().DTMFEncInfo[0].Code.str(), "12EF");
+    EXPECT_EQ(dtmf().DTMFEncInfo[0].Length, 4);
+    EXPECT_EQ(dtmf().DTMFEncInfo[1].Code.str(), "1A2B");
+    // One repair of the signalling references, with the channel grid's refill.
+    EXPECT_EQ(redrawn, std::vector<int>{ListChannel});
+}
+
+TEST_F(SignallingTest, DtmfStoredLengthLimitsTheShownCode)
+{
+    dtmf().DTMFEncInfo[3].Code = "12E";
+    dtmf().DTMFEncInfo[3].Length = 2;
+    FrmDTMF d(context());
+    EXPECT_EQ(d.codeBox(3)->text(), "12");
+}
+
+TEST_F(SignallingTest, DtmfKillEqualToStunIsRefused)
+{
+    struct Case {
+        const char* kill;
+        const char* stun;
+        bool refused;
+    } cases[] = {{"", "", false}, {"", "123", false}, {"123", "123", true}, {"123", "124", false}};
+    for (const Case& c : cases) {
+        InitAllData(*ws);
+        asked.clear();
+        redrawn.clear();
+        FrmDTMF d(context());
+        type(d.codeBox(DtmfKillBox), c.kill);
+        type(d.codeBox(DtmfStunBox), c.stun);
+        d.okButton()->click();
+        if (c.refused) {
+            EXPECT_EQ(asked, QStringList{lang::other(3001)}) << c.kill;
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(dtmf().DTMFKill.Length, 0);   // nothing stored
+            EXPECT_TRUE(redrawn.empty());
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << c.kill << "/" << c.stun;
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        }
+    }
+}
+
+TEST_F(SignallingTest, DtmfOpeningWritesNothingAndKeepsGroupNone)
+{
+    dtmf().GroupCode = 255;
+    dtmf().PTTID = 10;
+    dtmf().DTMFID = "12a";
+    const DTMFData before = dtmf();
+    {
+        FrmDTMF d(context());
+        EXPECT_EQ(d.combo(6)->currentIndex(), 0);
+        EXPECT_FALSE(d.pttIdBox()->isChecked());
+        EXPECT_EQ(d.selfIdBox()->text(), "");   // digits only
+        d.cancelButton()->click();
+    }
+    EXPECT_EQ(std::memcmp(&dtmf(), &before, sizeof before), 0);
+    FrmDTMF d(context());
+    d.okButton()->click();
+    EXPECT_EQ(dtmf().GroupCode, 255);
+    EXPECT_EQ(dtmf().DTMFID.raw(), "000");
+}
+
+TEST_F(SignallingTest, DtmfSelfIdAndIntervalCharacterRewriteSpecialCalls)
+{
+    dtmf().DTMFID = "456";
+    dtmf().InterCode = 14;   // "*"
+    FrmDTMF d(context());
+    type(d.codeBox(0), "123*456");
+    type(d.codeBox(1), "*456");
+    type(d.codeBox(2), "123*789");
+    type(d.codeBox(DtmfKillBox), "123*456");
+    d.combo(5)->setCurrentIndex(5);   // "#"
+    EXPECT_EQ(d.codeBox(0)->text(), "123#456");
+    EXPECT_EQ(d.codeBox(1)->text(), "#456");
+    EXPECT_EQ(d.codeBox(2)->text(), "123*789");
+    EXPECT_EQ(d.codeBox(DtmfKillBox)->text(), "123*456");   // kill and stun are never rewritten
+
+    type(d.codeBox(3), "123#789");
+    type(d.selfIdBox(), "7");
+    leave(d.selfIdBox());
+    EXPECT_EQ(d.selfIdBox()->text(), "700");
+    EXPECT_EQ(d.codeBox(0)->text(), "123#700");
+    EXPECT_EQ(d.codeBox(1)->text(), "#700");
+    EXPECT_EQ(d.codeBox(3)->text(), "123#700");
+    EXPECT_EQ(d.codeBox(2)->text(), "123*789");
+}
+
+TEST_F(SignallingTest, DtmfPauseTimeFollowsTheAutoResetTime)
+{
+    dtmf().DTMF_DECTM = 10;
+    dtmf().DTMF_LOCKOUTTM = 60;
+    {
+        FrmDTMF d(context());
+        EXPECT_EQ(d.combo(12)->currentIndex(), 0);
+        EXPECT_EQ(d.combo(12)->count(), 1 + 6);   // off, 5..10
+        d.okButton()->click();
+        EXPECT_EQ(dtmf().DTMF_LOCKOUTTM, 0);
+    }
+    dtmf().DTMF_DECTM = 20;
+    dtmf().DTMF_LOCKOUTTM = 10;
+    FrmDTMF d(context());
+    EXPECT_EQ(d.combo(12)->currentText(), "10");
+    d.combo(10)->setCurrentIndex(3);
+    EXPECT_EQ(d.combo(12)->count(), 1);
+    d.combo(10)->setCurrentIndex(20);
+    d.combo(12)->setCurrentIndex(6);   // 10
+    d.combo(10)->setCurrentIndex(30);
+    EXPECT_EQ(d.combo(12)->currentText(), "10");
+}
+
+TEST_F(SignallingTest, DtmfPauseAboveTheOldListIsKeptUnlessChanged)
+{
+    dtmf().DTMF_DECTM = 200;
+    dtmf().DTMF_LOCKOUTTM = 120;
+    FrmDTMF d(context());
+    EXPECT_EQ(d.combo(12)->currentText(), "120");
+    d.okButton()->click();
+    EXPECT_EQ(dtmf().DTMF_LOCKOUTTM, 120);
+    EXPECT_EQ(dtmf().DTMF_TM, 20);
+}
+
+TEST_F(SignallingTest, DtmfSpecialCallGoesIntoTheLastCodeBox)
+{
+    dtmf().DTMFID = "123";
+    dtmf().InterCode = 14;
+    FrmDTMF d(context());
+    QString shownNumber;
+    shell::setExecHook([&](QDialog& w) {
+        auto* s = dynamic_cast<FrmDTMFSpecial*>(&w);
+        ASSERT_NE(s, nullptr);
+        shownNumber = s->numberBox()->text();
+        EXPECT_EQ(s->kindList()->currentText(), "ANI");
+        type(s->numberBox(), "5");
+        leave(s->numberBox());
+        EXPECT_EQ(s->numberBox()->text(), "500");
+        s->okButton()->click();
+    });
+    d.specialButton()->click();   // nothing focused yet: M1
+    EXPECT_EQ(shownNumber, "000");
+    EXPECT_EQ(d.codeBox(0)->text(), "500*123");
+    enter(d.codeBox(17));
+    d.specialButton()->click();
+    EXPECT_EQ(d.codeBox(17)->text(), "500*123");
+    enter(d.codeBox(DtmfKillBox));
+    shownNumber.clear();
+    d.specialButton()->click();   // the kill box takes no special call
+    EXPECT_TRUE(shownNumber.isEmpty());
+    EXPECT_EQ(ComposeDtmfSpecialCall("5", u'*', ""), "500*");
+}
+
+TEST_F(SignallingTest, DtmfControlsAreNamed)
+{
+    FrmDTMF d(context());
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w)
+            || qobject_cast<QPushButton*>(w))
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+}
