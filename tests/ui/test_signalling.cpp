@@ -6,6 +6,7 @@
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "shell/Ui.h"
+#include "signalling/AlarmDialog.h"
 #include "signalling/DtmfDialogs.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -260,4 +261,115 @@ TEST_F(SignallingTest, DtmfControlsAreNamed)
             || qobject_cast<QPushButton*>(w))
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
+}
+
+// ================================================================ alarm
+
+namespace {
+
+void useChannel(Codeplug& cp, int index, const QString& name, int type)
+{
+    CHData& c = cp.ChannelDadas[std::size_t(index)];
+    c.Valid = 1;
+    c.Name = name;
+    c.Type = Integer(type);
+}
+
+} // namespace
+
+TEST_F(SignallingTest, AlarmIdentificationListFollowsTheSignallingType)
+{
+    AlarmData& al = ws->cur.RadioSettings.Alarm;
+    for (int i : {2, 4}) {
+        dtmf().DTMFEncInfo[i].Code = "12";
+        dtmf().DTMFEncInfo[i].Length = 2;
+    }
+    ws->cur.RadioSettings.Tone5.Tone5Info[6].Valid = 1;
+    al.ToneType = 1;
+    al.Tone_ID = 2;
+    al.AnaKind = 1;
+    FrmAlert d(context());
+    QComboBox* ids = d.combo("ComboBox1_2");
+    ASSERT_EQ(ids->count(), 2);
+    EXPECT_EQ(ids->itemText(0), "3");
+    EXPECT_EQ(ids->itemText(1), "5");
+    EXPECT_EQ(ids->currentText(), "3");
+    d.combo("ComboBox1_1")->setCurrentIndex(2);   // 5-tone: entry 7 only, the loaded ID names none
+    EXPECT_EQ(ids->count(), 1);
+    EXPECT_EQ(ids->currentText(), "7");
+    d.combo("ComboBox1_1")->setCurrentIndex(1);
+    EXPECT_EQ(ids->currentText(), "3");   // preselected by the loaded ID again
+    ids->setCurrentIndex(1);
+    d.okButton()->click();
+    EXPECT_EQ(al.Tone_ID, 4);
+    EXPECT_TRUE(redrawn.empty());   // the alarm repairs nothing and redraws nothing
+}
+
+TEST_F(SignallingTest, AlarmChannelsTimesAndRules)
+{
+    AlarmData& al = ws->cur.RadioSettings.Alarm;
+    useChannel(ws->cur, 0, "Dig", 1);
+    useChannel(ws->cur, 1, "Same", 0);
+    useChannel(ws->cur, 2, "Same", 0);
+    al.AnaChan = 2;
+    al.DigiChan = 1;   // analog: the first digital channel is shown
+    al.Time = 0;
+    al.Cycle = 300;
+    al.AloneTime = 0;
+    al.AnaKind = 0;
+    al.Set1 = 1;
+    FrmAlert d(context());
+    QComboBox* ana = d.combo("ComboBox1_7");
+    EXPECT_EQ(ana->currentIndex(), 1);   // the stored channel of the two with one name
+    EXPECT_FALSE(ana->isEnabled());
+    EXPECT_TRUE(d.combo("ComboBox1_3")->isEnabled());
+    EXPECT_FALSE(d.combo("ComboBox1_1")->isEnabled());
+    EXPECT_EQ(d.combo("ComboBox3_0")->currentText(), "1" + lang::other(30230));
+    EXPECT_EQ(d.combo("ComboBox2_1")->currentText(), "Dig");
+    d.okButton()->click();
+    EXPECT_EQ(al.AnaChan, 2);
+    EXPECT_EQ(al.DigiChan, 0);
+    EXPECT_EQ(al.Time, 1);
+    EXPECT_EQ(al.Cycle, 0);
+}
+
+TEST_F(SignallingTest, AlarmTargetIdAndPassThroughFields)
+{
+    AlarmData& al = ws->cur.RadioSettings.Alarm;
+    al.AlarmContact.Code = 1234;
+    al.AlarmContact.Ring = 2;
+    al.AlarmContact.Name = QStringLiteral("Ab") + QChar(u'\0') + "x";
+    al.SMS_Str = QStringLiteral("Help") + QChar(u'\0') + "junk";
+    al.AlarmContact.Country = "Keep";
+    {
+        FrmAlert d(context());
+        EXPECT_EQ(d.idBox()->text(), "1234");
+        type(d.idBox(), "-5");
+        EXPECT_EQ(d.idBox()->text(), "5");   // digits only
+        type(d.idBox(), "99999999");
+        leave(d.idBox());
+        EXPECT_EQ(d.idBox()->text(), "1234");   // beyond 16777215: the stored ID stays
+        type(d.idBox(), "16777215");
+        d.combo("ComboBox2_3")->setCurrentIndex(1);
+        d.combo("ComboBox2_3")->setCurrentIndex(0);
+        d.okButton()->click();
+    }
+    EXPECT_EQ(al.AlarmContact.Code, 16777215);
+    EXPECT_EQ(al.AlarmContact.Ring, 0);   // a group call cleared it
+    EXPECT_EQ(al.AlarmContact.Name.raw(), "Ab" + QString(14, u' '));
+    EXPECT_EQ(al.SMS_Str.raw(), "Help" + QString(246, u' '));
+    EXPECT_EQ(al.AlarmContact.Country.str(), "Keep");
+    const AlarmData before = al;
+    FrmAlert d(context());
+    type(d.idBox(), "77");
+    d.cancelButton()->click();
+    EXPECT_EQ(al.AlarmContact.Code, before.AlarmContact.Code);
+}
+
+TEST_F(SignallingTest, AlarmControlsAreNamed)
+{
+    FrmAlert d(context());
+    for (QWidget* w : d.findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
 }
