@@ -313,6 +313,125 @@ void StoreTone5Row(Tone5Code& c, int toneSet, const QString& lengthText, const Q
     c.ToneShow = RTrimNull(name);
 }
 
+QStringList Tone5ListRows(int list, const QString& off, const QString& user, bool withUser)
+{
+    auto range = [](int from, int to, int step) {
+        QStringList r;
+        for (int v = from; v <= to; v += step) r << QString::number(v);
+        return r;
+    };
+    switch (list) {
+    case T5Standard: {
+        QStringList r = ToneStandardNames();
+        if (withUser) r << user;
+        return r;
+    }
+    case T5Ack: return {};   // language texts, filled by the dialog
+    case T5ToneLength: return range(30, 100, 1);
+    case T5Pretime: case T5EndTime: case T5FirstDelay: return range(10, 2550, 10);
+    case T5ResetTime: return range(0, 250, 1);
+    case T5PauseTime: return QStringList{off} + range(5, 75, 1);
+    case T5StopTime: return range(0, 2550, 10);
+    case T5StopCode: return {off, QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("F")};
+    case T5DecodeTime: return range(0, 2000, 10);
+    case T5DelayAfterStop: return range(0, 2500, 10);
+    default: return {};
+    }
+}
+
+namespace {
+
+int rowIn(int v, int first, int count, int fallback) { return v >= first && v < first + count ? v - first : fallback; }
+const int stopCodes[] = {0, 11, 12, 13, 15};
+
+} // namespace
+
+int Tone5ListRow(const Tone5Data& t, int list)
+{
+    switch (list) {
+    case T5Standard: return t.UncodeToneSet <= UserToneStandard ? t.UncodeToneSet : 0;
+    case T5Ack: return rowIn(t.UncodeAck, 0, 3, 0);
+    case T5ToneLength: return rowIn(t.UncodeToneLong, 30, 71, 40);
+    case T5Pretime: return rowIn(t.EncodeDelay, 1, 255, 0);
+    case T5ResetTime: return rowIn(t.UncodeResetTime, 0, 251, 0);
+    case T5EndTime: return rowIn(t.EndTM, 1, 255, 0);
+    case T5PauseTime: return t.LockOutTM >= 5 && t.LockOutTM <= 75 ? t.LockOutTM - 4 : 0;
+    case T5FirstDelay: return rowIn(t.FirstDelay, 1, 255, 0);
+    case T5StopTime: return rowIn(t.StopTime, 0, 256, 0);
+    case T5StopCode:
+        for (int r = 1; r < 5; ++r)
+            if (t.StopTimeCode == stopCodes[r]) return r;
+        return 0;
+    case T5DecodeTime: return rowIn(t.DecodeTime, 0, 201, 0);
+    case T5DelayAfterStop: return rowIn(t.FirstDelayAfterStop, 0, 251, 0);
+    default: return 0;
+    }
+}
+
+void StoreTone5List(Tone5Data& t, int list, int row)
+{
+    row = std::max(row, 0);
+    switch (list) {
+    case T5Standard: t.UncodeToneSet = Byte(std::min(row, UserToneStandard)); break;
+    case T5Ack: t.UncodeAck = Byte(row); break;
+    case T5ToneLength: t.UncodeToneLong = Byte(30 + row); break;
+    case T5Pretime: t.EncodeDelay = Byte(row + 1); break;
+    case T5ResetTime: t.UncodeResetTime = Byte(row); break;
+    case T5EndTime: t.EndTM = Byte(row + 1); break;
+    case T5PauseTime: t.LockOutTM = Byte(row == 0 ? 0 : row + 4); break;
+    case T5FirstDelay: t.FirstDelay = Integer(row + 1); break;
+    case T5StopTime: t.StopTime = Integer(row); break;
+    case T5StopCode: t.StopTimeCode = Integer(stopCodes[std::min(row, 4)]); break;
+    case T5DecodeTime: t.DecodeTime = Integer(row); break;
+    case T5DelayAfterStop: t.FirstDelayAfterStop = Integer(row); break;
+    default: break;
+    }
+}
+
+void StoreTone5SelfId(Tone5Data& t, const QString& text)
+{
+    t.UncodeTones2 = text;
+    t.UncodeToneCount = Byte(std::min<qsizetype>(text.size(), 7));
+}
+
+QString Tone5PttText(const Tone5Code& c)
+{
+    QString s = TrimNull(c.Tones.raw());
+    const int n = c.ToneCount <= 40 ? c.ToneCount : 0;
+    if (s.size() > n) s = s.left(n);
+    while (s.size() < n) s += QLatin1Char('E');
+    return s;
+}
+
+void StoreTone5Ptt(Tone5Code& c, const QString& text, int toneSet, int toneLong)
+{
+    const QString v = Get5ToneCodeWithE(text);
+    c.ToneCount = Byte(std::min<qsizetype>(v.size(), 40));
+    c.Tones = v;
+    c.ToneSet = Byte(toneSet);
+    c.ToneLong = Byte(toneLong);
+}
+
+Tone5OptionRule Tone5InfoOptionRule(int option)
+{
+    switch (option) {
+    case 1: return {2, 0, true, true};
+    case 2: return {3, 0, false, true};
+    case 3: case 4: case 5: return {3, 2, false, true};
+    case 6: return {3, 0, false, false};
+    default: return {3, -1, true, false};
+    }
+}
+
+void StoreTone5InfoCode(Tone5InfoCode& c, int option, int response, const QString& digits, const QString& name)
+{
+    c.CodeType = Byte(std::max(option, 0));
+    c.UncodeAck = Byte(std::max(response, 0));
+    c.Tones = digits;
+    c.ToneCount = Byte(std::min<qsizetype>(digits.size(), 13));
+    c.ToneShow = RTrimNull(name);
+}
+
 std::vector<int> CheckTone5InfoCodes(const Tone5Data& t)
 {
     const QString self = t.UncodeTones2.str();

@@ -111,6 +111,46 @@ void CommitTone5Code(Tone5Code& c, const QString& typed);
 // else 70) and the name.
 void StoreTone5Row(Tone5Code& c, int toneSet, const QString& lengthText, const QString& name);
 
+// The settings area's choice lists, in the dialog's order.
+enum Tone5List {
+    T5Standard,        // UncodeToneSet: the 15 names (a stored 15 gets a row of its own)
+    T5Ack,             // UncodeAck
+    T5ToneLength,      // UncodeToneLong 30..100
+    T5Pretime,         // EncodeDelay 10..2550 ms
+    T5ResetTime,       // UncodeResetTime 0..250
+    T5EndTime,         // EndTM 10..2550 ms
+    T5PauseTime,       // LockOutTM: off, 5..75
+    T5FirstDelay,      // FirstDelay 10..2550 ms
+    T5StopTime,        // StopTime 0..2550 ms
+    T5StopCode,        // StopTimeCode: off, B, C, D, F
+    T5DecodeTime,      // DecodeTime 0..2000 ms
+    T5DelayAfterStop,  // FirstDelayAfterStop 0..2500 ms
+    T5ListCount
+};
+// The rows of a list; `off` is the text of an "off" row, `user` the text of the
+// user-defined standard's row (only offered when `withUser`).
+QStringList Tone5ListRows(int list, const QString& off, const QString& user, bool withUser);
+// The row that shows the stored value (the fallback row when none does).
+int Tone5ListRow(const Tone5Data& t, int list);
+void StoreTone5List(Tone5Data& t, int list, int row);
+// The self ID box into UncodeTones2 and UncodeToneCount.
+void StoreTone5SelfId(Tone5Data& t, const QString& text);
+
+// A PTT-ID code's box as shown: the digits cut to ToneCount or filled with "E".
+QString Tone5PttText(const Tone5Code& c);
+// The PTT-ID code stored from its box, standard row and tone length.
+void StoreTone5Ptt(Tone5Code& c, const QString& text, int toneSet, int toneLong);
+
+// An information code: the function option's effect on the response list and the name.
+struct Tone5OptionRule {
+    int responses = 3;       // rows offered
+    int forcedRow = -1;      // -1: the row chosen before stays (row 0 when not offered)
+    bool responseEnabled = true;
+    bool nameEnabled = true;
+};
+Tone5OptionRule Tone5InfoOptionRule(int option);
+void StoreTone5InfoCode(Tone5InfoCode& c, int option, int response, const QString& digits, const QString& name);
+
 // The information codes' check on OK: the texts (section OPTION) to show, in order;
 // empty when OK may go on. 60350 stands alone; 60300 and 60301 may both appear.
 std::vector<int> CheckTone5InfoCodes(const Tone5Data& t);

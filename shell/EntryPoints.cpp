@@ -4,6 +4,7 @@
 #include "shell/Ui.h"
 #include "signalling/AlarmDialog.h"
 #include "signalling/DtmfDialogs.h"
+#include "signalling/FiveToneDialogs.h"
 #include <array>
 #include <utility>
 
@@ -82,6 +83,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 // Settings node -> window. Nodes 20 .. 31 without a function are shown disabled.
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
+    {22, [](MainWindow& w) { openSettingsWindow<signalling::Frm5Tone>(w); }},
     {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
     {26, [](MainWindow& w) { openSettingsWindow<signalling::FrmAlert>(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},

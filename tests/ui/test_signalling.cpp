@@ -8,6 +8,7 @@
 #include "shell/Ui.h"
 #include "signalling/AlarmDialog.h"
 #include "signalling/DtmfDialogs.h"
+#include "signalling/FiveToneDialogs.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -369,6 +372,179 @@ TEST_F(SignallingTest, AlarmTargetIdAndPassThroughFields)
 TEST_F(SignallingTest, AlarmControlsAreNamed)
 {
     FrmAlert d(context());
+    for (QWidget* w : d.findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+}
+
+// ================================================================ 5-tone
+
+namespace {
+
+QLineEdit* openCellEditor(QTableWidget* grid, int row, int col)
+{
+    grid->setCurrentCell(row, col);
+    grid->editItem(grid->item(row, col));
+    const QList<QLineEdit*> editors = grid->viewport()->findChildren<QLineEdit*>();
+    return editors.isEmpty() ? nullptr : editors.back();
+}
+
+} // namespace
+
+TEST_F(SignallingTest, FiveToneEncodeCodesTakeTheRepeatDigit)
+{
+    Tone5Data& t = ws->cur.RadioSettings.Tone5;
+    t.Tone5Info[4].Valid = 1;
+    t.Tone5Info[4].Tones = "12";
+    t.Tone5Info[4].ToneCount = 5;
+    Frm5Tone d(context());
+    QTableWidget* grid = d.encodeGrid();
+    EXPECT_EQ(grid->item(4, 2)->text(), "12EEE");
+    QLineEdit* ed = openCellEditor(grid, 0, 2);
+    ASSERT_NE(ed, nullptr);
+    type(ed, "11g23");   // "g" is no hex digit
+    grid->setCurrentCell(1, 2);   // leaving the cell commits it
+    EXPECT_EQ(grid->item(0, 2)->text(), "1E23");
+    d.commitEncodeCode(2, "111");
+    // Rows without a code open no standard editor.
+    grid->setCurrentCell(3, 3);
+    grid->editItem(grid->item(3, 3));
+    EXPECT_TRUE(grid->viewport()->findChildren<QComboBox*>().isEmpty());
+    d.setEncodeStandard(2, 9);   // EEA
+    EXPECT_EQ(grid->item(1, 4)->text(), "40");
+    type(d.pttBox(0), "1223");
+    leave(d.pttBox(0));
+    EXPECT_EQ(d.pttBox(0)->text(), "12E3");
+    d.pttStandard(1)->setCurrentIndex(12);   // MODAT
+    EXPECT_EQ(d.pttLength(1)->currentText(), "40");
+    d.okButton()->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(t.Tone5Info[0].Tones.str(), "1E23");
+    EXPECT_EQ(t.Tone5Info[0].ToneCount, 4);
+    EXPECT_EQ(t.Tone5Info[0].Valid, 1);
+    EXPECT_EQ(t.Tone5Info[1].Tones.str(), "1E1");
+    EXPECT_EQ(t.Tone5Info[1].ToneSet, 9);
+    EXPECT_EQ(t.Tone5Info[1].ToneLong, 40);
+    EXPECT_EQ(t.Tone5Info[4].ToneCount, 2);
+    EXPECT_EQ(t.Tone5InfoStart.Tones.str(), "12E3");
+    EXPECT_EQ(t.Tone5InfoStart.ToneCount, 4);
+    EXPECT_EQ(t.Tone5InfoEnd.ToneLong, 40);
+    EXPECT_EQ(redrawn, std::vector<int>{ListChannel});
+}
+
+TEST_F(SignallingTest, FiveToneSettingsShowAndStore)
+{
+    Tone5Data& t = ws->cur.RadioSettings.Tone5;
+    t.DecodeFlags = 0x00FF;
+    t.UncodeToneLong = 0;
+    t.EncodeDelay = 0;
+    t.StopTimeCode = 10;
+    t.DecodeTime = 250;
+    t.UncodeToneSet = 15;   // the user-defined standard from another path
+    t.Tone5InfoEnd.ToneLong = 120;
+    const Tone5Data before = t;
+    {
+        Frm5Tone d(context());
+        d.cancelButton()->click();
+        EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);   // nothing reaches the codeplug
+    }
+    Frm5Tone d(context());
+    for (int k = 0; k < 7; ++k) EXPECT_TRUE(d.flagBox(k)->isChecked());
+    EXPECT_EQ(d.list(T5ToneLength)->currentText(), "70");
+    EXPECT_EQ(d.list(T5Pretime)->currentText(), "10");
+    EXPECT_EQ(d.list(T5StopCode)->currentIndex(), 0);
+    EXPECT_FALSE(d.list(T5StopTime)->isEnabled());
+    EXPECT_EQ(d.list(T5DecodeTime)->currentIndex(), 0);
+    EXPECT_EQ(d.pttLength(1)->currentText(), "70");
+    // The decoder's user-defined standard shows its own table.
+    EXPECT_TRUE(d.toneTable()->toPlainText().contains("F 930.0"));
+    type(d.selfIdBox(), "12a4");
+    EXPECT_EQ(d.selfIdBox()->text(), "124");
+    d.okButton()->click();
+    EXPECT_EQ(t.DecodeFlags, 127);
+    EXPECT_EQ(t.UncodeToneLong, 70);
+    EXPECT_EQ(t.EncodeDelay, 1);
+    EXPECT_EQ(t.StopTimeCode, 0);
+    EXPECT_EQ(t.UncodeToneSet, 15);
+    EXPECT_EQ(t.UncodeTones2.str(), "124");
+    EXPECT_EQ(t.UncodeToneCount, 3);
+    EXPECT_EQ(t.Tone5InfoEnd.ToneLong, 70);
+}
+
+TEST_F(SignallingTest, FiveToneDecodeStandardShowsItsTableAndLength)
+{
+    Frm5Tone d(context());
+    d.list(T5Standard)->setCurrentIndex(14);   // EIA
+    EXPECT_EQ(d.list(T5ToneLength)->currentText(), "33");
+    const QStringList lines = d.toneTable()->toPlainText().split('\n');
+    EXPECT_EQ(lines[0], "EIA");
+    d.list(T5Standard)->setCurrentIndex(6);   // CCIR1
+    EXPECT_EQ(d.list(T5ToneLength)->currentText(), "100");
+}
+
+TEST_F(SignallingTest, FiveToneInformationCodesAndTheirCheck)
+{
+    Tone5Data& t = ws->cur.RadioSettings.Tone5;
+    Frm5Tone d(context());
+    EXPECT_EQ(d.infoOption()->currentIndex(), 0);
+    EXPECT_TRUE(d.infoResponse()->isEnabled());
+    EXPECT_FALSE(d.infoName()->isEnabled());
+    d.infoOption()->setCurrentIndex(1);
+    EXPECT_EQ(d.infoResponse()->count(), 2);
+    d.infoOption()->setCurrentIndex(4);   // stun
+    EXPECT_EQ(d.infoResponse()->currentIndex(), 2);
+    EXPECT_FALSE(d.infoResponse()->isEnabled());
+    type(d.infoDigits(), "5f");
+    EXPECT_EQ(d.infoDigits()->text(), "5F");
+    d.infoNumber()->setCurrentIndex(6);   // code 7; code 1 is kept in the working copy
+    EXPECT_EQ(d.work().Tone5Infomation2[0].CodeType, 4);
+    d.okButton()->click();
+    EXPECT_EQ(asked, QStringList{lang::GetLangFileStr("OPTION", 60300)});
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(t.Tone5Infomation2[0].CodeType, 0);   // the codeplug is unchanged
+    asked.clear();
+    d.infoOption()->setCurrentIndex(5);   // code 7 wakes
+    type(d.infoDigits(), "66");
+    d.okButton()->click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(t.Tone5Infomation2[0].Tones.str(), "5F");
+    EXPECT_EQ(t.Tone5Infomation2[6].CodeType, 5);
+}
+
+TEST_F(SignallingTest, UserDefinedStandardEditsTheWorkingCopy)
+{
+    Tone5Data& t = ws->cur.RadioSettings.Tone5;
+    t.CurTone5DefineTS[3] = 0;
+    Frm5Tone d(context());
+    shell::setExecHook([&](QDialog& w) {
+        auto* u = dynamic_cast<Frm5ToneDefTS*>(&w);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->toneBox(0)->text(), "2400.0");
+        EXPECT_EQ(u->toneBox(3)->text(), ".0");
+        type(u->toneBox(0), "288.4");
+        leave(u->toneBox(0));
+        EXPECT_EQ(u->toneBox(0)->text(), "288.5");
+        type(u->toneBox(1), "500.25");
+        leave(u->toneBox(1));
+        type(u->toneBox(2), "500.75");
+        type(u->toneBox(4), "12a,-4");
+        EXPECT_EQ(u->toneBox(4)->text(), "124");
+        u->okButton()->click();
+    });
+    d.userStandardButton()->click();
+    EXPECT_EQ(d.work().CurTone5DefineTS[0], 2885);
+    EXPECT_EQ(d.work().CurTone5DefineTS[1], 5002);
+    EXPECT_EQ(d.work().CurTone5DefineTS[2], 5008);
+    EXPECT_EQ(d.work().CurTone5DefineTS[3], 0);   // never entered: kept
+    EXPECT_EQ(t.CurTone5DefineTS[0], 24000);      // the codeplug waits for the 5-tone dialog's OK
+    d.okButton()->click();
+    EXPECT_EQ(t.CurTone5DefineTS[0], 2885);
+}
+
+TEST_F(SignallingTest, FiveToneControlsAreNamed)
+{
+    Frm5Tone d(context());
     for (QWidget* w : d.findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
