@@ -468,6 +468,112 @@ Integer Tone5DecodeFlagsValue(const std::array<bool, 7>& boxes)
     return Integer(v);
 }
 
+// ================================================================ 2-tone
+
+QStringList Tone2ListRows(int list)
+{
+    QStringList r;
+    switch (list) {
+    case T2FirstTone: case T2SecondTone: case T2LongTone:
+        for (int k = 5; k <= 100; ++k) r << FormatFixed(k / 10.0, 1);
+        break;
+    case T2Gap: for (int k = 0; k <= 20; ++k) r << QString::number(k * 100); break;
+    case T2ResetTime: for (int k = 0; k <= 250; ++k) r << QString::number(k); break;
+    default: break;
+    }
+    return r;
+}
+
+int Tone2ListRow(const Tone2Data& t, int list)
+{
+    switch (list) {
+    case T2FirstTone: return rowIn(t.Tone1, 5, 96, 0);
+    case T2SecondTone: return rowIn(t.Tone2, 5, 96, 0);
+    case T2LongTone: return rowIn(t.LongTone, 5, 96, 5);
+    case T2Gap: return rowIn(t.Interval, 0, 21, 10);
+    case T2ResetTime: return rowIn(t.ResetTime, 0, 251, 0);
+    default: return 0;
+    }
+}
+
+void StoreTone2List(Tone2Data& t, int list, int row)
+{
+    row = std::max(row, 0);
+    switch (list) {
+    case T2FirstTone: t.Tone1 = Byte(5 + row); break;
+    case T2SecondTone: t.Tone2 = Byte(5 + row); break;
+    case T2LongTone: t.LongTone = Byte(5 + row); break;
+    case T2Gap: t.Interval = Byte(row); break;
+    case T2ResetTime: t.ResetTime = Byte(row); break;
+    default: break;
+    }
+}
+
+double ClampTone2(double v) { return v > 3106 ? 3106.0 : v < 288 ? 288.0 : v; }
+
+QString Tone2Text(double v) { return FormatFixed(v, 1); }
+
+QString NormalizeDecodeToneText(const QString& text)
+{
+    double v = 0;
+    if (!IsNumericText(text, &v)) return QStringLiteral("2000");
+    if (v > 3106) v = 3106.0;
+    else if (v < 280) v = 280.0;
+    return QString::number(v);
+}
+
+QString CommitTone2Encode(Tone2Code& c, int column, const QString& text)
+{
+    if (column == 3) {
+        const QString name = RTrimNull(text);
+        c.ToneShow = name;
+        return name;
+    }
+    double v = 0;
+    const bool number = IsNumericText(text, &v) && !text.trimmed().isEmpty();
+    v = number ? ClampTone2(v) : 0;
+    if (column == 1) {
+        if (number) {
+            c.Valid = 1;
+            c.FirstTone = v;
+        } else {
+            c.Valid = 0;
+            c.ToneShow = QString();
+        }
+    } else if (column == 2) {
+        c.SecondTone = v;
+    }
+    return number ? Tone2Text(v) : QString();
+}
+
+QString CommitTone2Decode(Tone2_DecodeData& c, int column, const QString& text, int responseRow)
+{
+    double v = 0;
+    const bool number = IsNumericText(text, &v) && !text.trimmed().isEmpty();
+    switch (column) {
+    case 1:
+        if (!number) {
+            c.Valid = 0;
+            return QString();
+        }
+        c.Valid = 1;
+        c.FirstTone = ClampTone2(v);
+        return Tone2Text(c.FirstTone);
+    case 2:
+        if (!number) v = 0;
+        if (v >= 1) v = ClampTone2(v);
+        c.SecondTone = v;
+        return v >= 1 ? Tone2Text(v) : QString();
+    case 3: c.Decode_ACK = Byte(std::clamp(responseRow, 0, 2)); return QString();
+    case 4: {
+        const QString name = RTrimNull(text);
+        c.ToneShow = name;
+        return name;
+    }
+    default: return QString();
+    }
+}
+
 // ================================================================ alarm
 
 const std::vector<AlarmChoice>& AlarmChoices()

@@ -159,7 +159,26 @@ std::vector<int> CheckTone5InfoCodes(const Tone5Data& t);
 std::array<bool, 7> Tone5DecodeFlags(Integer v);
 Integer Tone5DecodeFlagsValue(const std::array<bool, 7>& boxes);
 
-// ================================================================ alarm
+// ================================================================ 2-tone
+
+// The encode settings' choice lists.
+enum Tone2List { T2FirstTone, T2SecondTone, T2LongTone, T2Gap, T2ResetTime, T2ListCount };
+QStringList Tone2ListRows(int list);
+int Tone2ListRow(const Tone2Data& t, int list);   // the fallback row for a value no row shows
+void StoreTone2List(Tone2Data& t, int list, int row);
+// Tones of the lists: above 3106 -> 3106, below 288 -> 288; shown "#0.0".
+double ClampTone2(double v);
+QString Tone2Text(double v);
+// The decoder's own tones on OK: a number clamped to 280..3106 as its plain text, any
+// other text "2000".
+QString NormalizeDecodeToneText(const QString& text);
+// Committing an encode cell (column 1 first tone, 2 second tone, 3 name): the record and
+// the text the cell shows. Clearing the first tone frees the entry and its name.
+QString CommitTone2Encode(Tone2Code& c, int column, const QString& text);
+// Committing a decode cell (1 first tone, 2 second tone, 3 response row, 4 name); a second
+// tone below 1 stays as typed and means none.
+QString CommitTone2Decode(Tone2_DecodeData& c, int column, const QString& text, int responseRow = 0);
+
 
 // The alarm's plain choice lists: the field a list edits, the value of its row 0 and its
 // row count. A stored value no row shows selects row 0 (and OK stores row 0's value).

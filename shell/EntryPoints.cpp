@@ -5,6 +5,7 @@
 #include "signalling/AlarmDialog.h"
 #include "signalling/DtmfDialogs.h"
 #include "signalling/FiveToneDialogs.h"
+#include "signalling/TwoToneDialog.h"
 #include <array>
 #include <utility>
 
@@ -84,6 +85,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
     {22, [](MainWindow& w) { openSettingsWindow<signalling::Frm5Tone>(w); }},
+    {23, [](MainWindow& w) { openSettingsWindow<signalling::Frm2Tone>(w); }},
     {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
     {26, [](MainWindow& w) { openSettingsWindow<signalling::FrmAlert>(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},

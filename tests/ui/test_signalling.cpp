@@ -9,6 +9,7 @@
 #include "signalling/AlarmDialog.h"
 #include "signalling/DtmfDialogs.h"
 #include "signalling/FiveToneDialogs.h"
+#include "signalling/TwoToneDialog.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -548,4 +549,100 @@ TEST_F(SignallingTest, FiveToneControlsAreNamed)
     for (QWidget* w : d.findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+}
+
+// ================================================================ 2-tone
+
+TEST_F(SignallingTest, TwoToneNewCodeplugOpensAndOkKeepsIt)
+{
+    const Tone2Data before = ws->cur.RadioSettings.Tone2;
+    Frm2Tone d(context());
+    EXPECT_EQ(d.list(T2FirstTone)->currentText(), "0.5");
+    EXPECT_EQ(d.list(T2SecondTone)->currentText(), "0.5");
+    EXPECT_EQ(d.list(T2LongTone)->currentText(), "1.0");
+    EXPECT_EQ(d.list(T2Gap)->currentText(), "0");
+    EXPECT_EQ(d.list(T2ResetTime)->currentText(), "10");
+    EXPECT_FALSE(d.sideToneBox()->isChecked());
+    d.okButton()->click();
+    EXPECT_EQ(std::memcmp(&ws->cur.RadioSettings.Tone2, &before, sizeof before), 0);
+    EXPECT_EQ(redrawn, std::vector<int>{ListChannel});   // the repair runs on every OK
+}
+
+TEST_F(SignallingTest, TwoToneOutOfRangeSettingsTakeTheirFallbackRows)
+{
+    Tone2Data& t = ws->cur.RadioSettings.Tone2;
+    t.Tone1 = 101;
+    t.LongTone = 0;
+    t.ResetTime = 255;
+    t.Interval = 25;
+    t.Beep = 2;
+    t.Decode_ACK = 7;
+    t.Decode_FirstTone = 0;
+    t.Decode_SecondTone = 5000;
+    Frm2Tone d(context());
+    EXPECT_EQ(d.list(T2FirstTone)->currentText(), "0.5");
+    EXPECT_EQ(d.list(T2LongTone)->currentText(), "1.0");
+    EXPECT_EQ(t.Beep, 2);   // opening writes nothing into the codeplug
+    d.okButton()->click();
+    EXPECT_EQ(t.Tone1, 5);
+    EXPECT_EQ(t.LongTone, 10);
+    EXPECT_EQ(t.ResetTime, 0);
+    EXPECT_EQ(t.Interval, 10);
+    EXPECT_EQ(t.Beep, 0);
+    EXPECT_EQ(t.Decode_ACK, 0);
+    EXPECT_EQ(t.Decode_FirstTone, 280.0);
+    EXPECT_EQ(t.Decode_SecondTone, 3106.0);
+}
+
+TEST_F(SignallingTest, TwoToneListsClampAndFreeEntries)
+{
+    Frm2Tone d(context());
+    QTableWidget* enc = d.encodeGrid();
+    // The cell's editor; leaving the cell commits it.
+    enc->setCurrentCell(0, 1);
+    enc->editItem(enc->item(0, 1));
+    const QList<QLineEdit*> eds = enc->viewport()->findChildren<QLineEdit*>();
+    ASSERT_FALSE(eds.isEmpty());
+    type(eds.back(), "50a00");
+    enc->setCurrentCell(0, 2);
+    EXPECT_EQ(enc->item(0, 1)->text(), "3106.0");
+    d.commitEncodeCell(0 + 1, 2, "0");
+    d.commitEncodeCell(2, 1, "12");
+    d.commitEncodeCell(3, 1, "999.99");
+    d.commitEncodeCell(3, 3, "Abc");
+    EXPECT_EQ(enc->item(2, 1)->text(), "1000.0");
+    d.commitEncodeCell(4, 1, "500");
+    d.commitEncodeCell(4, 3, "Gone");
+    d.commitEncodeCell(4, 1, "");
+    EXPECT_EQ(enc->item(3, 3)->text(), "");
+    d.commitDecodeCell(1, 1, "12");
+    d.commitDecodeCell(1, 2, "0.5");
+    d.commitDecodeCell(2, 1, "700");
+    d.commitDecodeCell(2, 2, "100");
+    d.commitDecodeCell(2, 3, QString(), 2);
+    EXPECT_EQ(d.decodeGrid()->item(0, 2)->text(), "");
+    d.okButton()->click();
+    const Tone2Data& t = ws->cur.RadioSettings.Tone2;
+    EXPECT_EQ(t.tone2inf[0].FirstTone, 3106.0);
+    EXPECT_EQ(t.tone2inf[0].SecondTone, 288.0);
+    EXPECT_EQ(t.tone2inf[1].FirstTone, 288.0);
+    EXPECT_EQ(t.tone2inf[2].FirstTone, 999.99);
+    EXPECT_EQ(t.tone2inf[2].ToneShow.raw(), "Abc     ");
+    EXPECT_EQ(t.tone2inf[3].Valid, 0);
+    EXPECT_EQ(t.tone2inf[3].FirstTone, 500.0);   // tones stay, the name goes
+    EXPECT_TRUE(t.tone2inf[3].ToneShow.isEmptyText());
+    const auto& dec = ws->cur.Tone2_Decodes;
+    EXPECT_EQ(dec[0].FirstTone, 288.0);
+    EXPECT_EQ(dec[0].SecondTone, 0.5);
+    EXPECT_EQ(dec[1].SecondTone, 288.0);
+    EXPECT_EQ(dec[1].Decode_ACK, 2);
+}
+
+TEST_F(SignallingTest, TwoToneCancelKeepsTheCodeplug)
+{
+    Frm2Tone d(context());
+    d.commitEncodeCell(1, 1, "1000");
+    d.cancelButton()->click();
+    EXPECT_EQ(ws->cur.RadioSettings.Tone2.tone2inf[0].Valid, 0);
+    EXPECT_TRUE(redrawn.empty());
 }
