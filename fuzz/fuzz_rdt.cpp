@@ -1,5 +1,6 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
-// payload reader of every stream version and the packed-contact unpackers.
+// payload reader of every stream version, the packed-contact unpackers and the sibling
+// import (parser, tree builder and converter of the reference family).
 //
 // Build (clang, address and undefined-behaviour sanitizers):
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMO_BUILD_APP=OFF \
@@ -9,6 +10,8 @@
 //   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. $(pkg-config --cflags Qt6Core) \
 //     fuzz/fuzz_rdt.cpp build-fuzz/libvelmo_core.a $(pkg-config --libs Qt6Core) -lsqlite3 -o build-fuzz/fuzz_rdt
 //   build-fuzz/fuzz_rdt -max_total_time=60 -rss_limit_mb=4096
+#include "importers/core/RefLine.h"
+#include "importers/core/TreeConvert.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
@@ -26,9 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int version = 1000 + data[0] % 41;
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
     switch (data[0] >> 6) {
-    case 0:
-    case 1: {
+    case 0: {
         rdt::Get_FileData_Ver(rest, version, *set);
+        break;
+    }
+    case 1: {
+        // A sibling payload of container version 1231-1293.
+        static auto* family = new importers::refline::FamilySet();
+        static auto* tree = new importers::StandardTree();
+        const auto& p = importers::refline::Merlonka();
+        if (importers::refline::Get_FileData_Ver(p, rest, 1231 + data[0] % 63, {}, *family).ok) {
+            importers::refline::DataToStandard(p, *family, *tree);
+            try {
+                importers::DataFromStandard(*tree, QStringLiteral("VELMO"), *set);
+            } catch (const importers::ConvertError&) {
+            }
+        }
         break;
     }
     case 2: {

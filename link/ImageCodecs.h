@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,30 @@ std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType);
 // lists in their order and renumbered; zones without members and receive group lists
 // without members are set free. One pass per list; references follow by a lookup table.
 void PrepareCodeplugForImage(Codeplug& cp, const ImageChoice& choice);
+
+// The pieces of that preparation, for callers that work on copies of single lists.
+// The lists that refer to talk groups by position and follow their compaction.
+struct TalkGroupRefs {
+    std::span<CHData> channels;          // Call_ID of channels in use
+    std::span<GCallData> groupLists;     // members of receive group lists in use
+    std::span<OneKeyEntry> oneKeys;      // CallList of keys that call a talk group
+};
+// Used entries (Valid at least 1) to the front in their order, every entry numbered
+// position + 1.
+void CompactTalkGroups(std::span<ContactData> talkGroups, const TalkGroupRefs& refs);
+void CompactContactList(std::span<ContactData> contacts);
+void CompactAddressBook(std::span<CBData> book);
+
+// One entry of the talk-group ID index: the key and the talk group's position.
+struct OrderCodeEntry {
+    std::uint32_t key;
+    int index;
+};
+// The talk-group ID index a write builds, ascending by key: one entry per used talk group
+// whose ID has a key. When the contact database takes part (contacts not empty), keys that
+// a used contact also has are left out: the radio finds those through the contact.
+std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> talkGroups,
+                                                std::span<const ContactData> contacts);
 
 // ------------------------------------------------------------------ codecs
 // Encoders expect PrepareCodeplugForImage to have run and the image to be cleared.

@@ -22,27 +22,28 @@ std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType)
 namespace {
 
 // Applies old position -> new position (-1: not moved) to every talk-group reference.
-void remapTalkGroupRefs(Codeplug& cp, const std::vector<int>& to)
+void remapTalkGroupRefs(const TalkGroupRefs& refs, const std::vector<int>& to)
 {
     auto mapped = [&](long long old) -> long long {
         if (old < 0 || old >= static_cast<long long>(to.size()) || to[static_cast<std::size_t>(old)] < 0) return old;
         return to[static_cast<std::size_t>(old)];
     };
-    for (auto& ch : cp.ChannelDadas)
+    for (auto& ch : refs.channels)
         if (ch.Valid > 0) ch.Call_ID = static_cast<Long>(mapped(ch.Call_ID));
-    for (auto& g : cp.GCall_List) {
+    for (auto& g : refs.groupLists) {
         if (g.Valid <= 0) continue;
         const int n = std::clamp<int>(g.G_Count, 0, GCallMemberCount);
         for (int k = 0; k < n; ++k) g.G_Call[k] = static_cast<Long>(mapped(g.G_Call[k]));
     }
-    for (auto& key : cp.RadioSettings.OneKey.OneKeys)
+    for (auto& key : refs.oneKeys)
         if (key.CallAttr == 2 && key.CallList >= 1) key.CallList = static_cast<Long>(mapped(key.CallList - 1) + 1);
 }
 
 // Moves the used entries to the front in their order; every entry gets ID = position + 1.
 // Returns old position -> new position for the entries that are used.
-template <class List> std::vector<int> compactList(List& list, std::size_t n)
+template <class T> std::vector<int> compactList(std::span<T> list)
 {
+    const std::size_t n = list.size();
     std::vector<int> to(n, -1);
     std::size_t w = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -57,13 +58,46 @@ template <class List> std::vector<int> compactList(List& list, std::size_t n)
 
 } // namespace
 
+void CompactTalkGroups(std::span<ContactData> talkGroups, const TalkGroupRefs& refs)
+{
+    const auto to = compactList(talkGroups);
+    bool moved = false;
+    for (std::size_t i = 0; i < to.size() && !moved; ++i) moved = to[i] >= 0 && to[i] != static_cast<int>(i);
+    if (moved) remapTalkGroupRefs(refs, to);
+}
+
+void CompactContactList(std::span<ContactData> contacts) { compactList(contacts); }
+
+void CompactAddressBook(std::span<CBData> book) { compactList(book); }
+
+std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> talkGroups,
+                                                std::span<const ContactData> contacts)
+{
+    std::vector<OrderCodeEntry> keys;
+    for (std::size_t i = 0; i < talkGroups.size(); ++i) {
+        const ContactData& c = talkGroups[i];
+        if (c.Valid < 1) continue;
+        if (const auto key = ContactIndexKey(c.Code, c.Call_Type)) keys.push_back({*key, static_cast<int>(i)});
+    }
+    if (!contacts.empty()) {
+        std::vector<std::uint32_t> contactKeys;
+        for (const ContactData& c : contacts)
+            if (c.Valid >= 1)
+                if (const auto key = ContactIndexKey(c.Code, c.Call_Type)) contactKeys.push_back(*key);
+        std::sort(contactKeys.begin(), contactKeys.end());
+        std::erase_if(keys, [&](const OrderCodeEntry& t) {
+            return std::binary_search(contactKeys.begin(), contactKeys.end(), t.key);
+        });
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const OrderCodeEntry& x, const OrderCodeEntry& y) { return x.key < y.key; });
+    return keys;
+}
+
 void PrepareCodeplugForImage(Codeplug& cp, const ImageChoice& choice)
 {
     if (choice.otherData) {
-        const auto to = compactList(cp.Contacts, TalkGroupCount);
-        bool moved = false;
-        for (std::size_t i = 0; i < to.size() && !moved; ++i) moved = to[i] >= 0 && to[i] != static_cast<int>(i);
-        if (moved) remapTalkGroupRefs(cp, to);
+        CompactTalkGroups(cp.Contacts, {cp.ChannelDadas, cp.GCall_List, cp.RadioSettings.OneKey.OneKeys});
         for (auto& z : cp.Zones)
             if (z.Valid > 0 && z.CH_Count <= 0) z.Valid = 0;
         // Receive group lists: the members up to the first empty one count.
@@ -76,8 +110,8 @@ void PrepareCodeplugForImage(Codeplug& cp, const ImageChoice& choice)
             if (k == 0) g.Valid = 0;
         }
     }
-    if (choice.contacts) compactList(cp.RX_Contacts, RxContactCount);
-    compactList(cp.CBs, CBCount);
+    if (choice.contacts) CompactContactList(cp.RX_Contacts);
+    CompactAddressBook(cp.CBs);
 }
 
 // ================================================================== talk groups

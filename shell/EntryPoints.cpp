@@ -1,4 +1,5 @@
 #include "shell/EntryPoints.h"
+#include "appdb/ui/DataExportWindow.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
@@ -31,6 +32,16 @@ void openSettingsWindow(MainWindow& w)
 {
     Window d(settingsContext(w), &w);
     execModal(d);
+}
+
+// The phone-app export windows read the codeplug only; the key table follows the object
+// choice of the radio transfers.
+void openDataExport(MainWindow& w, appdb::ExportKind kind)
+{
+    AppState& s = w.state();
+    appdb::DataExportWindow window(kind, *s.ws, [&s] { return ImageChoice{s.CommObject[0] != 0, s.CommObject[1] != 0}; },
+                                   &w);
+    execModal(window);
 }
 
 struct MenuEntryPoint {
@@ -68,8 +79,8 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         {"MnuToolCHPic1", [](MainWindow& w) { w.cmdPicture(2); }},
         {"MnuToolFont", [](MainWindow& w) { w.cmdFont(); }},
         {"MnuToolExport", nullptr},
-        {"MnuToolExportApp", nullptr},     // phone-app database
-        {"MnuToolExportApp1", nullptr},
+        {"MnuToolExportApp", [](MainWindow& w) { openDataExport(w, appdb::ExportKind::Codeplug); }},
+        {"MnuToolExportApp1", [](MainWindow& w) { openDataExport(w, appdb::ExportKind::Contacts); }},
         // View: the check marks are connected by the window itself.
         {"MnuViewToolBar", [](MainWindow&) {}},
         {"MnuViewStatusBar", [](MainWindow&) {}},

@@ -1,4 +1,5 @@
 #include "storage/RdtFile.h"
+#include "importers/core/SiblingImport.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
 #include "storage/ByteStream.h"
@@ -191,10 +192,16 @@ FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
         return info.refusal;
     case FileKind::OldDump:
         return fail(TextFileError, QStringLiteral("older record-dump files cannot be opened yet"));
-    case FileKind::OtherModel:
-        // No sibling family is built yet, so none accepts the file.
+    case FileKind::OtherModel: {
+        // The sibling families, asked in their fixed order.
+        if (auto sibling = importers::OpenSiblingFile(ws, info)) {
+            r = *sibling;
+            r.showMessage = r.ok ? !quiet : true;
+            break;
+        }
         return fail(TextFileError, QStringLiteral("file of model \"%1\", data version \"%2\"")
                                        .arg(trimmedLatin1(info.headModel), trimmedLatin1(info.headVersion)));
+    }
     case FileKind::Own:
         r = LoadFileData(ws, info, true, quiet);
         break;

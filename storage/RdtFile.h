@@ -29,6 +29,9 @@ struct FileResult {
     QString text;
     bool showMessage = true;
     QString detail;          // what was met (for a details area or the log)
+    // A language text of section "OTHER" to show before the outcome (0: none), such as
+    // a notice that part of an imported file was left out.
+    int warningKey = 0;
     // After a successful save: contact texts that were stored with '?' (key 99142).
     QStringList replacedTexts;
 };

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "tests/support/MerlonkaWriter.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -245,6 +246,76 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
         ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << reader.name << ", " << m.name << " case " << i;
         EXPECT_EQ(ws->CurFilePath, pathBefore) << reader.name;
         EXPECT_EQ(ws->NewFileFlag, newBefore) << reader.name;
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// ------------------------------------------------------------------ sibling files
+
+// Composed files of the reference sibling family, damaged in their payload (the
+// container kept intact, so the bytes reach the parser) or as a whole: an error, and the
+// workspace (current set, snapshot, band, path, new-file flag) exactly as it was.
+TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
+{
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";
+    ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
+    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
+    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
+    const QString pathBefore = ws->CurFilePath;
+    const bool newBefore = ws->NewFileFlag;
+    const int bandBefore = ws->band.BandMode;
+
+    Rng r(1231);
+    const QString path = file("sibling.rdt");
+    int failed = 0;
+    for (int i = 0; i < 36; ++i) {
+        fixtures::MerlonkaFile f;
+        f.version = 1231 + int(r.below(63));
+        f.band = std::int16_t(r.below(20));
+        for (int k = 0; k < 3; ++k) {
+            fixtures::MerlonkaFile::Channel c;
+            c.index = k;
+            c.name = "Chan";
+            f.channels.push_back(c);
+            f.zones.push_back({k, {0, 1}, "Zone"});
+            f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+        }
+        f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+        Buf payload = fixtures::ComposeMerlonkaPayload(f);
+        const Mutation& m = Mutations[i % MutationCount];
+        QByteArray bytes;
+        if (i % 4 == 3) {
+            bytes = fixtures::ComposeMerlonkaContainer(f);
+            Buf b(bytes.begin(), bytes.end());
+            m.apply(b, r);
+            bytes = asQt(b);
+        } else {
+            // Keep the head (model and version) so the family is chosen.
+            Buf tail(payload.begin() + 14, payload.end());
+            m.apply(tail, r);
+            Buf p(payload.begin(), payload.begin() + 14);
+            p.insert(p.end(), tail.begin(), tail.end());
+            bytes = rdt::BuildContainer(p, QByteArray("V") + QByteArray::number(f.version));
+        }
+        writeFile(path, bytes);
+        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
+        if (res.ok) {
+            ws->cur = *curBefore;
+            ws->pre = *preBefore;
+            ws->CurFilePath = pathBefore;
+            ws->NewFileFlag = newBefore;
+            SetBandMode(ws->band, bandBefore);
+            continue;
+        }
+        ++failed;
+        EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << m.name << " case " << i;
+        ASSERT_EQ(ws->pre.RadioSettings.Band, preBefore->RadioSettings.Band) << m.name << " case " << i;
+        ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
+        EXPECT_EQ(ws->CurFilePath, pathBefore);
+        EXPECT_EQ(ws->NewFileFlag, newBefore);
     }
     EXPECT_GT(failed, 0);
 }

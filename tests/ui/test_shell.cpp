@@ -1,3 +1,4 @@
+#include "appdb/ui/DataExportWindow.h"
 // Headless tests of the application shell through its real widgets.
 #include "tests/support/RadioEmulator.h"
 #include "model/Band.h"
@@ -34,6 +35,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -719,6 +721,31 @@ TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
     EXPECT_EQ(shown[1], "Frm_Pic1|" + lang::other(30506));
     EXPECT_EQ(shown[2], "Frm_Pic1|" + lang::other(30507));
     EXPECT_TRUE(shown[3].startsWith("Frm_AutoTest|"));
+}
+
+TEST_F(ShellTest, PhoneAppExportEntriesOpenTheirWindows)
+{
+    auto w = start();
+    QTemporaryDir out;
+    QStringList shown, told;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName() + "|" + d.windowTitle();
+        auto* e = dynamic_cast<appdb::DataExportWindow*>(&d);
+        ASSERT_NE(e, nullptr);
+        e->chooseFile = [&](const QString&) { return out.filePath(d.objectName() + ".db3"); };
+        e->inform = [&](const QString& text, bool) { told << text; };
+        e->button()->click();
+    });
+    for (const char* entry : {"MnuToolExportApp", "MnuToolExportApp1"}) {
+        ASSERT_TRUE(w->action(entry)->isEnabled()) << entry;
+        w->action(entry)->trigger();
+    }
+    setExecHook({});
+    EXPECT_EQ(shown, (QStringList{"frm_dataExport|" + lang::other(3200), "frm_dataExport1|" + lang::other(3202)}));
+    EXPECT_EQ(told, (QStringList{"Export Data to App is Ok", "Export Data to App is Ok"}));
+    EXPECT_TRUE(QFile::exists(out.filePath("frm_dataExport.db3")));
+    EXPECT_TRUE(QFile::exists(out.filePath("frm_dataExport1.db3")));
+    EXPECT_FALSE(IsCurDataChanged(*state.ws));
 }
 
 TEST_F(ShellTest, RadioCommandsWithoutAPortChangeNothing)

@@ -1,0 +1,109 @@
+// Import of a full file of the reference sibling family (4002 channels, 10,000 talk
+// groups, 500,000 digital contacts; about three million tree nodes), stage by stage:
+// parse, tree, conversion, and the whole File > Open.
+#include "importers/core/RefLine.h"
+#include "importers/core/TreeConvert.h"
+#include "model/Defaults.h"
+#include "storage/RdtFile.h"
+#include "tests/support/MerlonkaWriter.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace velmo;
+using namespace velmo::importers;
+
+namespace {
+
+fixtures::MerlonkaFile fullFile()
+{
+    fixtures::MerlonkaFile f;
+    f.version = 1293;
+    for (int i = 0; i < 4002; ++i) {
+        fixtures::MerlonkaFile::Channel c;
+        c.index = i;
+        c.rx = 43000000 + 1250 * static_cast<std::uint32_t>(i);
+        c.name = "Channel " + std::to_string(i + 1);
+        c.callId = static_cast<std::uint16_t>(i % 10000);
+        f.channels.push_back(c);
+    }
+    for (std::uint32_t i = 1; i <= 10000; ++i)
+        f.talkGroups.push_back({i, 9000 + i, 1, 0, "Group " + std::to_string(i), "", "", "", "", ""});
+    for (std::uint32_t i = 1; i <= 500000; ++i)
+        f.contacts.push_back({i, 2300000 + i, 0, 0, "Name " + std::to_string(i), "Some city", "AB1CDE", "Province",
+                              "Country", "Remark"});
+    return f;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::vector<std::uint8_t> payload;
+    QString path;
+    std::unique_ptr<Workspace> ws = Workspace::create();
+    Fixture()
+    {
+        const auto f = fullFile();
+        payload = fixtures::ComposeMerlonkaPayload(f);
+        path = dir.path() + QStringLiteral("/full-sibling.rdt");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) std::abort();
+        out.write(fixtures::ComposeMerlonkaContainer(f));
+        InitAllData(*ws);
+    }
+};
+
+Fixture& fx()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_SiblingParse(benchmark::State& st)
+{
+    auto& f = fx();
+    auto set = std::make_unique<refline::FamilySet>();
+    for (auto _ : st)
+        if (!refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, {}, *set).ok) st.SkipWithError("parse failed");
+    st.counters["bytes"] = double(f.payload.size());
+}
+BENCHMARK(BM_SiblingParse)->Unit(benchmark::kMillisecond);
+
+void BM_SiblingTree(benchmark::State& st)
+{
+    auto& f = fx();
+    auto set = std::make_unique<refline::FamilySet>();
+    refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, {}, *set);
+    std::size_t nodes = 0, bytes = 0;
+    for (auto _ : st) {
+        auto tree = std::make_unique<StandardTree>();
+        refline::DataToStandard(refline::Merlonka(), *set, *tree);
+        nodes = static_cast<std::size_t>(tree->count());
+        bytes = tree->memoryBytes();
+    }
+    st.counters["nodes"] = double(nodes);
+    st.counters["treeMB"] = double(bytes) / (1 << 20);
+}
+BENCHMARK(BM_SiblingTree)->Unit(benchmark::kMillisecond);
+
+void BM_SiblingConvert(benchmark::State& st)
+{
+    auto& f = fx();
+    auto set = std::make_unique<refline::FamilySet>();
+    refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, {}, *set);
+    auto tree = std::make_unique<StandardTree>();
+    refline::DataToStandard(refline::Merlonka(), *set, *tree);
+    auto target = std::make_unique<Codeplug>();
+    for (auto _ : st) DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
+}
+BENCHMARK(BM_SiblingConvert)->Unit(benchmark::kMillisecond);
+
+void BM_SiblingOpenFile(benchmark::State& st)
+{
+    auto& f = fx();
+    for (auto _ : st)
+        if (!rdt::OpenDataFile(*f.ws, f.path, true).ok) st.SkipWithError("open failed");
+}
+BENCHMARK(BM_SiblingOpenFile)->Unit(benchmark::kMillisecond);
+
+} // namespace

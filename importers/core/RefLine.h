@@ -1,0 +1,182 @@
+#pragma once
+// The reference line of sibling files (container versions from "V1231"): one parser
+// and one tree builder, driven by a family profile. A profile names the family's model
+// text, accepted versions and sizes, and holds the stream layout as tables of fields
+// (form, version range, value when absent), so a family that differs in a few fields,
+// gates or limits is a copy of the tables with those entries changed, not new code.
+//
+// The parser reads the payload into a family record set of its own (fresh for every
+// import); the builder writes that set into the standard tree.
+#include "importers/core/StandardTree.h"
+#include "model/Records.h"
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmo::importers::refline {
+
+// Stream forms of a field. numK reads K little-endian bytes (a 4-byte number with its
+// top bit set is negative); fixK/d is numK divided by 10^d; Z is a text ended by a 0
+// byte in at most `width` bytes; Txt a fixed field of `width` bytes; TxtSized a fixed
+// field as wide as the value of the slot named by `cond`; Members a member count (u8)
+// followed by that many members of `memberForm` (and `memberForm2` when set).
+enum class Form : std::uint8_t {
+    None, U8, S16, Num2, Num3, Num4, Fix4_5, Fix3_5, Fix2_2, Fix2_1, Z, Txt, TxtSized, Members
+};
+
+enum FieldFlag : std::uint8_t {
+    Clamp1 = 1,      // a value above 1 is stored as 1
+    RTrim = 2,       // trailing blanks are removed from the text
+    Single = 4,      // held as a single-precision number
+    IfSlot = 8,      // present only when the slot named by `cond` is above 0
+};
+
+struct Field {
+    const char* name = nullptr;   // slot; nullptr: read and dropped
+    Form form = Form::None;
+    int width = 0;                // Z, Txt: bytes; Members: capacity
+    int from = 0;                 // present when the version is at least this
+    int until = 0;                // ... and at most this (0: no end)
+    double init = 0;              // value before reading, and when absent
+    std::uint8_t flags = 0;
+    const char* cond = nullptr;   // IfSlot, TxtSized: the slot it depends on
+    int keep = 0;                 // texts: width of the record field (0: width)
+    Form memberForm = Form::None, memberForm2 = Form::None;
+};
+
+// Values of one record, by slot: numbers as doubles (every integer here fits), texts
+// as read (cut to the record field), members of a member list.
+struct Rec {
+    std::vector<double> n;
+    std::vector<QString> t;
+    std::vector<std::int32_t> m1, m2;
+};
+
+struct Block {
+    std::vector<Field> fields;
+    std::vector<int> slotOf;      // field -> slot (the first field of the same name)
+    int slot(const char* name) const;   // -1 when none
+    void finish();                // fills slotOf
+    Rec fresh() const;            // every slot at its init value
+};
+
+// A list section of the stream: count, then indexed entries (Valid := 1), or a fixed
+// number of entries in order when countForm is None.
+struct List {
+    Block entry;
+    int capacity = 0;
+    int base = 0;                 // 1 for tables numbered from 1
+    Form countForm = Form::U8;
+    Form indexForm = Form::U8;
+    int idOffset = 1;             // reset: ID := index + idOffset (numbering of `base` applied first)
+    bool hasValid = true;
+    int from = 0;                 // the list is in the stream from this version on
+    void (*reset)(Rec& r, int index, const Block& b) = nullptr;   // more than the init values
+};
+
+struct ListVals {
+    std::vector<Rec> e;
+};
+
+// The family record set.
+struct FamilySet {
+    Rec head, tone5, tone5Ext, infoStart, infoEnd, dtmf, tone2, option, alert, gps, aprs, aprsLate, optEx, alias;
+    ListVals infoCode, info, encInfo, inf, qcall, status, oneKeys, channels, persons, zones, scans, cbs, sms, fm,
+        gcall, emg, autoRep, t2dec, toneTip, wander, roma;
+    std::vector<ContactData> talkGroups;
+    // The digital contacts that reach the tree (element index below the profile's tree
+    // limit), by element index in ascending order; records beyond it are only counted.
+    std::vector<std::pair<std::int32_t, ContactData>, LargePageAllocator<std::pair<std::int32_t, ContactData>>> contacts;
+    std::int32_t contactLast = -1;    // element index of the last contact stored
+    std::int32_t contactMax = -1;     // highest element index stored
+    std::size_t leftOut = 0;          // packed records that do not reach the tree
+    int version = 0;
+};
+
+// How a tree value is written: a whole number, a single (7 significant digits) or double
+// (15), a text field trimmed or raw, one bit or the high nibble of a byte, a group of
+// keys, a member count with its members, or 0.
+enum class Out : std::uint8_t { Int, Sgl, Dbl, Text, Raw, Bit, Nibble, Group, Members, Zero };
+
+// One key of the tree: its name, how its value is written, and the slot it comes from
+// (the key's own name unless `slot` is set).
+struct Emit {
+    const char* key;
+    Out out = Out::Int;
+    int width = 0;            // texts: the record field's width; Bit: the bit
+    const char* slot = nullptr;
+    const Emit* sub = nullptr;   // Group: its children; Members: the member keys
+    int subCount = 0;
+};
+
+// The keys the builder writes for each record kind, in tree order. A family whose tree
+// lacks a key or has one more changes its copy of these lists.
+struct TreeKeys {
+    std::vector<Emit> tone5, infoCode, t5code, enc, dtmf, tone2, inf, option, optEx, alias, alert, qcall, status,
+        oneKey, channel, person, zone, scan, cb, sms, fm, gcall, emg, t2dec, toneTip, wander, roma, aprs, aprsLate;
+};
+// The reference family's keys.
+TreeKeys ReferenceTreeKeys();
+
+struct Layout {
+    Block head, tone5, tone5Ext, t5code, dtmf, tone2, option, alert, gps, aprs, aprsLate, optEx, alias, contact;
+    List infoCode, info, encInfo, inf, qcall, status, oneKeys, channels, persons, zones, scans, cbs, sms, fm, gcall,
+        emg, autoRep, t2dec, toneTip, wander, roma;
+    TreeKeys keys;
+    void finish();
+};
+
+struct Profile {
+    QString model;                       // model text of the payload head
+    std::vector<QString> modelVersions;  // accepted model versions
+    int firstVersion = 0, lastVersion = 0;
+    std::vector<int> refusedVersions;    // listed apart, refused with the message too
+    int talkGroupCount = 10000;
+    int contactCount = 500000;           // digital contact table
+    int contactTreeLimit = 200000;       // entries that reach the tree
+    int contactLength4From = 0;          // contact blob length in 4 bytes from this version
+    int friendsFrom = 0;
+    int zoneTrailerFrom = 0;             // one byte per zone in use
+    int aesKeysFrom = 0, aesKey64From = 0, rows16From = 0;
+    bool signed16 = true;                // s16 fields signed (else 0x8000 and above fail)
+    bool bandFromHead = true;            // the head's band index becomes the band mode
+    std::vector<QString> bandTexts;      // the family's band texts, by band index
+    Layout layout;
+};
+
+// The reference family's profile.
+const Profile& Merlonka();
+
+// Model check: 0 accepted, 1 another model, 2 the model with another model version.
+int IsFileData_Model(const Profile& p, const QString& model, const QString& modelVersion);
+// Version check: 0 accepted, 3 refused with the message, 1 not "V" + number.
+int IsFileData_Ver(const Profile& p, const QByteArray& fileVersion);
+QString VersionRefusalText(const Profile& p, const QByteArray& fileVersion);
+
+struct ParseResult {
+    bool ok = false;
+    std::string error;
+};
+
+// What the parser needs of the open codeplug: this radio's band limits (defaults of
+// fields older files lack).
+struct ParseContext {
+    std::array<double, 4> autoRepDefaults{};   // VHF low, VHF high, UHF low, UHF high (MHz)
+};
+
+// Parses the whole payload into `out` (a fresh set). The payload must be consumed
+// exactly. Every count, index and length is checked before use.
+ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
+                             const ParseContext& ctx, FamilySet& out);
+
+// Builds the standard tree from the family set. Throws on a failure before the digital
+// contacts (a broken record set); the caller fails the import.
+void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree);
+
+QString GetFamilyBandStr(const Profile& p, int bandIndex);
+QString GetSideKeyName(int index);
+
+} // namespace velmo::importers::refline

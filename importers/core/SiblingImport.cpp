@@ -1,0 +1,115 @@
+#include "importers/core/SiblingImport.h"
+#include "importers/core/TreeConvert.h"
+#include "model/ListChecks.h"
+#include "model/Snapshot.h"
+#include <memory>
+
+namespace velmo::importers {
+
+namespace {
+
+rdt::FileResult fail(int key, const QString& text, const QString& detail)
+{
+    rdt::FileResult r;
+    r.messageKey = key;
+    r.text = text;
+    r.detail = detail;
+    return r;
+}
+
+// A sibling family as the dispatcher sees it.
+struct Family {
+    const char* name;
+    int (*modelCheck)(const QByteArray& model, const QByteArray& modelVersion);
+    rdt::FileResult (*open)(Workspace& ws, const rdt::ContainerInfo& info);
+};
+
+template <const refline::Profile& (*P)()>
+int refLineModelCheck(const QByteArray& model, const QByteArray& version)
+{
+    return refline::IsFileData_Model(P(), QString::fromLatin1(model), QString::fromLatin1(version));
+}
+
+template <const refline::Profile& (*P)()>
+rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
+{
+    return ImportRefLineFile(ws, info, P());
+}
+
+// The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
+// PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
+const Family Families[] = {
+    {"MERLONKA", refLineModelCheck<refline::Merlonka>, refLineOpen<refline::Merlonka>},
+};
+
+} // namespace
+
+std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info)
+{
+    for (const Family& f : Families)
+        if (f.modelCheck(info.headModel, info.headVersion) == 0) return f.open(ws, info);
+    return std::nullopt;
+}
+
+rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& p)
+{
+    const int vc = refline::IsFileData_Ver(p, info.fileVersion);
+    if (vc == 3) return fail(0, refline::VersionRefusalText(p, info.fileVersion), QString());
+    if (vc != 0) return fail(rdt::TextFileError, QString(), QStringLiteral("container version is not \"V\" and a number"));
+
+    refline::ParseContext ctx;
+    ctx.autoRepDefaults = {ws.band.BandRxLow[1], ws.band.BandRxHigh[1], ws.band.BandRxLow[0], ws.band.BandRxHigh[0]};
+    auto family = std::make_unique<refline::FamilySet>();
+    const refline::ParseResult pr = refline::Get_FileData_Ver(p, info.payload, info.version, ctx, *family);
+    if (!pr.ok) return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(pr.error));
+
+    const int band = static_cast<int>(family->head.n[static_cast<std::size_t>(p.layout.head.slot("Band"))]);
+    const bool leftOut = family->leftOut > 0 || family->contactMax >= p.contactTreeLimit;
+
+    // The conversion starts from the current codeplug, so what the tree does not carry
+    // keeps its value. All or nothing: an unchanged codeplug is converted in its snapshot
+    // (which a failure rebuilds from the current set); a changed one in a scratch copy,
+    // so that its unsaved edits stay recognisable when the import fails.
+    const bool modified = IsCurDataChanged(ws);
+    std::unique_ptr<Codeplug> scratch;
+    Codeplug* target = &ws.pre;
+    auto undo = [&] {
+        if (!modified) GetCurAllData(ws);
+    };
+    try {
+        auto tree = std::make_unique<StandardTree>();
+        refline::DataToStandard(p, *family, *tree);
+        family.reset();
+        if (modified) {
+            scratch = std::make_unique<Codeplug>(ws.cur);
+            target = scratch.get();
+        } else if (!GetCurAllData(ws)) {
+            return fail(rdt::TextFileError, QString(), QStringLiteral("the current codeplug could not be copied"));
+        }
+        DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
+    } catch (const std::exception& e) {
+        undo();
+        return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));
+    }
+
+    RadioSettingsData& rs = target->RadioSettings;
+    rs.Model = "VELMO";
+    rs.Version = "V100";
+    // The family's band index becomes the band mode when this radio knows it.
+    rs.Band = static_cast<Integer>(p.bandFromHead && band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
+    DelSameMemberAll(*target);
+
+    if (modified) std::swap(ws.pre, *scratch);
+    if (!SetCurAllData(ws)) {
+        if (modified) std::swap(ws.pre, *scratch);
+        undo();
+        return fail(rdt::TextFileError, QString(), QStringLiteral("the imported codeplug could not be made current"));
+    }
+    rdt::FileResult r;
+    r.ok = true;
+    r.text = QStringLiteral("Load File OK");
+    if (leftOut) r.warningKey = TextContactsLeftOut;
+    return r;
+}
+
+} // namespace velmo::importers

@@ -1,0 +1,23 @@
+#pragma once
+// Opening a codeplug file of a sibling model: the family checks in the dispatcher's
+// order, and the one import path every family takes (version check, parse, tree,
+// conversion into a scratch set, after-open step).
+#include "importers/core/RefLine.h"
+#include "storage/RdtFile.h"
+#include <optional>
+
+namespace velmo::importers {
+
+// Language text of section "OTHER": some contacts of the file were left out.
+constexpr int TextContactsLeftOut = 302536;
+
+// The file of another model described by `info` (a well-formed container): the result
+// of the first family whose model check accepts the head, or nothing when none does.
+// All or nothing: on failure the workspace (current set, snapshot, band) is exactly as
+// it was.
+std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info);
+
+// The import path of a reference-line family, after its model check accepted the file.
+rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& profile);
+
+} // namespace velmo::importers
