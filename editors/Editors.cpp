@@ -3,8 +3,6 @@
 
 namespace velmo::editors {
 
-bool HasRecordEditor(int listKind) { return listKind == ListChannel; }
-
 std::unique_ptr<RecordEditor> CreateRecordEditor(const EditorContext& ctx, int listKind, QWidget* parent)
 {
     switch (listKind) {

@@ -8,6 +8,5 @@ namespace velmo::editors {
 // The editor of a list kind opened on the context's row, or nullptr while that list has
 // no editor in this program yet.
 std::unique_ptr<RecordEditor> CreateRecordEditor(const EditorContext& ctx, int listKind, QWidget* parent = nullptr);
-bool HasRecordEditor(int listKind);
 
 } // namespace velmo::editors

@@ -2,6 +2,7 @@
 #include "appdb/ui/DataExportWindow.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/RecordEditors.h"
 #include "shell/Ui.h"
 #include "signalling/AlarmDialog.h"
 #include "signalling/DtmfDialogs.h"
@@ -74,7 +75,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         {"MnuToolExtended", [](MainWindow& w) { w.cmdExtended(); }},
         {"MnuToolUpdate", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Update/DE_Dozarizi_Rirezi")); }},
         {"MnuToolBootImage", [](MainWindow& w) { w.cmdPicture(0); }},
-        {"MnuToolDefaultCH", nullptr},     // default channel information
+        {"MnuToolDefaultCH", [](MainWindow& w) { OpenDefaultChannel(w); }},
         {"MnuToolCHPic", [](MainWindow& w) { w.cmdPicture(1); }},
         {"MnuToolCHPic1", [](MainWindow& w) { w.cmdPicture(2); }},
         {"MnuToolFont", [](MainWindow& w) { w.cmdFont(); }},
@@ -104,7 +105,7 @@ const std::pair<int, Command> settingsEntryPoints[] = {
 
 // List kind -> record editor (ListChannel, ListZone, ...).
 const std::pair<int, RecordEditor> recordEditors[] = {
-    {-1, nullptr},
+    {ListChannel, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace

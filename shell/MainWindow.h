@@ -49,6 +49,8 @@ public:
     void applyTalkGroupColumns();
     void ShowHelpByKey(const QString& key);
     void ShowHelpByForm(const QString& tag);
+    // tags: the containers' and the control's quick-help keys, outermost first.
+    void ShowHelpByControl(const QStringList& tags);
     // The grid's open request on the current row of list `kind` (double click, Enter).
     void openRecord(int kind);
 

@@ -3,7 +3,7 @@
 #include "editors/ChannelEditor.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
-#include "tests/common/FullCodeplug.h"
+#include "tests/support/FullCodeplug.h"
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,7 +23,7 @@ struct Fixture {
         paths::setProgramDir(QStringLiteral(VELMO_DATA_DIR));
         paths::setConfigDir(cfg.path());
         lang::setLanguageFile(QStringLiteral("english.ini"));
-        testdata::FillFullCodeplug(ws->cur);
+        fixtures::FillFullCodeplug(ws->cur);
     }
     EditorContext context()
     {

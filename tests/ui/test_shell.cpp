@@ -9,6 +9,7 @@
 #include "storage/RdtFile.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
+#include "editors/ChannelEditor.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
@@ -31,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -984,3 +986,42 @@ TEST_F(ShellTest, SaveDialogAddsTheExtensionBeforeItsOverwriteQuestion)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ record editors
+
+TEST_F(ShellTest, ChannelGridAndToolsMenuOpenTheChannelEditor)
+{
+    auto w = start();
+    w->clickTreeKey("N0");
+    QStringList opened;
+    setExecHook([&](QDialog& d) {
+        auto* e = dynamic_cast<editors::FrmXCH*>(&d);
+        ASSERT_NE(e, nullptr);
+        opened << e->windowTitle();
+        if (e->previousButton()->isHidden()) {   // the default channel
+            e->nameBox()->setText("Home");
+        } else {
+            e->nameBox()->setText("Renamed");
+            e->nextButton()->click();   // saves row 2, shows row 3
+            e->nameBox()->setText("Third");
+        }
+        e->okButton()->click();
+    });
+    w->setCurrentRow(2);
+    EXPECT_TRUE(w->handleGridKey(Qt::Key_Return, Qt::NoModifier));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], lang::other(20000) + "---2");
+    EXPECT_EQ(state.ws->cur.ChannelDadas[1].Name.str(), "Renamed");
+    // Both rows the editor saved show in the grid.
+    EXPECT_EQ(w->model(ListChannel)->cellText(2, 8), "Renamed");
+    EXPECT_EQ(w->model(ListChannel)->cellText(3, 8), "Third");
+    EXPECT_EQ(w->currentRow(), 2);
+
+    QAction* def = w->action("MnuToolDefaultCH");
+    ASSERT_TRUE(def->isEnabled());
+    def->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(state.ws->DefaultCHData.Name.str(), "Home");
+    EXPECT_TRUE(QFile::exists(cfg.path() + "/Default.ini"));
+    setExecHook({});
+}
