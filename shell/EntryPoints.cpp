@@ -2,6 +2,7 @@
 #include "appdb/ui/DataExportWindow.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "settings/FrmOpt.h"
 #include "shell/RecordEditors.h"
 #include "shell/Ui.h"
 #include "signalling/AlarmDialog.h"
@@ -96,6 +97,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 // Settings node -> window. Nodes 20 .. 31 without a function are shown disabled.
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
+    {21, [](MainWindow& w) { settings::OpenOptionalSettings(w); }},
     {22, [](MainWindow& w) { openSettingsWindow<signalling::Frm5Tone>(w); }},
     {23, [](MainWindow& w) { openSettingsWindow<signalling::Frm2Tone>(w); }},
     {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
