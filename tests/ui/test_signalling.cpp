@@ -41,6 +41,8 @@ protected:
         paths::setConfigDir(cfg.path());
         lang::reset();
         lang::setLanguageFile("english.ini");
+        ASSERT_FALSE(lang::other(3001).isEmpty());
+        ASSERT_FALSE(lang::GetLangFileStr("OPTION", 60300).isEmpty());
         ws = Workspace::create();
         InitAllData(*ws);
         shell::setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
