@@ -1,6 +1,6 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
-// import (parser, tree builder and converter of the reference family).
+// import (parser, tree builder and converter of each reference-line family).
 //
 // Build (clang, address and undefined-behaviour sanitizers):
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMO_BUILD_APP=OFF \
@@ -34,11 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        // A sibling payload of container version 1231-1293.
+        // A sibling payload of one family of the reference line (the second byte picks
+        // it) and a container version of its range.
+        if (rest.empty()) break;
         static auto* family = new importers::refline::FamilySet();
         static auto* tree = new importers::StandardTree();
-        const auto& p = importers::refline::Merlonka();
-        if (importers::refline::Get_FileData_Ver(p, rest, 1231 + data[0] % 63, {}, *family).ok) {
+        using importers::refline::Profile;
+        static const Profile* const profiles[] = {&importers::refline::Merlonka(), &importers::refline::Merlon(),
+                                                  &importers::refline::Palmrx(), &importers::refline::PalmrxEz()};
+        const Profile& p = *profiles[rest[0] % 4];
+        const int span = p.lastVersion - p.firstVersion + 1;
+        if (importers::refline::Get_FileData_Ver(p, rest.subspan(1), p.firstVersion + data[0] % span, {}, *family).ok) {
             importers::refline::DataToStandard(p, *family, *tree);
             try {
                 importers::DataFromStandard(*tree, QStringLiteral("VELMO"), *set);

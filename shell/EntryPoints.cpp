@@ -1,5 +1,7 @@
 #include "shell/EntryPoints.h"
 #include "appdb/ui/DataExportWindow.h"
+#include "csv/ui/FrmExport.h"
+#include "csv/ui/FrmToolMode.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "settings/FrmOpt.h"
@@ -71,8 +73,14 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         // Tools
         {"MnuToolRec", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Record/RORivari")); }},
         {"MnuToolIn", nullptr},            // CSV import
-        {"MnuToolOut", nullptr},           // CSV export
-        {"MnuToolMode", nullptr},
+        {"MnuToolOut", [](MainWindow& w) {
+             w.ShowHelpByForm(QStringLiteral("FrmExport"));
+             csv::ShowExportWindow(w.state(), &w);
+         }},
+        {"MnuToolMode", [](MainWindow& w) {
+             w.ShowHelpByForm(QStringLiteral("FrmModeSelect"));
+             csv::ShowModeWindow(w.state(), &w);
+         }},
         {"MnuToolExtended", [](MainWindow& w) { w.cmdExtended(); }},
         {"MnuToolUpdate", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Update/DE_Dozarizi_Rirezi")); }},
         {"MnuToolBootImage", [](MainWindow& w) { w.cmdPicture(0); }},

@@ -745,6 +745,20 @@ TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
     EXPECT_TRUE(shown[3].startsWith("Frm_AutoTest|"));
 }
 
+TEST_F(ShellTest, ExportAndModeEntriesOpenTheirWindows)
+{
+    writeProgFile("CountryData.ini", "Soft_English\r\n");   // an edition that shows them
+    auto w = start();
+    QStringList shown;
+    setExecHook([&](QDialog& d) { shown << d.objectName() + "|" + d.windowTitle(); });
+    for (const char* entry : {"MnuToolOut", "MnuToolMode"}) {
+        ASSERT_TRUE(w->action(entry)->isEnabled()) << entry;
+        w->action(entry)->trigger();
+    }
+    setExecHook({});
+    EXPECT_EQ(shown, (QStringList{"Frm_Export|" + lang::other(29130), "Frm_ToolMode|Mode Select"}));
+}
+
 TEST_F(ShellTest, PhoneAppExportEntriesOpenTheirWindows)
 {
     auto w = start();
