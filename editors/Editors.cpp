@@ -1,5 +1,6 @@
 #include "editors/Editors.h"
 #include "editors/ChannelEditor.h"
+#include "editors/SmallEditors.h"
 
 namespace velmo::editors {
 
@@ -7,6 +8,12 @@ std::unique_ptr<RecordEditor> CreateRecordEditor(const EditorContext& ctx, int l
 {
     switch (listKind) {
     case ListChannel: return std::make_unique<FrmXCH>(ctx, parent);
+    case ListRadioID: return std::make_unique<FrmXPerson>(ctx, parent);
+    case ListAnalogAddressBook: return std::make_unique<FrmXCB>(ctx, parent);
+    case ListEncryptionCode: return std::make_unique<FrmXEmgCode1>(ctx, parent);
+    case ListPrefabricatedSMS: return std::make_unique<FrmXSMS>(ctx, parent);
+    case LISTAESEncryptionCode: return std::make_unique<FrmXEmgCode32>(ctx, parent);
+    case ListAutoRepeaterOffsetFrequency: return std::make_unique<FrmXAutoRepFreq>(ctx, parent);
     default: return nullptr;
     }
 }

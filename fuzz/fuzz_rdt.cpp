@@ -2,14 +2,11 @@
 // payload reader of every stream version, the packed-contact unpackers and the sibling
 // import (parser, tree builder and converter of each reference-line family).
 //
-// Build (clang, address and undefined-behaviour sanitizers):
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMO_BUILD_APP=OFF \
-//     -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF \
-//     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-//   cmake --build build-fuzz --target velmo_core
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. $(pkg-config --cflags Qt6Core) \
-//     fuzz/fuzz_rdt.cpp build-fuzz/libvelmo_core.a $(pkg-config --libs Qt6Core) -lsqlite3 -o build-fuzz/fuzz_rdt
-//   build-fuzz/fuzz_rdt -max_total_time=60 -rss_limit_mb=4096
+// The main build makes it when clang with libFuzzer is at hand (a separate build of the
+// core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
+// briefly as the test FuzzRdt on the seeds in fuzz/seeds. A longer run by hand:
+//   <build>/fuzz/fuzz_rdt -max_total_time=3600 -rss_limit_mb=4096 <build>/fuzz-corpus fuzz/seeds
+// The first byte of an input picks the reader (top two bits) and the stream version.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
 #include "model/ContactPack.h"
@@ -64,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         UnpackContactsById(rest, list);
         UnpackContactsById(rest, list, {}, false);
         UnpackContactsInSequence(rest, rest.empty() ? 0 : rest[0] * 40u, list);
+        UnpackContactsReadOn(rest, list);
         break;
     }
     }

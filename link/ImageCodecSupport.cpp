@@ -54,8 +54,11 @@ std::optional<long long> getBcd(const MemoryImage& img, std::uint32_t a, int byt
     return v;
 }
 
-QByteArray ansiBytes(const QString& text) { return codepage::toAnsi(text, ImageCodePage()); }
-QString fromAnsiBytes(const QByteArray& bytes) { return codepage::fromAnsi(bytes, ImageCodePage()); }
+QByteArray ansiBytes(const MemoryImage& img, const QString& text) { return codepage::toAnsi(text, ImageCodePage(img)); }
+QString fromAnsiBytes(const MemoryImage& img, const QByteArray& bytes)
+{
+    return codepage::fromAnsi(bytes, ImageCodePage(img));
+}
 
 QString getText(const MemoryImage& img, std::uint32_t a, int maxBytes)
 {
@@ -65,7 +68,7 @@ QString getText(const MemoryImage& img, std::uint32_t a, int maxBytes)
 void putText(MemoryImage& img, std::uint32_t a, const QString& text, int width, std::uint8_t fill)
 {
     if (fill == 0) return SetCommDataByStr(img, a, RTrimNull(text), width);
-    const QByteArray b = ansiBytes(RTrimNull(text));
+    const QByteArray b = ansiBytes(img, RTrimNull(text));
     const int n = std::min<int>(width, static_cast<int>(b.size()));
     for (int i = 0; i < n; ++i) img.set(a + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(b[i]));
     for (int i = n; i < width; ++i) img.set(a + static_cast<std::uint32_t>(i), fill);

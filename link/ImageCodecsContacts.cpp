@@ -171,7 +171,7 @@ void writeIdIndex(MemoryImage& img, const std::vector<IndexEntry>& entries, bool
 }
 
 // Text bytes of a contact field: ASCII directly, anything else through the code page.
-template <std::size_t N> int contactTextBytes(const FixedText<N>& t, std::uint8_t* out, int width)
+template <std::size_t N> int contactTextBytes(const MemoryImage& img, const FixedText<N>& t, std::uint8_t* out, int width)
 {
     const std::size_t len = t.textLength();
     bool ascii = true;
@@ -181,14 +181,14 @@ template <std::size_t N> int contactTextBytes(const FixedText<N>& t, std::uint8_
         for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(t.c[static_cast<std::size_t>(i)]);
         return n;
     }
-    const QByteArray b = ansiBytes(t.str());
+    const QByteArray b = ansiBytes(img, t.str());
     const int n = std::min<int>(static_cast<int>(b.size()), width);
     std::memcpy(out, b.constData(), static_cast<std::size_t>(n));
     return n;
 }
 
 // One packed contact record into buf (at most 99 bytes); returns its length.
-int packContact(const ContactData& c, std::uint8_t* buf)
+int packContact(const MemoryImage& img, const ContactData& c, std::uint8_t* buf)
 {
     if (c.MyFriend > 15) throw CodecFault{};
     buf[0] = toByte(c.Call_Type);
@@ -203,17 +203,17 @@ int packContact(const ContactData& c, std::uint8_t* buf)
     }
     buf[5] = static_cast<std::uint8_t>((c.MyFriend << 4) | (c.Ring & 0x0F));
     int n = 6;
-    n += contactTextBytes(c.Name, buf + n, 16);
+    n += contactTextBytes(img, c.Name, buf + n, 16);
     buf[n++] = 0;
-    n += contactTextBytes(c.City, buf + n, 15);
+    n += contactTextBytes(img, c.City, buf + n, 15);
     buf[n++] = 0;
-    n += contactTextBytes(c.CallSign, buf + n, 8);
+    n += contactTextBytes(img, c.CallSign, buf + n, 8);
     buf[n++] = 0;
-    n += contactTextBytes(c.Prov, buf + n, 16);
+    n += contactTextBytes(img, c.Prov, buf + n, 16);
     buf[n++] = 0;
-    n += contactTextBytes(c.Country, buf + n, 16);
+    n += contactTextBytes(img, c.Country, buf + n, 16);
     buf[n++] = 0;
-    n += contactTextBytes(c.Remarks, buf + n, 16);
+    n += contactTextBytes(img, c.Remarks, buf + n, 16);
     buf[n++] = 0;
     return n;
 }
@@ -238,7 +238,7 @@ void readContactBytes(const MemoryImage& img, std::uint32_t a, std::uint8_t* buf
 }
 
 // A contact text: bytes up to 0x00 / 0xFF or max; returns the bytes consumed.
-template <std::size_t N> int unpackText(const std::uint8_t* p, int max, FixedText<N>& t)
+template <std::size_t N> int unpackText(const MemoryImage& img, const std::uint8_t* p, int max, FixedText<N>& t)
 {
     int n = 0;
     bool ascii = true;
@@ -247,7 +247,7 @@ template <std::size_t N> int unpackText(const std::uint8_t* p, int max, FixedTex
     const int consumed = n < max ? n + 1 : max;
     while (n > 0 && p[n - 1] == ' ') --n;
     if (!ascii) {
-        t.set(RTrimNull(fromAnsiBytes(QByteArray(reinterpret_cast<const char*>(p), n))));
+        t.set(RTrimNull(fromAnsiBytes(img, QByteArray(reinterpret_cast<const char*>(p), n))));
         return consumed;
     }
     const std::size_t m = std::min<std::size_t>(N, static_cast<std::size_t>(n));
@@ -307,7 +307,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                     const ContactData& c = cp.RX_Contacts[i];
                     if (c.Valid < 1) continue;
                     ++k;
-                    const int len = packContact(c, buf);
+                    const int len = packContact(img, c, buf);
                     const auto key = ContactIndexKey(c.Code, c.Call_Type);
                     if (!key) throw CodecFault{position};
                     contactKeys.push_back({*key, linearContactOffset(a)});
@@ -353,7 +353,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
 
 ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, const ImageChoice& choice)
 {
-    int position = -1;
+    int position = -1, record = -1;
     std::uint32_t contactAddr = map::ContactArea;
     return guarded(
         [&] {
@@ -365,16 +365,17 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                 // The list is compact: it ends at the first position marked free. The read
                 // plan fetches no record past it, so a later clear bit would decode bytes
                 // never read from the radio.
+                // Each position takes the record its index entry names (the read plan
+                // fetched those); references stay by position.
                 bool ended = false;
                 for (int i = 0; i < TalkGroupCount; ++i) {
                     position = i;
                     ContactData& c = (*out)[static_cast<std::size_t>(i)];
-                    const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
-                    ended = ended || ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
-                    const bool empty = ended || img.get(entry + 3) > 0x7F;
-                    if (!empty) {
+                    const int n = map::TalkGroupRecordOf(img, i, ended);
+                    if (n >= 0) {
+                        record = n;
                         c.Valid = 1;
-                        SlotReader r{img, map::TalkGroups.slot(i)};
+                        SlotReader r{img, map::TalkGroups.slot(n)};
                         if (!talkGroupIo(r, c)) throw CodecFault{i};
                         used[static_cast<std::size_t>(i)] = 1;
                     }
@@ -425,12 +426,12 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                     c.Ring = buf[5] & 0x0F;
                     c.MyFriend = buf[5] >> 4;
                     int p = 6;
-                    p += unpackText(buf + p, 18, c.Name);
-                    p += unpackText(buf + p, 16, c.City);
-                    p += unpackText(buf + p, 9, c.CallSign);
-                    p += unpackText(buf + p, 17, c.Prov);
-                    p += unpackText(buf + p, 17, c.Country);
-                    p += unpackText(buf + p, 17, c.Remarks);
+                    p += unpackText(img, buf + p, 18, c.Name);
+                    p += unpackText(img, buf + p, 16, c.City);
+                    p += unpackText(img, buf + p, 9, c.CallSign);
+                    p += unpackText(img, buf + p, 17, c.Prov);
+                    p += unpackText(img, buf + p, 17, c.Country);
+                    p += unpackText(img, buf + p, 17, c.Remarks);
                     contactAddr = AdjustContactAddr(contactAddr, static_cast<std::uint32_t>(p));
                 }
             }
@@ -440,8 +441,8 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             ImageCodecError e;
             e.routine = QStringLiteral("GetContactFromCommData");
             e.index = position;
-            if (choice.otherData && position >= 0 && position < TalkGroupCount) {
-                const std::uint32_t a = map::TalkGroups.slot(position);
+            if (choice.otherData && record >= 0 && record < TalkGroupCount) {
+                const std::uint32_t a = map::TalkGroups.slot(record);
                 e.address = a;
                 text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + CommDataHexDump(img, a, 100) +
                         QStringLiteral("\r\n");

@@ -16,17 +16,17 @@ constexpr std::uint32_t GeneralBlock = 0x2500000, ExtendedBlock = 0x2501400, Pow
                         AprsFilterArea = 0x2501800;
 
 // A character as one ANSI byte; a character the code page gives as more bytes fails.
-std::uint8_t ansiChar(char16_t c)
+std::uint8_t ansiChar(const MemoryImage& img, char16_t c)
 {
     if (c < 0x80) return static_cast<std::uint8_t>(c);
-    const QByteArray b = ansiBytes(QString(QChar(c)));
+    const QByteArray b = ansiBytes(img, QString(QChar(c)));
     if (b.size() != 1) throw CodecFault{};
     return static_cast<std::uint8_t>(b[0]);
 }
-QChar charOf(std::uint8_t b)
+QChar charOf(const MemoryImage& img, std::uint8_t b)
 {
     if (b < 0x80) return QChar(b);
-    const QString s = fromAnsiBytes(QByteArray(1, static_cast<char>(b)));
+    const QString s = fromAnsiBytes(img, QByteArray(1, static_cast<char>(b)));
     return s.isEmpty() ? QChar(b) : s[0];
 }
 
@@ -188,15 +188,15 @@ template <class S, class A> void aprsBlockIo(S& s, A& p, bool gpsAccessory)
     } else {
         getField(s.img, s.at + 0x24, p.GateAdd, 20);
         const std::uint8_t first = s.img.get(s.at + 0x38);
-        const QString head = (first != 0 && first != 0xFF) ? QString(charOf(first)) : QString();
+        const QString head = (first != 0 && first != 0xFF) ? QString(charOf(s.img, first)) : QString();
         p.AprsText2 = RTrimNull(head) + getText(s.img, s.at + 0x82, 35);
     }
     if constexpr (S::encoding) {
-        s.byte(0x39, ansiChar(p.GpsTable.c[0]));
-        s.byte(0x3A, ansiChar(p.GpsIcon.c[0]));
+        s.byte(0x39, ansiChar(s.img, p.GpsTable.c[0]));
+        s.byte(0x3A, ansiChar(s.img, p.GpsIcon.c[0]));
     } else {
-        p.GpsTable.c[0] = charOf(s.img.get(s.at + 0x39)).unicode();
-        p.GpsIcon.c[0] = charOf(s.img.get(s.at + 0x3A)).unicode();
+        p.GpsTable.c[0] = charOf(s.img, s.img.get(s.at + 0x39)).unicode();
+        p.GpsIcon.c[0] = charOf(s.img, s.img.get(s.at + 0x3A)).unicode();
     }
     s.masked(0x3B, p.AprsTxPower, 3);
     s.byte(0x3C, p.AprsPrewave);
@@ -410,7 +410,7 @@ template <std::size_t N> void putToneName(MemoryImage& img, std::uint32_t a, con
     }
     const QString s = raw ? t.raw() : t.str();
     for (int j = 0; j < 7; ++j)
-        img.set(a + static_cast<std::uint32_t>(j), j < s.size() ? ansiChar(s[j].unicode()) : std::uint8_t(0x20));
+        img.set(a + static_cast<std::uint32_t>(j), j < s.size() ? ansiChar(img, s[j].unicode()) : std::uint8_t(0x20));
 }
 template <std::size_t N> void getToneName(const MemoryImage& img, std::uint32_t a, FixedText<N>& t, int max)
 {
@@ -418,7 +418,7 @@ template <std::size_t N> void getToneName(const MemoryImage& img, std::uint32_t 
     for (int j = 0; j < max; ++j) {
         const std::uint8_t b = img.get(a + static_cast<std::uint32_t>(j));
         if (b == 0 || b == 0xFF) break;
-        s += charOf(b);
+        s += charOf(img, b);
     }
     t = RTrimNull(s);
 }

@@ -21,6 +21,12 @@ int ImageCodePage(const ImageTextSettings& s)
     return 936;
 }
 
+int ImageCodePage(const MemoryImage& img, const ImageTextSettings& s)
+{
+    if (s.SysLCIDText.isEmpty() && img.textCodePage() > 0) return img.textCodePage();
+    return ImageCodePage(s);
+}
+
 QString GetStrFromCommData(const MemoryImage& img, std::uint32_t address, int n, const ImageTextSettings& s)
 {
     QByteArray buf(std::max(n, 0), '\0');
@@ -29,14 +35,14 @@ QString GetStrFromCommData(const MemoryImage& img, std::uint32_t address, int n,
         if (isStopByte(b)) break;
         buf[i] = static_cast<char>(b);
     }
-    return DecodeFixedRun(buf, ImageCodePage(s));
+    return DecodeFixedRun(buf, ImageCodePage(img, s));
 }
 
 void SetCommDataByStr(MemoryImage& img, std::uint32_t address, const QString& text, int n,
                       const ImageTextSettings& s)
 {
     if (n <= 0) return;
-    const QByteArray bytes = TextToAnsi(text, ImageCodePage(s));
+    const QByteArray bytes = TextToAnsi(text, ImageCodePage(img, s));
     QByteArray run(n, '\0');
     std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), n), run.data());
     img.write(address, reinterpret_cast<const std::uint8_t*>(run.constData()), static_cast<std::size_t>(n));
@@ -55,14 +61,14 @@ std::uint32_t GetContactStrFromCommData(const MemoryImage& img, QString& text, s
         }
         buf[i] = static_cast<char>(b);
     }
-    text = DecodeFixedRun(buf, ImageCodePage(s));
+    text = DecodeFixedRun(buf, ImageCodePage(img, s));
     return consumed;
 }
 
 std::uint32_t SetCommDataByContactStr(MemoryImage& img, std::uint32_t start, const QString& text, int n,
                                       const ImageTextSettings& s)
 {
-    const QByteArray bytes = TextToAnsi(text, ImageCodePage(s));
+    const QByteArray bytes = TextToAnsi(text, ImageCodePage(img, s));
     // Check the last address first, so a text running off the image writes nothing.
     const qsizetype count = std::min<qsizetype>(bytes.size(), std::max(n, 0));
     if (count > 0) {

@@ -20,6 +20,9 @@ struct ImageTextSettings {
 // ("407") and Russian ("419"), always for "804" and "404"; otherwise the system code page
 // (codepage::systemCodePage()).
 int ImageCodePage(const ImageTextSettings& s = {});
+// The code page of the texts of img: the rule for s when s names a locale, else the image's
+// own (MemoryImage::textCodePage, set by the transfer that owns it), else the rule for s.
+int ImageCodePage(const MemoryImage& img, const ImageTextSettings& s = {});
 
 // Reads n bytes at address, stopping at the first 0x00 or 0xFF (the erased state), and
 // returns the text followed by one NUL, so it ends there when stored into a wider field.

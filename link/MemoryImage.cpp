@@ -4,7 +4,7 @@
 
 namespace velmo {
 
-MemoryImage::MemoryImage(const MemoryImage& o) : pages_(PageCount)
+MemoryImage::MemoryImage(const MemoryImage& o) : pages_(PageCount), textCodePage_(o.textCodePage_)
 {
     for (std::uint32_t i = 0; i < PageCount; ++i)
         if (o.pages_[i]) pages_[i] = std::make_unique<Page>(*o.pages_[i]);

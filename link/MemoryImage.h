@@ -63,6 +63,11 @@ public:
     bool touched(std::uint32_t a) const { return a < Size && pages_[a >> PageBits] != nullptr; }
     std::size_t pagesInUse() const;
 
+    // The code page of the texts in this image (0: not given; see ImageText.h). The
+    // transfer that owns the image sets it from the program's locale and code page.
+    int textCodePage() const { return textCodePage_; }
+    void setTextCodePage(int cp) { textCodePage_ = cp; }
+
 private:
     using Page = std::array<std::uint8_t, PageSize>;
     static void check(std::uint32_t a, std::size_t n)
@@ -76,6 +81,7 @@ private:
         return *p;
     }
     std::vector<std::unique_ptr<Page>> pages_;
+    int textCodePage_ = 0;
 };
 
 // Contact banks are 262,144 bytes of which the first 100,000 are used: stepping past

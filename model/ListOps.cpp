@@ -453,6 +453,8 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
     if (lastValid > 0) {
         // The last entry would fall off the end: refuse, or delete it properly first.
         const bool drop = c.confirm && c.confirm(lang::other(KeyInsertDropLastQuestion));
+        // No to the question is the user's answer; a refusal on top would be a second message.
+        if (c.confirm && !drop) return res;
         if (drop) {
             DeleteListData(c, kind, count);
             dropRepeatedMembers(c, kind, count - 1);
@@ -486,16 +488,16 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
     return res;
 }
 
-void MoveListData(ListOpContext& c, int kind, long row, int dir)
+bool MoveListData(ListOpContext& c, int kind, long row, int dir)
 {
-    if (dir != -1 && dir != 1) return;
+    if (dir != -1 && dir != 1) return false;
     Codeplug& cp = cur(c);
     long count = 0;
     if (kind == ListChannel) count = MemoryChannelCount;
     else if (kind == ListTalkGroup) count = TalkGroupCount;
-    else return;
+    else return false;
     const long a = row - 1, b = a + dir;
-    if (a < 0 || a >= count || b < 0 || b >= count) return;
+    if (a < 0 || a >= count || b < 0 || b >= count) return false;
     if (kind == ListChannel) swapKeepingId(cp.ChannelDadas[a], cp.ChannelDadas[b]);
     else swapKeepingId(cp.Contacts[a], cp.Contacts[b]);
     SwapListRef(cp, a, b, kind);
@@ -504,6 +506,7 @@ void MoveListData(ListOpContext& c, int kind, long row, int dir)
         c.redraw(ListChannel);
         c.redraw(ListReceiveGroupCallList);
     }
+    return true;
 }
 
 bool SwapListData(ListOpContext& c, long a, long b, int kind)

@@ -77,8 +77,8 @@ bool PasteListData(ListOpContext& c, int kind, long row);
 // rows r to the last row.
 ListOpResult InsertListData(ListOpContext& c, int kind, long row);
 // Channels and talk groups only: exchanges row r with r - 1 (dir -1) or r + 1 (dir +1),
-// the references following their records. Redraw both rows.
-void MoveListData(ListOpContext& c, int kind, long row, int dir);
+// the references following their records. Redraw both rows. True when the record moved.
+bool MoveListData(ListOpContext& c, int kind, long row, int dir);
 // Toolbar exchange of records a and b (0-based) of the channel, zone or roaming-channel
 // list; each slot keeps its ID. False for other kinds or bad indices.
 bool SwapListData(ListOpContext& c, long a, long b, int kind);

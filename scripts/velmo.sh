@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
 
-PKGS="g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 fonts-dejavu-core xvfb xauth"
+PKGS="g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3 fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n xvfb xauth"
 missing=()
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

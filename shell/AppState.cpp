@@ -1,4 +1,5 @@
 #include "shell/AppState.h"
+#include "link/ProductionExport.h"
 #include "model/FixedText.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -92,11 +93,8 @@ bool SaveInitExt(const AppState& s)
 
 void GetTestDataMode(AppState& s)
 {
-    QFile f(paths::readable(QStringLiteral("TestData.ini")));
-    if (!f.exists()) { s.TestDataMode = false; return; }
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray b = f.read(128);
-    s.TestDataMode = RTrimNull(QString::fromLatin1(b)) == QLatin1String(TestModeMarker);
+    // One marker for the whole program: the production export decides what it is.
+    s.TestDataMode = epm::GetTestDataMode();
 }
 
 bool LoadSettingIni(AppState& s)

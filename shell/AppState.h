@@ -91,7 +91,4 @@ void ReadMySetup(AppState& s);
 // port (empty when none), and writes comPort back.
 void CheckComPort(AppState& s, const QStringList& listedPorts);
 
-// Marker text of TestData.ini for the factory test mode.
-inline constexpr const char* TestModeMarker = "RG_VELMO_FACTORY_TEST";
-
 } // namespace velmo::shell

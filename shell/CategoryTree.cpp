@@ -1,6 +1,7 @@
 #include "shell/CategoryTree.h"
 #include "shell/EntryPoints.h"
 #include "shell/Ui.h"
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 namespace velmo::shell {
@@ -55,6 +56,41 @@ void buildCategoryTree(QTreeWidget& tree, const AppState& s)
     }
     const int bm = s.ws->band.BandMode;
     if (bm != 3 && bm != 7 && bm != 18) add(nd, QStringLiteral("N7"), T(12007));
+}
+
+namespace {
+class TreeKeys : public QObject {
+public:
+    TreeKeys(QTreeWidget& tree, std::function<void(const QString&, bool)> onNode)
+        : QObject(&tree), tree_(tree), onNode_(std::move(onNode))
+    {
+        tree.installEventFilter(this);
+        connect(&tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
+            if (it) onNode_(it->data(0, TreeKeyRole).toString(), false);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Space) return false;
+        QTreeWidgetItem* it = tree_.currentItem();
+        if (!it || it->isDisabled()) return false;
+        onNode_(it->data(0, TreeKeyRole).toString(), true);
+        return true;
+    }
+
+private:
+    QTreeWidget& tree_;
+    std::function<void(const QString&, bool)> onNode_;
+};
+} // namespace
+
+void followTreeKeyboard(QTreeWidget& tree, std::function<void(const QString& key, bool open)> onNode)
+{
+    new TreeKeys(tree, std::move(onNode));
 }
 
 TreeNode parseTreeKey(const QString& key)

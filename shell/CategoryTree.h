@@ -3,6 +3,7 @@
 // node's key ("N0" .. "N39", "C170" .. the contact pages) stands for.
 #include "shell/AppState.h"
 #include <QString>
+#include <functional>
 
 class QTreeWidget;
 
@@ -19,5 +20,9 @@ struct TreeNode {
     int page = 0;     // contact page
 };
 TreeNode parseTreeKey(const QString& key);
+
+// Keyboard use of the tree: moving the highlight reports the node's key with open false;
+// Enter or Space on a node reports it with open true (as a click does).
+void followTreeKeyboard(QTreeWidget& tree, std::function<void(const QString& key, bool open)> onNode);
 
 } // namespace velmo::shell

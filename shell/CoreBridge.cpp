@@ -69,9 +69,9 @@ ListOpContext ctx(AppState& s)
 }
 } // namespace
 
-void InitAllData(AppState& s)
+bool InitAllData(AppState& s)
 {
-    velmo::InitAllData(*s.ws, s.initHooks);
+    return velmo::InitAllData(*s.ws, s.initHooks);
 }
 
 void InitLocalInfo(AppState& s)
@@ -101,7 +101,7 @@ FileOutcome outcome(const rdt::FileResult& r)
     if (r.warningKey) o.message = lang::other(r.warningKey) + (o.message.isEmpty() ? QString() : QStringLiteral("\n\n") + o.message);
     QStringList d;
     if (!r.detail.isEmpty()) d << r.detail;
-    d << r.replacedTexts;
+    d << r.replacedTexts << r.damage;
     o.detail = d.join(QLatin1Char('\n'));
     return o;
 }
@@ -143,7 +143,7 @@ bool InsertListData(AppState& s, int kind, int row, QString& error)
     error = r.error;
     return r.changed;
 }
-void MoveListData(AppState& s, int kind, int row, int dir) { auto c = ctx(s); velmo::MoveListData(c, kind, row, dir); }
+bool MoveListData(AppState& s, int kind, int row, int dir) { auto c = ctx(s); return velmo::MoveListData(c, kind, row, dir); }
 void SwapListData(AppState& s, int a, int b, int kind) { auto c = ctx(s); velmo::SwapListData(c, a, b, kind); }
 
 namespace {

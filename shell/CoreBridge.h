@@ -9,7 +9,8 @@ namespace velmo::shell::core {
 
 // A new default codeplug for the current band mode (template loaded when present);
 // CurFilePath "new.rdt", NewFileFlag set.
-void InitAllData(AppState& s);
+// False when the new codeplug's snapshot could not be taken (it then counts as modified).
+bool InitAllData(AppState& s);
 void InitLocalInfo(AppState& s);
 void InitListPos(AppState& s);
 bool IsCurDataChanged(const AppState& s);
@@ -39,7 +40,7 @@ void DeleteListData(AppState& s, int kind, int row);
 // error: a refusal for the user (nothing changed).
 bool InsertListData(AppState& s, int kind, int row, QString& error);
 void DeleteListRows(AppState& s, int kind, const std::vector<long>& rows);
-void MoveListData(AppState& s, int kind, int row, int dir);
+bool MoveListData(AppState& s, int kind, int row, int dir);   // true: the record moved
 // Exchanges records a and b (0-based) of channels, zones or roaming channels.
 void SwapListData(AppState& s, int a, int b, int kind);
 

@@ -116,6 +116,12 @@ const std::pair<int, Command> settingsEntryPoints[] = {
 // List kind -> record editor (ListChannel, ListZone, ...).
 const std::pair<int, RecordEditor> recordEditors[] = {
     {ListChannel, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListRadioID, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListAnalogAddressBook, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListEncryptionCode, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListPrefabricatedSMS, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {LISTAESEncryptionCode, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListAutoRepeaterOffsetFrequency, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace

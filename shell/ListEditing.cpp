@@ -87,15 +87,14 @@ void ListEditing::run(ListEditEntry e)
             insertRow(k, r);
         break;
     case LEUp:
-        core::MoveListData(s_, k, r, -1);
+    case LEDown: {
+        const int to = e == LEUp ? r - 1 : r + 1;
+        const bool moved = core::MoveListData(s_, k, r, e == LEUp ? -1 : +1);
         grids_.redraw(k, r);
-        if (r >= 2) grids_.redraw(k, r - 1);
+        if (to >= 1) grids_.redraw(k, to);
+        if (moved) grids_.setCurrentRow(to, grids_.currentColumn());   // the cursor goes with the record
         break;
-    case LEDown:
-        core::MoveListData(s_, k, r, +1);
-        grids_.redraw(k, r);
-        grids_.redraw(k, r + 1);
-        break;
+    }
     default: break;
     }
 }

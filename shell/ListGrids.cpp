@@ -1,4 +1,5 @@
 #include "shell/ListGrids.h"
+#include "shell/AccessibleViews.h"
 #include "shell/GridModel.h"
 #include "shell/GridShapes.h"
 #include <QEvent>
@@ -17,7 +18,7 @@ ListGrids::ListGrids(AppState& s, QObject* parent) : QObject(parent), s_(s)
     for (int k = 0; k < ListKindCount; ++k) {
         const GridShape& g = gridShape(k);
         auto* m = new GridModel(s_, k, this);
-        auto* v = new QTableView;
+        auto* v = new AccessibleTableView;
         v->setObjectName(QStringLiteral("MSHFlexGrid1_%1").arg(k));
         v->setProperty("helpTag", QLatin1String(g.tag));
         v->setModel(m);
@@ -51,6 +52,15 @@ ListGrids::ListGrids(AppState& s, QObject* parent) : QObject(parent), s_(s)
     applyTalkGroupColumns();
 }
 
+void ListGrids::fitHeaders()
+{
+    for (QTableView* v : views_) {
+        QHeaderView* h = v->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (!v->isColumnHidden(c)) v->setColumnWidth(c, std::max(v->columnWidth(c), h->sectionSizeHint(c)));
+    }
+}
+
 void ListGrids::applyTalkGroupColumns()
 {
     QTableView* v = views_[ListTalkGroup];
@@ -58,7 +68,7 @@ void ListGrids::applyTalkGroupColumns()
         const int col = OptTalkGroupCols[i] - 1;   // model columns start at grid column 1
         const bool on = s_.InitExt[i] > 0;
         v->setColumnHidden(col, !on);
-        if (on) v->setColumnWidth(col, twipsToPx(OptTalkGroupWidths[i]));
+        if (on) v->setColumnWidth(col, std::max(twipsToPx(OptTalkGroupWidths[i]), v->horizontalHeader()->sectionSizeHint(col)));
     }
 }
 
@@ -70,12 +80,20 @@ void ListGrids::show(int kind)
 
 void ListGrids::refillAll()
 {
-    for (GridModel* m : models_) m->refill();
+    for (int k = 0; k < ListKindCount; ++k) refill(k);
 }
 
 void ListGrids::refill(int kind)
 {
-    if (kind >= 0 && kind < ListKindCount) models_[kind]->refill();
+    if (kind < 0 || kind >= ListKindCount) return;
+    // A refill is a model reset, which forgets the current cell: keep it, so that the next
+    // key acts on the row the user sees and not on row 1.
+    QTableView* v = views_[kind];
+    const QModelIndex was = v->currentIndex();
+    models_[kind]->refill();
+    if (!was.isValid()) return;
+    const QModelIndex i = v->model()->index(std::min(was.row(), v->model()->rowCount() - 1), was.column());
+    if (i.isValid()) v->setCurrentIndex(i);
 }
 
 void ListGrids::redraw(int kind, int row) { models_[kind]->redrawRow(row); }

@@ -36,6 +36,8 @@ public:
     void setCurrentRow(int row, int col = 1);
     // Shows the optional talk-group columns switched on in Init.EXT.
     void applyTalkGroupColumns();
+    // Widens every shown column to its header text in the current language and font.
+    void fitHeaders();
 
     // What the window does with the grids' events.
     std::function<bool(int key, Qt::KeyboardModifiers mods)> onKey;   // true: handled

@@ -1,18 +1,22 @@
 #include "shell/MainWindow.h"
+#include "shell/AccessibleViews.h"
 #include "shell/CategoryTree.h"
 #include "shell/EntryPoints.h"
 #include "shell/GridModel.h"
 #include "shell/GridShapes.h"
 #include "shell/ListGrids.h"
+#include "shell/QuickHelpFollower.h"
 #include "shell/Ui.h"
 #include "shell/WindowPlacement.h"
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -27,11 +31,12 @@ MainWindow::MainWindow(AppState& s, QuickHelp& help, QWidget* parent)
     bars_ = buildMainBars(*this, s_);
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
 
-    tree_ = new QTreeWidget;
+    tree_ = new AccessibleTreeWidget;
     tree_->setObjectName(QStringLiteral("tvTreeView"));
     tree_->setHeaderHidden(true);
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* it) { if (it) clickTreeKey(it->data(0, TreeKeyRole).toString()); });
+    followTreeKeyboard(*tree_, [this](const QString& key, bool open) { followTreeNode(key, open); });
 
     grids_ = new ListGrids(s_, this);
     listEdit_ = new ListEditing(s_, *grids_, this);
@@ -75,9 +80,13 @@ MainWindow::MainWindow(AppState& s, QuickHelp& help, QWidget* parent)
     SetFormFont(this, s_);
     setMinimumWidth(twipsToPx(3000));
     restorePlacement(*this);
-    hsplit_->setSizes({220, width() - 220});
 
     LoadShowTree();
+    // The tree shows its node names whole, as far as half the window allows.
+    const int treeWidth = std::clamp(static_cast<AccessibleTreeWidget*>(tree_)->namesWidth() + 2 * tree_->frameWidth() +
+                                         tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4,
+                                     220, std::max(220, width() / 2));
+    hsplit_->setSizes({treeWidth, width() - treeWidth});
     ShowListByData();
     ShowListGrid(0);
 
@@ -88,6 +97,7 @@ MainWindow::MainWindow(AppState& s, QuickHelp& help, QWidget* parent)
         frameQH_->setVisible(true);
         help_.setContext(0);
         showHelpTip(0, QString::fromLatin1(AppTitle));
+        new QuickHelpFollower(help_, this, [this](int topic) { showHelpTip(topic); });   // the radio windows' help
         vsplit_->setSizes({height() - 150, 110});
     } else {
         qh->setVisible(false);
@@ -122,14 +132,18 @@ void MainWindow::setCaption()
 
 void MainWindow::LoadShowTree() { buildCategoryTree(*tree_, s_); }
 
-void MainWindow::clickTreeKey(const QString& key)
+void MainWindow::clickTreeKey(const QString& key) { followTreeNode(key, true); }
+
+void MainWindow::followTreeNode(const QString& key, bool open)
 {
+    // Moving the highlight with the keys switches lists; only a click, Enter or Space opens
+    // a settings window or hands the focus to the grid.
     const TreeNode n = parseTreeKey(key);
     switch (n.kind) {
     case TreeNode::List:
         ShowListGrid(n.number);
         ReShow_GridData(n.number);
-        if (QTableView* v = grid(n.number); v->isVisible()) v->setFocus();
+        if (QTableView* v = grid(n.number); open && v->isVisible()) v->setFocus();
         break;
     case TreeNode::ContactPage:
         s_.CurListPage = n.page;
@@ -137,6 +151,7 @@ void MainWindow::clickTreeKey(const QString& key)
         ReShow_GridData(n.number);
         break;
     case TreeNode::Setting:
+        if (!open) break;
         if (Command run = settingsNodeCommand(n.number)) run(*this);
         break;
     case TreeNode::None: break;
@@ -147,6 +162,7 @@ void MainWindow::ShowListByData()
 {
     setCaption();
     grids_->refillAll();
+    grids_->fitHeaders();
 }
 
 void MainWindow::ReShow_GridData(int kind) { grids_->refill(kind); }
@@ -208,6 +224,15 @@ void MainWindow::changeEvent(QEvent* e)
         showHelpTip(0);
     }
     QMainWindow::changeEvent(e);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    // The splitters stop at half the window: the tree at half its width, the quick-help
+    // pane at half its height.
+    tree_->setMaximumWidth(std::max(tree_->minimumSizeHint().width(), width() / 2));
+    frameQH_->setMaximumHeight(std::max(frameQH_->minimumSizeHint().height(), height() / 2));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e)

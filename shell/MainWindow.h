@@ -97,10 +97,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
     void setCaption();
+    void followTreeNode(const QString& key, bool open);   // open: a click, Enter or Space
     void showHelpTip(int index, const QString& caption = {});
     bool offerSave();   // false: the command ends
     bool SaveCurFile(const QString& path);

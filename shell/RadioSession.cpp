@@ -16,6 +16,7 @@ RadioLink& radioLink(AppState& s)
     l.comPort = s.comPort;
     l.editionFlag = s.editionSet();
     l.gpsAccessory = s.InitExt[5] >= 1;
+    l.imageText = {s.SysLCIDText, s.OSMajorVersion};
     l.commObject = CommObject{s.CommObject[0], s.CommObject[1]};
     if (!l.defaultChannelName)
         l.defaultChannelName = [](const Codeplug& cp, int index) { return GetDefaultCHName(cp, index); };
@@ -29,6 +30,7 @@ RadioLink& radioLink(AppState& s)
             Frm_Comm_Obj d(current, w);
             SetFormFont(&d, s);
             execModal(d);
+            if (d.result() != QDialog::Accepted) return std::nullopt;   // Esc or the close box
             return d.choice();
         };
     return *s.radio;
@@ -44,6 +46,7 @@ RadioWindowsContext radioWindowsContext(AppState& s)
     c.timeouts = l.timeouts;
     c.languageNo = s.LanguageNo;
     c.gpsAccessory = l.gpsAccessory;
+    c.imageText = l.imageText;
     c.exec = [&s](QDialog& d) {
         SetFormFont(&d, s);
         execModal(d);

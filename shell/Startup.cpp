@@ -6,9 +6,36 @@
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
 #include "storage/RdtFile.h"
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace velmo::shell {
+
+namespace {
+// Qt's own texts (standard buttons, the file dialog) follow the program's language. The
+// translator belongs to the application and replaces the one of an earlier start-up.
+void LoadQtTranslations(int languageNo)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    const QString name = QStringLiteral("velmoQtTranslator");
+    if (auto* old = app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    static const char* const suffix[] = {nullptr, nullptr, "zh_CN", "zh_TW", "de", "ru"};
+    if (languageNo < 2 || languageNo > 5) return;
+    auto* t = new QTranslator(app);
+    t->setObjectName(name);
+    if (t->load(QStringLiteral("qtbase_") + QLatin1String(suffix[languageNo]),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(t);
+    else
+        delete t;   // no translations installed: Qt's texts stay English
+}
+} // namespace
 
 std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOptions& opt)
 {
@@ -21,6 +48,7 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     s.SysLCIDText = opt.lcidHex.isEmpty() ? lcidHexForLocale(QLocale::system()) : opt.lcidHex.toUpper();
     ChooseLanguage(s);
     lang::setLanguageFile(s.LanguageFile);
+    LoadQtTranslations(s.LanguageNo);
     s.QuickHelpOn = help.LoadQuickHelp(s.LanguageFile);
 
     s.ws->band = BandState();   // model, band mode 0, its band text and limits
@@ -38,21 +66,25 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
 
     s.initHooks = rdt::StorageInitHooks();
     core::InitListPos(s);
-    core::InitAllData(s);
+    const bool snapshot = core::InitAllData(s);
     core::InitLocalInfo(s);
     GetTestDataMode(s);
 
-    QString openError;
+    // What the start-up has to tell: a failed reopen, a reopened file's damage, or a new
+    // codeplug whose snapshot could not be taken.
+    core::FileOutcome told;
+    if (!snapshot) told.message = lang::other(99144);
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
         // The storage leaves the path as it was when the file is refused.
         const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
-        if (!r.ok) openError = r.message;
+        if (!r.message.isEmpty()) told = r;
+        if (!r.ok) told.detail.clear();
     }
 
     LoadSettingIni(s);
     auto w = std::make_unique<MainWindow>(s, help);
     if (opt.show) w->show();
-    if (!openError.isEmpty()) ask(w.get(), QMessageBox::Warning, openError, QMessageBox::Ok);
+    if (!told.message.isEmpty()) tell(w.get(), QMessageBox::Warning, told.message, told.detail);
     bool ok = false;
     const int hu = readMySetup(QStringLiteral("highunit")).toInt(&ok);
     s.ws->highunit = ok ? hu : 0;

@@ -1,5 +1,7 @@
 #include "link/ui/FrmEMG.h"
+#include "link/ui/FrmNormal.h"
 #include "link/ui/FrmPic.h"
+#include "link/ui/LinkWindows.h"
 #include "platform/Lang.h"
 #include <QMessageBox>
 #include <QComboBox>
@@ -59,9 +61,8 @@ FrmEMG::FrmEMG(const LocalInfoData& info, int replyBandMode, int languageNo, QWi
     bands_->setObjectName(QStringLiteral("Combo1_1"));
     for (int i = 1; i <= 18; ++i) bands_->addItem(QStringLiteral("Band %1").arg(i));
     bands_->hide();
-    band_ = new QPlainTextEdit(this);
+    band_ = NewBandTextBox(GetShowBandStr(bandMode_), this);
     band_->setObjectName(QStringLiteral("Text2"));
-    band_->setFixedHeight(60);
     maintained_ = new QPlainTextEdit(this);
     maintained_->setObjectName(QStringLiteral("TextBox1_4"));
     maintained_->setFixedHeight(60);
@@ -116,7 +117,7 @@ bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* pare
     auto tell = [&](const QString& t) {
         if (t.isEmpty()) return;
         if (inform) inform(t);
-        else QMessageBox::information(parent, QString(), t);
+        else QMessageBox::information(parent, BoxTitle(parent), t);
     };
     int band = 0;
     PicLinkSession s = session;

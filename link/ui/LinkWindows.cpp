@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +26,7 @@ FrmProgress::FrmProgress(int commKind, std::function<void(FrmProgress&)> work, Q
     : QDialog(parent, FixedDialog), work_(std::move(work))
 {
     setObjectName(QStringLiteral("FrmProgress"));
+    setProperty("helpTag", QStringLiteral("FrmShowProgress"));
     setWindowTitle(lang::other(commKind == 2 ? 99101 : 99100));
     setModal(true);
     bar_ = new QProgressBar(this);
@@ -79,18 +82,23 @@ void FrmProgress::OrderDataToWrite(bool flag) { setStepText(flag ? 99104 : 99021
 int FrmProgress::value() const { return bar_->value(); }
 QString FrmProgress::percentText() const { return label2_->text(); }
 
-Frm_Comm_Obj::Frm_Comm_Obj(const CommObject& current, QWidget* parent) : QDialog(parent, FixedDialog)
+Frm_Comm_Obj::Frm_Comm_Obj(const CommObject& current, QWidget* parent)
+    : QDialog(parent, FixedDialog | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Frm_Comm_Obj"));
-    setWindowTitle(QStringLiteral("Read or Write Objects"));
+    setProperty("helpTag", QStringLiteral("FrmRWObj"));
+    setWindowTitle(lang::other(99160));
     auto* v = new QVBoxLayout(this);
-    boxes_[0] = new QCheckBox(QStringLiteral("Digital Contact List"), this);
-    boxes_[1] = new QCheckBox(QStringLiteral("Other Data"), this);
+    boxes_[0] = new QCheckBox(lang::other(99161), this);
+    boxes_[1] = new QCheckBox(lang::other(99162), this);
+    for (int i = 0; i < 2; ++i) boxes_[i]->setObjectName(QStringLiteral("CheckBox1_%1").arg(i));
+    boxes_[0]->setProperty("helpTag", QStringLiteral("DigitalContactList"));
+    boxes_[1]->setProperty("helpTag", QStringLiteral("OtherData"));
     boxes_[0]->setChecked(current.contacts > 0);
     boxes_[1]->setChecked(current.other > 0);
     v->addWidget(boxes_[0]);
     v->addWidget(boxes_[1]);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(lang::other(90000), this);
     ok->setObjectName(QStringLiteral("CommandOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -107,7 +115,9 @@ FrmPassWord::FrmPassWord(const QString& last, QWidget* parent) : QDialog(parent,
     setObjectName(QStringLiteral("FrmPassWord"));
     setWindowTitle(lang::other(3100));
     auto* label = new QLabel(lang::other(3101), this);
+    label->setObjectName(QStringLiteral("Label1"));
     edit_ = new QLineEdit(last, this);
+    label->setBuddy(edit_);
     edit_->setObjectName(QStringLiteral("Text1"));
     edit_->setEchoMode(QLineEdit::Password);   // the password is not shown
     auto* row = new QHBoxLayout;
@@ -132,6 +142,18 @@ std::optional<QString> FrmPassWord::ask(const QString& last, QWidget* parent)
     FrmPassWord w(last, parent);
     if (w.exec() != QDialog::Accepted) return std::nullopt;
     return w.text();
+}
+
+QString BoxTitle(QWidget* owner)
+{
+    const QString t = owner ? owner->window()->windowTitle() : QString();
+    return t.isEmpty() ? QCoreApplication::applicationName() : t;
+}
+
+bool AskRetryBox(QWidget* owner)
+{
+    return QMessageBox::warning(owner, BoxTitle(owner), lang::other(2003), QMessageBox::Retry | QMessageBox::Cancel) ==
+           QMessageBox::Retry;
 }
 
 Frm_ShowLog::Frm_ShowLog(const CommLog& log, QWidget* parent) : QDialog(parent), log_(log)

@@ -44,16 +44,14 @@ private:
     bool started_ = false;
 };
 
-// "Frm_Comm_Obj": which objects a read or write moves. Modal, OK only.
+// "Frm_Comm_Obj": which objects a read or write moves. Modal; OK takes the choice, Esc
+// or the close box rejects it and the transfer does not start.
 class Frm_Comm_Obj : public QDialog {
     Q_OBJECT
 public:
     explicit Frm_Comm_Obj(const CommObject& current, QWidget* parent = nullptr);
     CommObject choice() const;
     QCheckBox* box(int i) const { return boxes_[i]; }
-
-protected:
-    void reject() override {}   // no close box, no cancel: OK is the way out
 
 private:
     QCheckBox* boxes_[2];
@@ -72,6 +70,11 @@ public:
 private:
     QLineEdit* edit_;
 };
+
+// The caption for a message box over owner: its window's caption, else the program name.
+QString BoxTitle(QWidget* owner);
+// The Retry/Cancel question (text 2003) after the radio left a block unanswered. True for Retry.
+bool AskRetryBox(QWidget* owner);
 
 // "Frm_ShowLog": the link log, a thousand lines a page.
 class Frm_ShowLog : public QDialog {

@@ -25,6 +25,7 @@ struct CommandLink {
         : session{port, c.device, ws, image, c.passWordText ? *c.passWordText : ownPassword, c.log, {}, {}}
     {
         session.options.timeouts = c.timeouts;
+        image.setTextCodePage(ImageCodePage(c.imageText));
     }
 };
 
@@ -33,8 +34,7 @@ void setPrompts(PicLinkSession& s, const RadioWindowsContext& c, QWidget* owner)
 {
     s.hooks.askRetry = [&c, owner] {
         if (c.askRetry) return c.askRetry(owner);
-        return QMessageBox::warning(owner, QString(), lang::other(2003), QMessageBox::Retry | QMessageBox::Cancel) ==
-               QMessageBox::Retry;
+        return AskRetryBox(owner);
     };
     QString& last = s.passWordText;
     s.hooks.askPassword = [&c, owner, &last]() -> std::optional<QString> {
@@ -75,6 +75,7 @@ void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)
 {
     epm::ExportData data;
     MemoryImage image;
+    image.setTextCodePage(ImageCodePage(c.imageText));
     Frm_AutoTest w(data, image, Frm_AutoTest::buildFrom(ws, c.gpsAccessory), parent);
     if (c.inform) w.inform = [&c, &w](const QString& t) { c.inform(&w, t); };
     if (c.chooseFile) w.chooseFile = [&c, &w](const QString& filter) { return c.chooseFile(&w, true, filter); };

@@ -3,6 +3,7 @@
 // them. The caller hands over what the program keeps between transfers (port name,
 // password, link log) and how dialogs are shown and answered; each command builds the
 // per-transfer link itself, so no port or memory image outlives the command.
+#include "link/ImageText.h"
 #include "link/LinkRunner.h"
 #include "link/Picture.h"
 #include <QString>
@@ -24,6 +25,7 @@ struct RadioWindowsContext {
     LinkTimeouts timeouts;
     int languageNo = 1;
     bool gpsAccessory = false;         // byte 5 of Init.EXT is 1 or more (the export builds as a write)
+    ImageTextSettings imageText;       // what decides the code page of the radio's texts
 
     // Unset: QDialog::exec, message boxes and the platform's file dialogs.
     std::function<void(QDialog&)> exec;

@@ -13,13 +13,13 @@ namespace {
 bool confirm(QWidget* w, LinkSession& s, const QString& text)
 {
     if (s.confirm) return s.confirm(w, text);
-    return QMessageBox::question(w, QString(), text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::question(w, BoxTitle(w), text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void inform(QWidget* w, LinkSession& s, const QString& text)
 {
     if (s.inform) s.inform(w, text);
-    else QMessageBox::information(w, QString(), text);
+    else QMessageBox::information(w, BoxTitle(w), text);
 }
 
 std::optional<CommObject> chooseObjects(QWidget* w, LinkSession& s)
@@ -27,7 +27,7 @@ std::optional<CommObject> chooseObjects(QWidget* w, LinkSession& s)
     if (s.editionFlag) return CommObject{0, 1};
     if (s.chooseObjects) return s.chooseObjects(w, s.commObject);
     Frm_Comm_Obj dlg(s.commObject, w);
-    dlg.exec();
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;   // Esc or the close box: no transfer
     return dlg.choice();
 }
 
@@ -43,8 +43,6 @@ QString CheckListsBeforeWrite(const Workspace& ws)
         if (c.empty(ws.cur)) return lang::other(c.nameKey) + QLatin1Char(' ') + lang::other(99125);
     return QString();
 }
-
-QString messageText(const TransferMessage& m) { return m.key ? lang::other(m.key) : m.text; }
 
 LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind kind)
 {
@@ -74,6 +72,7 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
 
     // The image lives only for this transfer; untouched areas cost nothing (paged).
     MemoryImage image;
+    image.setTextCodePage(ImageCodePage(s.imageText));
     std::unique_ptr<CommTransfer> transfer;
     FrmProgress* progress = nullptr;
     TransferHooks hooks;
@@ -85,8 +84,7 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
     };
     hooks.askRetry = [&] {
         if (s.askRetry) return s.askRetry(progress);
-        return QMessageBox::warning(progress, QString(), lang::other(2003), QMessageBox::Retry | QMessageBox::Cancel) ==
-               QMessageBox::Retry;
+        return AskRetryBox(progress);
     };
     hooks.askPassword = [&]() -> std::optional<QString> {
         if (s.askPassword) return s.askPassword(progress, s.PassWordText);
@@ -116,7 +114,7 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
     if (!transfer->finished()) return LinkOutcome::Failed;
 
     transfer->finish();
-    for (const TransferMessage& m : transfer->messages()) inform(parent, s, messageText(m));
+    for (const TransferMessage& m : transfer->messages()) inform(parent, s, TransferMessageText(m));
     return transfer->ok() ? LinkOutcome::Succeeded : LinkOutcome::Failed;
 }
 

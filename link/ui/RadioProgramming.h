@@ -1,6 +1,7 @@
 #pragma once
 // Program > Read and Program > Write as the main window calls them: confirmation, object
 // choice, port, progress window, password prompt, retry prompt and the closing messages.
+#include "link/ImageText.h"
 #include "link/CommLog.h"
 #include "link/LinkRunner.h"
 #include <QWidget>
@@ -19,10 +20,11 @@ struct LinkSession {
     bool editionFlag = false;        // skip the object choice: other data only
     LinkTimeouts timeouts;
     bool gpsAccessory = false;       // byte 5 of Init.EXT is 1 or more (APRS GPS fields carried)
+    ImageTextSettings imageText;     // what decides the code page of the radio's texts
 
     // Filled by the main window where the services live elsewhere; all optional.
     std::function<QString(const Codeplug&, int index)> defaultChannelName;   // GetDefaultCHName
-    std::function<void(Workspace&)> takeSnapshot;                            // unset: GetCurAllData
+    std::function<bool(Workspace&)> takeSnapshot;                            // unset: GetCurAllData
     // The write's list checks: refusal text or "". Unset: radio IDs, talk groups, zones and
     // roaming zones must not be empty.
     std::function<QString(const Workspace&)> refuseWrite;

@@ -4,6 +4,7 @@
 #include "editors/ContactPicker.h"
 #include "model/Defaults.h"
 #include "model/DefaultChannel.h"
+#include "tests/support/EditorDialogTest.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
@@ -26,45 +27,8 @@ using namespace velmo::editors;
 
 namespace {
 
-const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
-
-class ChannelEditorTest : public ::testing::Test {
+class ChannelEditorTest : public velmo::test::EditorDialogTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(prog.isValid() && cfg.isValid());
-        QDir().mkpath(prog.path() + "/language");
-        QFile::copy(kSourceData + "/language/english.ini", prog.path() + "/language/english.ini");
-        paths::setProgramDir(prog.path());
-        paths::setConfigDir(cfg.path());
-        lang::reset();
-        lang::setLanguageFile("english.ini");
-        savedCodePage = codepage::systemCodePage();
-        codepage::setSystemCodePage(1252);
-        ws = Workspace::create();
-        InitAllData(*ws);
-        shell::setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
-                                 QMessageBox::StandardButtons) {
-            asked << text;
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        shell::setAskHook({});
-        shell::setExecHook({});
-        codepage::setSystemCodePage(savedCodePage);
-    }
-
-    EditorContext context(long r)
-    {
-        row = r;
-        EditorContext c;
-        c.ws = ws.get();
-        c.row = &row;
-        c.redrawRow = [this](int kind, long n) { redrawn.push_back({kind, n}); };
-        return c;
-    }
     std::unique_ptr<FrmXCH> open(long r) { return std::make_unique<FrmXCH>(context(r)); }
 
     CHData& ch(long r) { return ws->cur.ChannelDadas[std::size_t(r - 1)]; }
@@ -75,34 +39,6 @@ protected:
         c.Name = name + QChar(u'\0');
         c.RX_Fre = rx;
     }
-
-    // Typing: every character as a key press, so the validator sees it as a user would.
-    static void type(QLineEdit* box, const QString& text)
-    {
-        box->selectAll();
-        box->del();
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-        }
-    }
-    static void leave(QLineEdit* box)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &out);
-    }
-    static void choose(QComboBox* c, int index)
-    {
-        c->setCurrentIndex(index);
-        emit c->activated(index);
-    }
-
-    QTemporaryDir prog, cfg;
-    std::unique_ptr<Workspace> ws;
-    long row = 0;
-    std::vector<std::pair<int, long>> redrawn;
-    QStringList asked;
-    int savedCodePage = 0;
 };
 
 } // namespace

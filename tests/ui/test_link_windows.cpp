@@ -1,11 +1,17 @@
 // The transfer windows through their real widgets, and Program > Read/Write end to end
 // against the emulated radio.
 #include "tests/support/RadioEmulator.h"
+#include "link/ui/FrmPic.h"
 #include "link/ui/LinkWindows.h"
+#include "model/Workspace.h"
 #include "link/ui/RadioProgramming.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,4 +157,78 @@ TEST_F(ProgramCommands, SecondTransferCannotStartWhileOneRuns)
     EXPECT_EQ(ProgramRead(nullptr, *ws_, s), LinkOutcome::Succeeded);
     EXPECT_EQ(inner, LinkOutcome::NotStarted);
     EXPECT_EQ(s.PassWordText, QStringLiteral("7788"));
+}
+
+// ------------------------------------------------------------------ as a new user meets them
+
+// Every caption, button, question and file filter of the picture windows, the password
+// prompt and the object choice has its text in each of the five languages.
+TEST(LinkWindowTexts, PictureWindowsPasswordAndObjectChoiceAreLabelledInEveryLanguage)
+{
+    picture::PictureSession session;
+    for (const char* file : {"english.ini", "German.ini", "chinese.ini", "Tchinese.ini", "Russian.ini"}) {
+        SCOPED_TRACE(file);
+        lang::setLanguageFile(QLatin1String(file));
+        for (picture::PicKind kind : {picture::PicKind::Boot, picture::PicKind::Standby1, picture::PicKind::Standby2}) {
+            picture::PictureWindow w(kind, session, {});
+            EXPECT_FALSE(w.windowTitle().isEmpty());
+            for (int i = 0; i < 5; ++i) EXPECT_FALSE(w.button(i)->text().isEmpty()) << i;
+            QStringList said, filters;
+            w.confirm = [&](const QString& t) { said << t; return false; };
+            w.inform = [&](const QString& t) { said << t; };
+            w.chooseFile = [&](picture::PictureWindow::FileDialog, const QString& f) { filters << f; return QString(); };
+            w.ReadPicture();    // the question only: answered Cancel
+            w.WritePicture();   // nothing loaded: the no-picture warning
+            w.OpenPicture();
+            w.OpenBin();
+            w.SaveBin();
+            ASSERT_EQ(said.size(), 2);
+            for (const QString& t : said) EXPECT_FALSE(t.trimmed().isEmpty());
+            ASSERT_EQ(filters.size(), 3);
+            for (const QString& f : filters) EXPECT_FALSE(f.startsWith(QLatin1Char(' '))) << f.toStdString();
+        }
+        FrmPassWord pw(QString{});
+        EXPECT_FALSE(pw.windowTitle().isEmpty());
+        EXPECT_FALSE(pw.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+        Frm_Comm_Obj obj({0, 1});
+        EXPECT_EQ(obj.windowTitle(), lang::other(99160));
+        EXPECT_EQ(obj.box(0)->text(), lang::other(99161));
+        EXPECT_EQ(obj.box(1)->text(), lang::other(99162));
+        if (QLatin1String(file) != QLatin1String("english.ini")) {
+            EXPECT_NE(obj.windowTitle(), QStringLiteral("Read or Write Objects"));
+            EXPECT_NE(obj.box(1)->text(), QStringLiteral("Other Data"));
+        }
+    }
+    lang::setLanguageFile(QStringLiteral("english.ini"));
+}
+
+TEST(LinkWindowTexts, RetryQuestionAndMissingPortAreWorded)
+{
+    // The Retry/Cancel box takes the caption of the window it is shown over.
+    FrmProgress progress(2, {});
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_FALSE(AskRetryBox(&progress));
+    EXPECT_EQ(title, lang::other(99101));
+    EXPECT_FALSE(BoxTitle(nullptr).isEmpty());
+
+    // No port chosen: the reason is a language text, not an English literal.
+    lang::setLanguageFile(QStringLiteral("German.ini"));
+    LinkSession s;
+    s.comPort.clear();
+    QStringList told;
+    s.confirm = [](QWidget*, const QString&) { return true; };
+    s.inform = [&](QWidget*, const QString& t) { told << t; };
+    s.chooseObjects = [](QWidget*, const CommObject&) { return std::optional<CommObject>(CommObject{0, 1}); };
+    s.refuseWrite = [](const Workspace&) { return QString(); };
+    auto ws = Workspace::create();
+    EXPECT_EQ(ProgramRead(nullptr, *ws, s), LinkOutcome::NotStarted);
+    const QString expected = lang::other(2002) + QLatin1Char('\n') + lang::other(99163);
+    lang::setLanguageFile(QStringLiteral("english.ini"));
+    EXPECT_EQ(told, QStringList{expected});
 }

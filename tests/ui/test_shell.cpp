@@ -6,6 +6,7 @@
 #include "model/ListOps.h"
 #include "model/Snapshot.h"
 #include "link/Protocol.h"
+#include "link/ProductionExport.h"
 #include "storage/RdtFile.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
@@ -18,6 +19,10 @@
 #include "shell/RadioLink.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
+#include "link/MemoryImage.h"
+#include "link/ImageText.h"
+#include "shell/WindowPlacement.h"
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,10 +34,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -41,6 +47,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QContextMenuEvent>
 #include <QToolBar>
 #include <QFileDialog>
@@ -182,7 +190,7 @@ TEST_F(ShellTest, ReadsEachConfigurationFile)
     ext[0] = 1; ext[2] = 5; ext[8] = 1; ext[10] = 1;
     writeProgFile("Init.EXT", ext);
     writeProgFile("Setting.ini", QByteArray("\x01\x00\x00\x00\xff\xff\x02\x00", 8));
-    writeProgFile("TestData.ini", QByteArray(TestModeMarker) + QByteArray(100, ' '));
+    writeProgFile("TestData.ini", QByteArray(epm::TestModeMarker) + QByteArray(100, ' '));
     QDir().mkpath(cfg.path() + "/language");
     writeProgFile("language/mysetup.ini",
                   "[language]\r\ncomPort=/dev/ttyUSB9\r\nSameName=2\r\nLastFile=/no/such/file.rdt\r\n"
@@ -271,9 +279,8 @@ TEST_F(ShellTest, EnglishHoldsTheMessagesOfStorageAndRadioLink)
     ModelReply oldVersion{"VELMO", 0, "V090"};
     for (int k : CheckRadioModel(oldVersion, false, 0)) keys.push_back(k);
     ASSERT_EQ(keys.size(), 3u);
-    // Messages of the transfer, its progress steps and the file storage.
-    for (int k : {2002, 2003, 2004, 2005, 2006, 2007, 2008, 99005, 99017, 99020, 99021, 99104, 99022, 99105, 99106,
-                  99125, int(rdt::TextFileError), int(rdt::TextTooManyFriends), int(rdt::TextValueNotStorable),
+    // Keys the code names by constant (literal lookups are found by the language-file scan).
+    for (int k : {int(rdt::TextFileError), int(rdt::TextTooManyFriends), int(rdt::TextValueNotStorable),
                   int(rdt::TextContactTextsReplaced), KeyInsertLastUsed, KeyInsertDropLastQuestion})
         keys.push_back(k);
     for (int k : keys) EXPECT_FALSE(lang::other(k).isEmpty()) << k;
@@ -431,6 +438,149 @@ TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
     EXPECT_TRUE(greyAt(10, 10));
 }
 
+// The cells the grids show for a known codeplug, one record in every list kind, against
+// the texts the grid rows are made of (row and column as the grid numbers them).
+TEST_F(ShellTest, GridCellsOfEveryKind)
+{
+    auto w = start();
+    Codeplug& c = state.ws->cur;
+    CHData& ch = c.ChannelDadas[0];
+    ch.Valid = 1;
+    ch.RX_Fre = 438.5;
+    ch.Dup = 2;
+    ch.Offset_Fre = 7.6;
+    ch.Type = 1;
+    ch.Power = 2;
+    ch.Name.set("Rep A");
+    c.Persons[1].Valid = 1;
+    c.Persons[1].Code = 2620001;
+    c.Persons[1].Name.set("Me");
+    ZoneData& z = c.Zones[0];
+    z.Valid = 1;
+    z.ZoneName.set("Home");
+    z.CH_Count = 1;
+    z.CH_Index[0] = 0;
+    z.CurWorkCH = 0;
+    z.CurWorkCH_Sub = 0;
+    ScanListData& sc = c.Scans[0];
+    sc.Valid = 1;
+    sc.Name.set("Scan");
+    sc.CHs.CH_Count = 2;
+    sc.ScanSet.Scn_Mode = 1;
+    sc.ScanSet.Scn_PriorityCH1 = 2;   // channel record 0
+    sc.ScanSet.Scn_PriorityCH2 = 1;
+    sc.ScanSet.Scn_LookBackTimeA = 15;
+    sc.ScanSet.Scn_DwellTime = 0;
+    c.CBs[0].Valid = 1;
+    c.CBs[0].CallID.set("12345");
+    c.CBs[0].Num = 3;
+    c.CBs[0].CBName.set("Club");
+    for (int i : {0, 1}) {
+        ContactData& t = c.Contacts[i];
+        t.Valid = 1;
+        t.Code = 9 + i;
+        t.Call_Type = 1;
+        t.Ring = 1;
+        t.Name.set(i ? "TG10" : "TG9");
+        t.City.set("Town");
+    }
+    c.RomaZones[0].Valid = 1;
+    c.RomaZones[0].Name.set("Roam");
+    c.RomaZones[0].RomaCH_Count = 2;
+    c.EMG_Codes[0].Code_N = 0x12AB;
+    CallLogData& log = c.CallLogs3[0];
+    log.Valid = 1;
+    log.CallNumber = 77;
+    log.LogYear = 2021;
+    log.LogMonth = 3;
+    log.LogDay = 5;
+    log.LogHour = 9;
+    log.LogMinute = 7;
+    log.LogSecond = 1;
+    log.LogDuration = 3725;
+    c.AMDadas[0].Valid = 1;
+    c.AMDadas[0].RxFre = 118.1;
+    c.AMDadas[0].Scan = 1;
+    c.AMDadas[0].Name.set("Tower");
+    SMSData& inbox = c.SMSBox1[0];
+    inbox.Valid = 1;
+    inbox.Code = 1234;
+    inbox.Readed = 1;
+    inbox.Attr = 0;
+    inbox.Context.set("Hi\r\nthere");
+    SMSData& sent = c.SMSBox2[0];
+    sent.Valid = 1;
+    sent.Code = 55;
+    sent.Attr = 1;
+    sent.Context.set("Sent");
+    c.PreSMSs[0].Valid = 1;
+    c.PreSMSs[0].Code = 3;
+    c.PreSMSs[0].Attr = 0;
+    c.PreSMSs[0].Context.set("Ready");
+    c.FMDadas[0].Valid = 1;
+    c.FMDadas[0].RxFre = 88;
+    c.FMDadas[0].Scan = 0;
+    GCallData& g = c.GCall_List[0];
+    g.Valid = 1;
+    g.G_Name.set("Rx");
+    g.G_Count = 2;
+    g.G_Call[0] = 0;
+    g.G_Call[1] = 1;
+    c.EMG_Code32s[0].key_id = 0;
+    c.EMG_Code32s[1].key_id = 2;
+    ContactData& op = c.RX_Contacts[0];
+    op.Valid = 1;
+    op.Code = 2620002;
+    op.Ring = 2;
+    op.MyFriend = 1;
+    op.Name.set("Op");
+    c.AutoRepFreqs[0] = 0.6;
+    WanderCHData& wc = c.Wander_CHs[0];
+    wc.Valid = 1;
+    wc.RX_Freq = 438.5;
+    wc.TX_Freq = 430.9;
+    wc.CC = 15;
+    wc.Slot = 1;
+    wc.WCName.set("W1");
+    w->ShowListByData();
+
+    struct Cell {
+        int kind, row, col;
+        QString text;
+    };
+    auto T = [](int key) { return lang::other(key); };
+    const Cell cells[] = {
+        {ListChannel, 1, 1, "438.50000"}, {ListChannel, 1, 2, "430.90000"}, {ListChannel, 1, 3, T(10054)},
+        {ListChannel, 1, 4, T(10059)}, {ListChannel, 1, 8, "Rep A"},
+        {ListRadioID, 2, 1, "2620001"}, {ListRadioID, 2, 2, ""}, {ListRadioID, 2, 3, "Me"}, {ListRadioID, 1, 1, ""},
+        {ListZone, 1, 3, "Home"}, {ListZone, 1, 4, "1"}, {ListZone, 1, 5, "Rep A"}, {ListZone, 1, 6, "Rep A"},
+        {ListScan, 1, 1, "Scan"}, {ListScan, 1, 2, "2"}, {ListScan, 1, 3, T(2431)}, {ListScan, 1, 4, "Rep A"},
+        {ListScan, 1, 5, T(10320)}, {ListScan, 1, 6, "1.5"}, {ListScan, 1, 9, "0.0"},
+        {ListAnalogAddressBook, 1, 1, "123"}, {ListAnalogAddressBook, 1, 2, "Club"},
+        {ListTalkGroup, 1, 1, "9"}, {ListTalkGroup, 1, 2, T(10554)}, {ListTalkGroup, 1, 3, "TG9"},
+        {ListTalkGroup, 1, 4, "Town"}, {ListTalkGroup, 1, 5, T(10551)},
+        {ListRoamingZone, 1, 1, "Roam"}, {ListRoamingZone, 1, 2, "2"},
+        {ListEncryptionCode, 1, 1, "12AB"},
+        {ListCallLog, 1, 1, "77"}, {ListCallLog, 1, 2, "2021-03-05 09:07:01"}, {ListCallLog, 1, 3, "01:02:05"},
+        {ListAM, 1, 1, "118.10000"}, {ListAM, 1, 2, T(11351)}, {ListAM, 1, 3, "Tower"},
+        {ListSMSBox1, 1, 1, "1234"}, {ListSMSBox1, 1, 2, T(11051)}, {ListSMSBox1, 1, 3, T(11052)},
+        {ListSMSBox1, 1, 4, "Hi|there"},
+        {ListSMSBox2, 1, 1, "55"}, {ListSMSBox2, 1, 2, ""}, {ListSMSBox2, 1, 3, T(11151)}, {ListSMSBox2, 1, 4, "Sent"},
+        {ListPrefabricatedSMS, 1, 1, "3"}, {ListPrefabricatedSMS, 1, 3, T(11250)}, {ListPrefabricatedSMS, 1, 4, "Ready"},
+        {ListFM, 1, 1, "88.00"}, {ListFM, 1, 2, T(11350)},
+        {ListReceiveGroupCallList, 1, 1, "Rx"}, {ListReceiveGroupCallList, 1, 2, "2"},
+        {ListReceiveGroupCallList, 1, 3, "TG9|TG10"},
+        {LISTAESEncryptionCode, 1, 1, T(39006)}, {LISTAESEncryptionCode, 2, 1, "2"},
+        {ListDigitalContact, 1, 1, "2620002"}, {ListDigitalContact, 1, 2, T(20558)}, {ListDigitalContact, 1, 3, "Op"},
+        {ListAutoRepeaterOffsetFrequency, 1, 1, "600.00 KHz"}, {ListAutoRepeaterOffsetFrequency, 2, 1, ""},
+        {ListRoamingChannel, 1, 1, "438.50000"}, {ListRoamingChannel, 1, 2, "430.90000"},
+        {ListRoamingChannel, 1, 3, "15"}, {ListRoamingChannel, 1, 4, T(11911)}, {ListRoamingChannel, 1, 5, "W1"},
+    };
+    for (const Cell& e : cells)
+        EXPECT_EQ(w->model(e.kind)->cellText(e.row, e.col), e.text) << "kind " << e.kind << " row " << e.row << " column " << e.col;
+    EXPECT_EQ(w->model(ListRecord)->cellText(1, 1), "");
+}
+
 TEST_F(ShellTest, PopupEnableTable)
 {
     writeProgFile("CountryData.ini", "Soft_Global\r\n");
@@ -463,6 +613,89 @@ TEST_F(ShellTest, PopupEnableTable)
     state.ws->ClipHasData[ListAM] = true;
     state.ws->cur.AMDadas[100].Valid = 1;
     EXPECT_EQ(en(ListAM, 101), "1000000");
+}
+
+// Every list kind from one table: row 1 in use with the kind's clipboard filled, then
+// not in use with every clipboard empty. Entries: Copy Cut Paste Insert Delete Up Down.
+TEST_F(ShellTest, PopupEnableTableOfEveryKind)
+{
+    auto w = start();
+    Codeplug& c = state.ws->cur;
+    auto en = [&](int kind, int row) {
+        w->SetListEditMenu(kind, row);
+        QString s;
+        for (int i = 0; i < LECount; ++i) s += w->listEditAction(static_cast<ListEditEntry>(i))->isEnabled() ? '1' : '0';
+        return s;
+    };
+    auto use = [&](int kind, Integer v) {
+        switch (kind) {
+        case ListChannel: c.ChannelDadas[0].Valid = v; break;
+        case ListRadioID: c.Persons[0].Valid = v; break;
+        case ListZone: c.Zones[0].Valid = v; break;
+        case ListScan: c.Scans[0].Valid = v; break;
+        case ListAnalogAddressBook: c.CBs[0].Valid = v; break;
+        case ListTalkGroup:
+            // Two group calls, so the first is not the only one.
+            for (int i : {0, 1}) {
+                c.Contacts[i].Valid = v;
+                c.Contacts[i].Call_Type = 1;
+            }
+            break;
+        case ListRoamingZone: c.RomaZones[0].Valid = v; break;
+        case ListCallLog: c.CallLogs3[0].Valid = v; break;
+        case ListAM: c.AMDadas[0].Valid = v; break;
+        case ListSMSBox1: c.SMSBox1[0].Valid = v; break;
+        case ListSMSBox2: c.SMSBox2[0].Valid = v; break;
+        case ListPrefabricatedSMS: c.PreSMSs[0].Valid = v; break;
+        case ListFM: c.FMDadas[0].Valid = v; break;
+        case ListRecord: c.RecordInfos[0].Valid = v; break;
+        case ListReceiveGroupCallList: c.GCall_List[0].Valid = v; break;
+        case ListDigitalContact: c.RX_Contacts[0].Valid = v; break;
+        case ListRoamingChannel: c.Wander_CHs[0].Valid = v; break;
+        default: break;   // encryption codes, AES keys, offsets: no used flag
+        }
+    };
+    struct Case {
+        int kind;
+        const char* inUse;   // in use, clipboard of the kind filled
+        const char* free;    // not in use, clipboards empty
+    };
+    const Case cases[] = {
+        {ListChannel, "1111111", "1001011"},
+        {ListRadioID, "0000100", "0000000"},
+        {ListZone, "1110100", "1000000"},
+        {ListScan, "1110100", "1000000"},
+        {ListAnalogAddressBook, "0000100", "0000000"},
+        {ListTalkGroup, "0001111", "0001011"},
+        {ListRoamingZone, "0000000", "0000000"},
+        {ListEncryptionCode, "0000000", "0000000"},
+        {ListCallLog, "0000100", "0000000"},
+        {ListAM, "1110100", "1000000"},
+        {ListSMSBox1, "0100100", "0000000"},
+        {ListSMSBox2, "0000100", "0000000"},
+        {ListPrefabricatedSMS, "1110100", "1000000"},
+        {ListFM, "1110100", "1000000"},
+        {ListRecord, "0000100", "0000000"},
+        {ListReceiveGroupCallList, "1110100", "1000000"},
+        {LISTAESEncryptionCode, "0000000", "0000000"},
+        {ListDigitalContact, "0000100", "0000000"},
+        {ListAutoRepeaterOffsetFrequency, "0000000", "0000000"},
+        {ListRoamingChannel, "1110100", "1100100"},
+    };
+    ASSERT_EQ(std::size(cases), std::size_t(ListKindCount));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        state.ws->ClipHasData.fill(false);
+        state.ws->ClipHasData[static_cast<std::size_t>(k.kind)] = true;
+        use(k.kind, 1);
+        EXPECT_EQ(en(k.kind, 1), k.inUse);
+        state.ws->ClipHasData.fill(false);
+        use(k.kind, 0);
+        EXPECT_EQ(en(k.kind, 1), k.free);
+    }
+    // The three message grids share one clipboard: a copied message box entry can be pasted.
+    state.ws->ClipHasData[ListSMSBox1] = true;
+    EXPECT_EQ(en(ListPrefabricatedSMS, 1), "1010000");
 }
 
 TEST_F(ShellTest, ListEditCommandsThroughThePopup)
@@ -695,9 +928,12 @@ TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
         shown << d.objectName();
         EXPECT_EQ(d.windowTitle(), lang::other(30000));
         EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_0")->text(), "RG-VELMO");
-        EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_1")->text(), GetShowBandStr(0));
+        EXPECT_EQ(d.findChild<QPlainTextEdit*>("TextBox1_1")->toPlainText(), GetShowBandStr(0).replace("\r\n", "\n"));
         EXPECT_EQ(d.findChild<QLineEdit*>("TextBox1_2")->text(), "V1.00");
         EXPECT_TRUE(d.findChild<QLineEdit*>("TextBox1_2")->isReadOnly());
+        // Both band lines are in sight, not squeezed into one line.
+        auto* band = d.findChild<QPlainTextEdit*>("TextBox1_1");
+        EXPECT_GE(band->viewport()->height(), 2 * band->fontMetrics().lineSpacing());
     });
     w->clickTreeKey("N20");
     setExecHook({});
@@ -728,7 +964,7 @@ TEST_F(ShellTest, SettingsNodeOpensTheOptionalSettings)
 
 TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
 {
-    writeProgFile("TestData.ini", QByteArray(TestModeMarker));
+    writeProgFile("TestData.ini", QByteArray(epm::TestModeMarker));
     auto w = start();
     ASSERT_TRUE(w->action("MnuHelpAutoTest")->isVisible());
     QStringList shown;
@@ -1020,6 +1256,445 @@ TEST_F(ShellTest, SaveDialogAddsTheExtensionBeforeItsOverwriteQuestion)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ as a new user meets them
+
+TEST_F(ShellTest, EscOrTheCloseBoxInTheObjectChoiceEndsTheTransferBeforeAnythingIsSent)
+{
+    auto w = start();
+    state.EditionFlag = 0;   // the object choice is offered
+    for (int how = 0; how < 2; ++how) {
+        asked.clear();
+        bool leftOpen = true;
+        setExecHook([&](QDialog& d) {
+            d.show();
+            if (how == 0) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&d, &esc);
+            } else {
+                d.close();
+            }
+            leftOpen = d.isVisible();
+            d.hide();
+        });
+        w->action("mnuProRead")->trigger();
+        setExecHook({});
+        EXPECT_FALSE(leftOpen) << how;
+        EXPECT_EQ(asked, QStringList{lang::other(99105)}) << how;   // no port was opened
+        EXPECT_EQ(state.CommKind, 0);
+        EXPECT_EQ(state.CommObject, (std::array<int, 2>{0, 1}));
+    }
+}
+
+TEST_F(ShellTest, QtsOwnTextsFollowTheLanguage)
+{
+    const struct {
+        const char* lcid;
+        const char16_t* cancel;
+    } cases[] = {{"407", u"Abbrechen"}, {"419", u"Отмена"}, {"804", u"取消"}, {"409", u"Cancel"}};
+    for (const auto& c : cases) {
+        auto w = start(c.lcid);
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), QString::fromUtf16(c.cancel)) << c.lcid;
+    }
+}
+
+TEST_F(ShellTest, RadioTextsFollowTheSystemLocaleFromStartUp)
+{
+    const struct {
+        const char* lcid;
+        int codePage;
+    } cases[] = {{"407", 1252}, {"419", 1251}, {"804", 936}, {"404", 936}, {"409", 936}};
+    for (const auto& c : cases) {
+        auto w = start(c.lcid);
+        EXPECT_EQ(ImageCodePage(w->radioLink().session.imageText), c.codePage) << c.lcid;
+    }
+    // German: the code page chosen under Tools > Extended Options reaches the radio texts.
+    auto w = start("407");
+    FrmExtended d(state, w.get());
+    d.codePage()->setCurrentIndex(d.codePage()->findData(1250));
+    d.onOk();
+    EXPECT_EQ(ImageCodePage(w->radioLink().session.imageText), 1250);
+    d.codePage()->setCurrentIndex(d.codePage()->findData(0));   // back to the language's own
+    d.onOk();
+
+    // A write goes out in that code page: the German name comes back whole under German,
+    // and as other characters when read under a Chinese locale.
+    RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    {
+        std::lock_guard l(radio.mutex());
+        radio.image().fill(0x2640000, 0xFF, 1250);
+        radio.image().set(0x4840007, 0xFF);
+    }
+    state.comPort = radio.deviceName();
+    w->radioLink().session.timeouts = {5, 150};
+    w->radioLink().session.refuseWrite = [](const Workspace&) { return QString(); };
+    Codeplug& cp = state.ws->cur;
+    cp.ChannelDadas[2] = cp.ChannelDadas[0];
+    cp.ChannelDadas[2].Valid = 1;
+    cp.ChannelDadas[2].Name.set(QString::fromUtf16(u"Grün"));
+    w->action("MnuProWrite")->trigger();
+    ASSERT_EQ(asked.value(asked.size() - 1), lang::other(2005));
+    auto read = [&] {
+        if (core::IsCurDataChanged(state)) answers = {QMessageBox::No};   // the save-changes offer
+        w->action("mnuProRead")->trigger();
+    };
+    read();
+    EXPECT_EQ(cp.ChannelDadas[2].Name.str(), QString::fromUtf16(u"Grün"));
+    state.SysLCIDText = "804";
+    read();
+    ASSERT_EQ(asked.value(asked.size() - 1), lang::other(2004));
+    EXPECT_NE(cp.ChannelDadas[2].Name.str(), QString::fromUtf16(u"Grün"));
+    EXPECT_TRUE(cp.ChannelDadas[2].Name.str().startsWith("Gr"));
+}
+
+TEST_F(ShellTest, OneFactoryTestMarkerOpensTheMenuEntryAndTheExport)
+{
+    writeProgFile("TestData.ini", QByteArray(epm::TestModeMarker) + QByteArray(96, ' '));
+    {
+        auto w = start();
+        EXPECT_TRUE(w->action("MnuHelpAutoTest")->isVisible());
+        EXPECT_TRUE(epm::GetTestDataMode());
+    }
+    writeProgFile("TestData.ini", "RG_VELMO_FACTORY_TEST");
+    {
+        auto w = start();
+        EXPECT_FALSE(w->action("MnuHelpAutoTest")->isVisible());
+        EXPECT_FALSE(epm::GetTestDataMode());
+    }
+}
+
+TEST_F(ShellTest, AFileThatIsNoCodeplugIsCalledSoWhenOpened)
+{
+    auto w = start();
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
+                                QByteArray("Channel list\r\nNo.,Name\r\n1,Home\r\n")};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foreign.rdt");
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+    for (const QByteArray& bytes : files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        asked.clear();
+        w->action("mnuFileOpen")->trigger();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0], lang::other(99113) + "\n\nthe file is not a codeplug file of this radio");
+        EXPECT_TRUE(state.ws->NewFileFlag);   // the codeplug stays as it was
+    }
+}
+
+TEST_F(ShellTest, QuickHelpFollowsTheRadioWindowsAndTheirControls)
+{
+    auto w = start();
+    ASSERT_TRUE(state.QuickHelpOn);
+    auto topic = [&](const QString& form, const QString& control = {}) {
+        int t = help.findTopLevel(form);
+        if (t >= 0 && !control.isEmpty()) t = help.FindHelpChild(t, control);
+        return t < 0 ? QString() : help.text(t);
+    };
+    QStringList seen;
+    setExecHook([&](QDialog& d) {
+        d.show();
+        seen << w->quickHelpText();   // the window's topic; its first control takes the focus next
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        if (auto* b = d.findChild<QPushButton*>("Command_Write")) {
+            b->setFocus();
+            QApplication::processEvents();
+            seen << w->quickHelpText();
+        }
+        if (auto* c = d.findChild<QCheckBox*>("CheckBox1_1")) {
+            c->setFocus();
+            QApplication::processEvents();
+            seen << w->quickHelpText();
+        }
+        d.hide();
+    });
+    w->action("MnuToolBootImage")->trigger();
+    state.EditionFlag = 0;   // the object choice is offered (and closed without a choice)
+    w->action("mnuProRead")->trigger();
+    setExecHook({});
+    const QStringList expected{topic("FrmImage"), topic("FrmImage", "Command_Write"), topic("FrmRWObj"),
+                               topic("FrmRWObj", "OtherData")};
+    for (const QString& t : expected) EXPECT_FALSE(t.isEmpty());
+    EXPECT_EQ(seen.join(" | ").toStdString(), expected.join(" | ").toStdString());
+}
+
+// Each list command leaves the current row on the record it acted on, so that a following
+// Del deletes that record and never another one (channels 1-10 named CH1-CH10, row 5).
+TEST_F(ShellTest, EveryListCommandKeepsTheCurrentRowOnItsRecordSoDelReachesIt)
+{
+    auto w = start();
+    w->show();
+    w->clickTreeKey("N0");
+    Codeplug& c = state.ws->cur;
+    QTableView* v = w->grid(ListChannel);
+    auto key = [&](int k, Qt::KeyboardModifiers m) {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QApplication::sendEvent(v, &e);
+    };
+    auto ctrl = [&](int k, int times = 1) { return [&, k, times] { for (int i = 0; i < times; ++i) key(k, Qt::ControlModifier); }; };
+    auto entry = [&](ListEditEntry e) { return [&, e] { w->listEditAction(e)->trigger(); }; };
+    auto names = [&] {
+        QStringList n;
+        for (int i = 0; i < 20; ++i)
+            if (c.ChannelDadas[i].Valid > 0) n << c.ChannelDadas[i].Name.str();
+        return n;
+    };
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        int row;              // where the record acted on is now
+        const char* deleted;  // the channel Del then removes ("" for the empty inserted one)
+    } cases[] = {
+        {"Ctrl+I", ctrl(Qt::Key_I), 5, ""},
+        {"popup Insert", entry(LEInsert), 5, ""},
+        {"Ctrl+D", ctrl(Qt::Key_D), 6, "CH5"},
+        {"Ctrl+D three times", ctrl(Qt::Key_D, 3), 8, "CH5"},
+        {"Ctrl+U", ctrl(Qt::Key_U), 4, "CH5"},
+        {"popup Down", entry(LEDown), 6, "CH5"},
+        {"popup Up", entry(LEUp), 4, "CH5"},
+        {"toolbar Down", [&] { w->action("T_Down")->trigger(); }, 6, "CH5"},
+        {"Ctrl+V", ctrl(Qt::Key_V), 5, ""},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.command);
+        for (int i = 0; i < 20; ++i) {
+            c.ChannelDadas[i] = c.ChannelDadas[0];
+            c.ChannelDadas[i].ID = Integer(i + 1);
+            c.ChannelDadas[i].Valid = i < 10 ? 1 : 0;
+            c.ChannelDadas[i].Name.set(QStringLiteral("CH%1").arg(i + 1));
+        }
+        w->ShowListByData();
+        w->setCurrentRow(3);
+        key(Qt::Key_C, Qt::ControlModifier);   // CH3 on the clipboard for Ctrl+V
+        w->setCurrentRow(5);
+        w->SetListEditMenu(ListChannel, 5);
+        t.run();
+        EXPECT_EQ(w->currentRow(), t.row);
+        const QString actedOn = c.ChannelDadas[t.row - 1].Valid > 0 ? c.ChannelDadas[t.row - 1].Name.str() : QString();
+        QStringList expected = names();
+        expected.removeOne(actedOn);
+        key(Qt::Key_Delete, Qt::NoModifier);
+        EXPECT_EQ(names(), expected);
+        EXPECT_TRUE(actedOn.startsWith(QLatin1String(t.deleted))) << actedOn.toStdString();
+    }
+    // Ctrl+A, Del: every channel goes, and the current row is still row 1.
+    w->setCurrentRow(2);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(v->currentIndex().isValid());
+    EXPECT_EQ(w->currentRow(), 1);
+}
+
+// Keyboard users switch lists with the arrow keys; Enter or Space opens a settings node.
+TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
+{
+    auto w = start("407");
+    w->show();
+    QTreeWidget* t = w->tree();
+    t->setFocus();
+    t->setCurrentItem(find(t, "N0"));
+    auto key = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &e);
+    };
+    QStringList opened;
+    setExecHook([&](QDialog& d) { opened << d.objectName(); });
+    key(Qt::Key_Down);
+    EXPECT_EQ(t->currentItem()->data(0, Qt::UserRole + 1).toString(), "N2");
+    EXPECT_EQ(state.CurListKind, ListZone);
+    EXPECT_TRUE(w->grid(ListZone)->isVisible());
+    t->setCurrentItem(find(t, "N19"));
+    EXPECT_EQ(state.CurListKind, ListRoamingChannel);
+    key(Qt::Key_Down);   // onto Model Summary: moving there opens nothing
+    EXPECT_EQ(t->currentItem()->data(0, Qt::UserRole + 1).toString(), "N20");
+    EXPECT_TRUE(opened.isEmpty());
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    setExecHook({});
+    EXPECT_EQ(opened, (QStringList{"Frm_Normal", "Frm_Normal"}));
+    EXPECT_EQ(state.CurListKind, ListRoamingChannel);   // the grid stays on the last list
+}
+
+// Every column is at least as wide as its header text in the language and font; the tree
+// shows its node names whole and its pane and the quick-help pane stop at half the window.
+TEST_F(ShellTest, ColumnsAndPanesFitTheirTexts)
+{
+    for (const char* lcid : {"409", "407", "419"}) {
+        SCOPED_TRACE(lcid);
+        auto w = start(lcid);
+        w->resize(1200, 900);
+        w->show();
+        QApplication::processEvents();
+        for (int k = 0; k < ListKindCount; ++k) {
+            QTableView* v = w->grid(k);
+            QHeaderView* h = v->horizontalHeader();
+            for (int col = 0; col < v->model()->columnCount(); ++col) {
+                if (v->isColumnHidden(col)) continue;
+                int need = 0;
+                for (const QString& line : v->model()->headerData(col, Qt::Horizontal).toString().split('\n'))
+                    need = std::max(need, h->fontMetrics().horizontalAdvance(line));
+                EXPECT_GE(h->sectionSize(col), need) << k << "/" << col << " " << v->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+            }
+        }
+        QTreeWidget* t = w->tree();
+        for (QTreeWidgetItemIterator it(t, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+            const QRect r = t->visualItemRect(*it);
+            if (r.isEmpty()) continue;   // under a collapsed node
+            EXPECT_LE(r.x() + t->fontMetrics().horizontalAdvance((*it)->text(0)), t->viewport()->width())
+                << (*it)->text(0).toStdString();
+        }
+        // The splitters: the tree pane at most half the width, the help pane at most half the height.
+        auto* hs = qobject_cast<QSplitter*>(t->parentWidget());
+        ASSERT_NE(hs, nullptr);
+        hs->setSizes({1100, 100});
+        QApplication::processEvents();
+        EXPECT_LE(t->width(), w->width() / 2);
+        EXPECT_GT(t->width(), 300);   // it can be widened
+        QWidget* pane = w->quickHelpPane();
+        auto* vs = qobject_cast<QSplitter*>(pane->parentWidget());
+        ASSERT_NE(vs, nullptr);
+        vs->setSizes({100, 800});
+        QApplication::processEvents();
+        EXPECT_LE(pane->height(), w->height() / 2);
+    }
+}
+
+// A saved window larger than the screen, or a first start, fits the screen with its frame.
+TEST_F(ShellTest, TheWindowFitsTheScreenWithItsFrame)
+{
+    const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QSettings st("RG_VELMO", "RG_VELMO");
+        st.beginGroup("Settings");
+        st.setValue("MainLeft", "-50");
+        st.setValue("MainTop", "40");
+        st.setValue("MainWidth", QString::number(scr.width() + 400));
+        st.setValue("MainHeight", QString::number(scr.height() + 300));
+    }
+    auto w = start();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(scr.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    // The rule itself, with a frame: the title bar and borders fit too.
+    const QMargins frame(4, 30, 4, 4);
+    const QRect wanted(0, 0, scr.width(), scr.height());
+    const QRect client = fitFrameInto(scr, frame, wanted);
+    EXPECT_TRUE(scr.contains(client.marginsAdded(frame)));
+    EXPECT_EQ(client.marginsAdded(frame).size(), scr.size());
+    const QRect small(scr.left() + 100, scr.top() + 100, 400, 300);
+    EXPECT_EQ(fitFrameInto(scr, frame, small), small);   // a window that fits stays
+}
+
+// Assistive tools see what the user sees: greyed nodes are disabled, hidden columns absent.
+TEST_F(ShellTest, AssistiveToolsSeeDisabledNodesAndNoHiddenColumns)
+{
+    auto w = start();
+    w->show();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w->tree());
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* on = find(w->tree(), "N0");
+    QTreeWidgetItem* off = nullptr;   // a settings node whose window is not there yet
+    for (QTreeWidgetItemIterator it(w->tree()); *it && !off; ++it)
+        if ((*it)->isDisabled()) off = *it;
+    if (!off) {   // every node is available: grey one the way the tree does
+        off = find(w->tree(), "N20");
+        off->setDisabled(true);
+    }
+    ASSERT_TRUE(off && on);
+    int seen = 0;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface* c = tree->child(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(tree->indexOfChild(c), i);
+        if (c->text(QAccessible::Name) == off->text(0)) {
+            seen += 1;
+            EXPECT_TRUE(c->state().disabled);
+        }
+        if (c->text(QAccessible::Name) == on->text(0)) {
+            seen += 2;
+            EXPECT_FALSE(c->state().disabled);
+        }
+    }
+    EXPECT_EQ(seen, 3);
+
+    QTableView* v = w->grid(ListTalkGroup);   // the optional talk-group columns are hidden
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(v);
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QList<int> shown;
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c)) shown << c;
+    ASSERT_LT(shown.size(), v->model()->columnCount());
+    ASSERT_EQ(table->columnCount(), shown.size());
+    EXPECT_EQ(table->rowCount(), v->model()->rowCount());
+    for (int c = 0; c < shown.size(); ++c) {
+        EXPECT_EQ(table->columnDescription(c), v->model()->headerData(shown[c], Qt::Horizontal).toString());
+        QAccessibleInterface* cell = table->cellAt(0, c);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), v->model()->index(0, shown[c]).data().toString());
+        EXPECT_EQ(grid->indexOfChild(cell), c);
+    }
+// ------------------------------------------------------------------ save offer, companions, service code
+
+TEST_F(ShellTest, CancelInTheSaveOfferEndsNewAndInitialization)
+{
+    auto w = start();
+    for (const char* command : {"mnuFileNew", "MnuSetInit"}) {
+        SCOPED_TRACE(command);
+        state.ws->cur.ChannelDadas[30] = state.ws->cur.ChannelDadas[0];
+        state.ws->cur.ChannelDadas[30].Valid = 1;
+        ASSERT_TRUE(core::IsCurDataChanged(state));
+        asked.clear();
+        answers = {QMessageBox::Cancel};
+        w->action(command)->trigger();
+        EXPECT_EQ(asked, QStringList{lang::GetLangFileStr("MSG", 9001)});
+        EXPECT_EQ(state.ws->cur.ChannelDadas[30].Valid, 1);
+        EXPECT_TRUE(core::IsCurDataChanged(state));
+    }
+}
+
+TEST_F(ShellTest, NewCodeplugWhoseSnapshotFailsSaysItCountsAsChanged)
+{
+    auto w = start();
+    state.initHooks.takeSnapshot = [](Workspace&) { return false; };
+    asked.clear();
+    answers = {QMessageBox::Ok};   // the new-codeplug warning
+    w->action("mnuFileNew")->trigger();
+    EXPECT_EQ(asked, (QStringList{lang::other(99112), lang::other(99144)}));
+}
+
+TEST_F(ShellTest, MissingCompanionProgramIsNamed)
+{
+    auto w = start();
+    asked.clear();
+    w->action("MnuToolRec")->trigger();
+    EXPECT_EQ(asked, QStringList{lang::other(99130).arg(prog.path() + "/Record/RORivari")});
+}
+
+TEST_F(ShellTest, ServiceCodeFromMySetupOpensTheMaintenanceEntry)
+{
+    QDir().mkpath(cfg.path() + "/language");
+    writeProgFile("language/mysetup.ini", "[language]\r\nServiceCode=7731*\r\n");
+    auto w = start();
+    EXPECT_EQ(state.ServiceCode, "7731*");
+    FrmModel d(state, w.get());
+    d.codeEdit()->setText("946#");   // the built-in code no longer opens it
+    d.checkCode();
+    EXPECT_FALSE(state.ServiceModeOn);
+    d.codeEdit()->setText("7731*");
+    d.checkCode();
+    EXPECT_TRUE(state.ServiceModeOn);
+    EXPECT_EQ(d.bandList()->itemText(9), "Maintenance Mode:000014");
+}
 
 // ------------------------------------------------------------------ record editors
 

@@ -1,0 +1,214 @@
+#include "model/RecordEdits.h"
+#include "model/EditorFrame.h"
+#include "model/FixedText.h"
+#include "model/GridRows.h"
+#include "model/ListOps.h"
+#include "model/Lookups.h"
+#include "model/TextCodec.h"
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace velmo {
+
+// ---------------------------------------------------------------- radio IDs
+
+QString CheckRadioIdBox(const QString& text)
+{
+    const QString digits = CheckIDStr(text, 0);
+    if (digits.isEmpty()) return {};
+    Long n = 0;
+    if (!ParseLongStrict(digits, n)) return {};
+    return QString::number(std::clamp<Long>(n, 1, MaxDmrId));
+}
+
+PersonBoxes ShowPerson(const Codeplug& cp, long index)
+{
+    if (index < 0 || index >= PersonCount) return {};
+    const PersonData& p = cp.Persons[std::size_t(index)];
+    if (p.Valid < 1) return {};
+    return {GetIDStr(p.Code), p.Name.str()};
+}
+
+PersonSaveResult SavePerson(Codeplug& cp, long row, const PersonBoxes& boxes, const GridRedraw& redraw)
+{
+    const long index = row - 1;
+    if (index < 0 || index >= PersonCount) return PersonSaveResult::Freed;
+    PersonData& p = cp.Persons[std::size_t(index)];
+    const int prevValid = p.Valid;
+    const QString id = RTrimNull(CheckRadioIdBox(boxes.id));
+    PersonSaveResult result = PersonSaveResult::Freed;
+    if (!id.isEmpty()) {
+        QString name = RTrimNull(boxes.name);
+        if (!IsNameUnique(cp, index, ListRadioID, name)) return PersonSaveResult::NameTaken;
+        if (name.isEmpty()) name = GetDefaultPersonName(cp, index);
+        p.Code = Long(id.toLongLong());
+        // The dialog does not show the colour code: an entry that becomes used starts
+        // from 0, a used one keeps its own (an older file's value outside 0..15 too).
+        if (prevValid < 1) p.CC = 0;
+        p.Name = name + QChar(u'\0');
+        p.Valid = 1;
+        result = PersonSaveResult::Saved;
+    } else {
+        p.Valid = 0;
+    }
+    UpdatePersonRef(cp, row, prevValid, redraw);
+    return result;
+}
+
+// ---------------------------------------------------------------- analog address book
+
+QString CheckCBNumberBox(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return {};
+    return t;
+}
+
+CBBoxes ShowCB(const Codeplug& cp, long index)
+{
+    if (index < 0 || index >= CBCount) return {};
+    const CBData& c = cp.CBs[std::size_t(index)];
+    if (c.Valid < 1) return {};
+    return {GetCBCallIDStr(c.CallID, c.Num), c.CBName.str()};
+}
+
+CBSaveResult SaveCB(Codeplug& cp, long row, const CBBoxes& boxes)
+{
+    const long index = row - 1;
+    if (index < 0 || index >= CBCount) return CBSaveResult::Freed;
+    CBData& c = cp.CBs[std::size_t(index)];
+    const QString number = RTrimNull(CheckCBNumberBox(boxes.number));
+    if (number.isEmpty()) {
+        c.Valid = 0;
+        return CBSaveResult::Freed;
+    }
+    if (!IsIDUnique(cp, index, ListAnalogAddressBook, number, 0)) return CBSaveResult::NumberTaken;
+    const QString name = RTrimNull(boxes.name);
+    if (!IsNameUnique(cp, index, ListAnalogAddressBook, name)) return CBSaveResult::NameTaken;
+    c.Num = Integer(number.size());
+    c.CallID = number + QChar(u'\0');
+    c.CBName = name + QChar(u'\0');
+    c.Valid = 1;
+    return CBSaveResult::Saved;
+}
+
+// ---------------------------------------------------------------- basic encryption codes
+
+Long EncryptCodeValue(const QString& checked)
+{
+    bool ok = false;
+    const uint v = checked.trimmed().toUInt(&ok, 16);
+    return ok ? Long(v) : 0;
+}
+
+QString Check_Encrypt(const QString& hexDigits)
+{
+    const QString t = hexDigits.trimmed();
+    bool ok = false;
+    // More digits than a code holds count as above the range.
+    const qulonglong v = t.size() > 8 ? 0x10000 : t.toULongLong(&ok, 16);
+    if (t.size() <= 8 && !ok) return GetHexStr(0, 4);
+    return GetHexStr(std::int32_t(std::clamp<qulonglong>(v, 1, 0xFFFF)), 4);
+}
+
+QString ShowEncryptCode(const EMG_CodeData& e) { return GetHexStr(e.Code_N, 4); }
+
+// ---------------------------------------------------------------- text messages
+
+namespace {
+QString storedSms(const QString& box)
+{
+    QString t = box;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t.replace(u'\n', QStringLiteral("\r\n"));
+}
+} // namespace
+
+QString ShowSms(const SMSData& e)
+{
+    return e.Valid > 0 ? e.Context.str().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : QString();
+}
+
+QString CutSmsBoxText(const QString& boxText)
+{
+    const QString stored = storedSms(boxText);
+    const QString cut = ByteCutText(stored, SmsBoxBytes);
+    if (cut == stored) return boxText;
+    QString t = cut;
+    if (t.endsWith(u'\r')) t.chop(1);   // no half line break
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+bool SmsTextIsEmpty(const QString& stored)
+{
+    QString t = stored;
+    t.remove(QStringLiteral("\r\n"));
+    // Only blanks count as space here: a lone CR or LF is text.
+    for (QChar c : t)
+        if (c != u' ') return false;
+    return true;
+}
+
+SMSData StoreSms(SMSData e, const QString& boxText, bool edited)
+{
+    if (!edited && e.Valid > 0 && IsStrOverByteLen(e.Context.str(), SmsBoxBytes)) return e;
+    const QString t = RTrimNull(storedSms(boxText));
+    if (SmsTextIsEmpty(t)) {
+        e.Valid = 0;
+        return e;
+    }
+    e.Code = 0;
+    e.Context = t + QChar(u'\0');
+    e.Readed = 0;
+    e.Attr = 0;
+    e.Valid = 1;
+    return e;
+}
+
+// ---------------------------------------------------------------- AES keys
+
+QString ShowAesKey(const EMG_Code32Data& e) { return TrimNull(e.EMG_Key.raw()); }
+
+bool AesKeyNumberTaken(const Codeplug& cp, long ownIndex, int number)
+{
+    if (number <= 0) return false;
+    for (std::size_t i = 0; i < cp.EMG_Code32s.size(); ++i)
+        if (long(i) != ownIndex && cp.EMG_Code32s[i].key_id == number) return true;
+    return false;
+}
+
+EMG_Code32Data StoreAesKey(EMG_Code32Data e, const QString& keyText, int keyNumber)
+{
+    const QString key = keyText.trimmed().left(AesKeyDigits);
+    e.EMG_Key = QString(AesKeyDigits - key.size(), u'0') + key;
+    e.key_id = Byte(std::clamp(keyNumber, 0, 255));
+    e.aes_key_num = Byte(key.size());
+    return e;
+}
+
+// ---------------------------------------------------------------- auto-repeater offsets
+
+OffsetCheck CheckAutoRepOffset(const QString& text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(RTrimNull(text).trimmed(), &ok);
+    if (!ok || !std::isfinite(v)) return {};
+    const double x = std::fabs(v);
+    if (x < 0.00001) return {};
+    if (x < 0.001) return {0, 99023};
+    if (x > 90) return {90, 99024};
+    return {x, 0};
+}
+
+QString ShowAutoRepOffset(double mhz) { return GetFreStr(mhz); }
+
+void SaveAutoRepOffset(Codeplug& cp, long row, double mhz)
+{
+    if (row < 1 || row > AutoRepFreqCount) return;
+    cp.AutoRepFreqs[std::size_t(row - 1)] = mhz;
+    UpdateAutoRepFreqRef(cp);
+}
+
+} // namespace velmo

@@ -1,0 +1,111 @@
+// Every language text the code asks for by number exists, and the five language files
+// hold the same keys. The code is scanned for lookups with literal numbers, so a text added
+// in code without its language entry fails here instead of showing an empty caption.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSourceRoot = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../.."));
+const char* const kFiles[] = {"english.ini", "German.ini", "chinese.ini", "Tchinese.ini", "Russian.ini"};
+
+// "SECTION/key" for every key of a language file, in file order.
+QStringList fileKeys(const QString& name)
+{
+    QFile f(kSourceRoot + "/data/language/" + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QStringList keys;
+    QString section;
+    for (QByteArray line : f.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) section = QString::fromUtf8(line.mid(1, line.indexOf(']') - 1)).toUpper();
+        else if (!line.startsWith(';') && line.contains('=')) keys << section + '/' + QString::fromUtf8(line.left(line.indexOf('=')));
+    }
+    return keys;
+}
+
+struct Request {
+    QString key;     // "SECTION/number"
+    QString where;   // file:line
+};
+
+// The arguments of the call whose "(" is at open, up to the matching ")".
+QString callArguments(const QString& text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        else if (text[i] == ')' && --depth == 0) return text.mid(open + 1, i - open - 1);
+    }
+    return {};
+}
+
+// Every language lookup with a literal number: other(N), T(N), GetLangStr("SEC", N),
+// GetLangFileStr("SEC", N), and the radio link's messages and step texts, which carry a key
+// of section "OTHER" to the window (message(N), stepText(N)); a number counts when it stands alone as an argument or as a
+// branch of a choice (cond ? 30513 : 30523), not as the base of a computed key (10053 + i).
+QList<Request> requestsInCode()
+{
+    static const QRegularExpression call(QStringLiteral(R"(\b(other|T|GetLangStr|GetLangFileStr|message|stepText|setStepText)\s*\()"));
+    static const QRegularExpression number(QStringLiteral(R"((?:^|[(?:,])\s*(\d{3,})\s*(?=[):,]|$))"));
+    static const QRegularExpression section(QStringLiteral(R"re("([A-Za-z]+)")re"));
+    QList<Request> out;
+    const QDir root(kSourceRoot);
+    for (const QString& dir : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (dir.startsWith('.') || QSet<QString>{"tests", "bench", "fuzz", "data", "scripts"}.contains(dir)) continue;
+        if (QFile::exists(root.filePath(dir + "/CMakeCache.txt"))) continue;   // a build folder
+        QDirIterator it(root.filePath(dir), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = call.globalMatch(text); m.hasNext();) {
+                const auto c = m.next();
+                const QString args = callArguments(text, c.capturedEnd() - 1);
+                QString sec = QStringLiteral("OTHER");
+                if (c.captured(1).startsWith(QLatin1String("GetLang"))) {
+                    const auto s = section.match(args);
+                    if (!s.hasMatch()) continue;   // the section is not a literal
+                    sec = s.captured(1).toUpper();
+                } else if (args.contains('"')) {
+                    continue;   // a function of the same name that takes a text is no lookup
+                }
+                const int line = static_cast<int>(text.left(c.capturedStart()).count('\n')) + 1;
+                for (auto n = number.globalMatch(args); n.hasNext();)
+                    out.push_back({sec + '/' + n.next().captured(1),
+                                   root.relativeFilePath(f.fileName()) + ':' + QString::number(line)});
+            }
+        }
+    }
+    return out;
+}
+
+TEST(LanguageFiles, EnglishHoldsEveryTextTheCodeAsksFor)
+{
+    const QList<Request> requests = requestsInCode();
+    // The scan must see the program's lookups at all (picture window, password prompt, link).
+    QSet<QString> asked;
+    for (const Request& r : requests) asked.insert(r.key);
+    for (const char* k : {"OTHER/2002", "OTHER/30500", "OTHER/30513", "OTHER/30525", "OTHER/3100", "OTHER/3101",
+                          "OTHER/99160", "OTHER/99163"})
+        EXPECT_TRUE(asked.contains(QLatin1String(k))) << k;
+    EXPECT_GT(asked.size(), 60);
+
+    const QStringList english = fileKeys("english.ini");
+    const QSet<QString> held(english.begin(), english.end());
+    for (const Request& r : requests) EXPECT_TRUE(held.contains(r.key)) << r.key.toStdString() << " at " << r.where.toStdString();
+}
+
+TEST(LanguageFiles, FiveFilesHoldTheSameKeys)
+{
+    const QStringList english = fileKeys("english.ini");
+    EXPECT_EQ(english.size(), QSet<QString>(english.begin(), english.end()).size()) << "a key appears twice";
+    for (const char* f : kFiles) EXPECT_EQ(fileKeys(QLatin1String(f)), english) << f;
+}
+
+} // namespace
