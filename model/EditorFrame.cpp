@@ -65,6 +65,11 @@ QChar FilterKey(KeyFilter f, QChar c)
     case KeyFilter::Digits: return digit ? c : QChar();
     case KeyFilter::Decimal: return digit || u == u'.' ? c : QChar();
     case KeyFilter::SignedDigits: return digit || u == u'-' ? c : QChar();
+    case KeyFilter::Dtmf:
+        if (digit || u == u'*' || u == u'#' || (u >= u'A' && u <= u'D')) return c;
+        if (u >= u'a' && u <= u'd') return QChar(char16_t(u - u'a' + u'A'));
+        return QChar();
+    case KeyFilter::ToneName: return u == u'~' || u == u'\\' ? QChar() : c;
     case KeyFilter::Hex:
         if (digit || (u >= u'A' && u <= u'F')) return c;
         if (u >= u'a' && u <= u'f') return QChar(char16_t(u - u'a' + u'A'));

@@ -44,6 +44,8 @@ enum class KeyFilter {
     Hex,         // "0" to "9", "A" to "F" ("a" to "f" become upper case)
     SignedDigits,// "0" to "9" and "-"
     NoBar,       // everything but "|"
+    Dtmf,        // "0" to "9", "*", "#", "A" to "D" ("a" to "d" become upper case)
+    ToneName,    // everything but "~" and the backslash (names of signalling entries)
 };
 
 // The character as the filter lets it through, or a null QChar when it is discarded.

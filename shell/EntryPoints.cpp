@@ -2,17 +2,41 @@
 #include "appdb/ui/DataExportWindow.h"
 #include "csv/ui/FrmExport.h"
 #include "csv/ui/FrmToolMode.h"
-#include "shell/Ui.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
-#include "shell/RecordEditors.h"
 #include "settings/FrmOpt.h"
+#include "shell/RecordEditors.h"
+#include "shell/Ui.h"
+#include "signalling/AlarmDialog.h"
+#include "signalling/DtmfDialogs.h"
+#include "signalling/FiveToneDialogs.h"
+#include "signalling/TwoToneDialog.h"
 #include <array>
 #include <utility>
 
 namespace velmo::shell {
 
 namespace {
+
+// What a settings window needs of the main window: the codeplug, the font, the quick help
+// and the channel grid's refill after the signalling references were repaired.
+editors::EditorContext settingsContext(MainWindow& w)
+{
+    editors::EditorContext c;
+    c.ws = w.state().ws.get();
+    c.initExt = w.state().InitExt;
+    c.applyFont = [&w](QWidget* d) { SetFormFont(d, w.state()); };
+    c.redrawGrid = w.state().redrawGrid;
+    c.showFormHelp = [&w](const QString& tag) { w.ShowHelpByForm(tag); };
+    return c;
+}
+
+template <class Window>
+void openSettingsWindow(MainWindow& w)
+{
+    Window d(settingsContext(w), &w);
+    execModal(d);
+}
 
 // The phone-app export windows read the codeplug only; the key table follows the object
 // choice of the radio transfers.
@@ -82,6 +106,10 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
     {21, [](MainWindow& w) { settings::OpenOptionalSettings(w); }},
+    {22, [](MainWindow& w) { openSettingsWindow<signalling::Frm5Tone>(w); }},
+    {23, [](MainWindow& w) { openSettingsWindow<signalling::Frm2Tone>(w); }},
+    {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
+    {26, [](MainWindow& w) { openSettingsWindow<signalling::FrmAlert>(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
 };
 

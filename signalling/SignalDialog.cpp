@@ -1,0 +1,104 @@
+#include "signalling/SignalDialog.h"
+#include "platform/Lang.h"
+#include "shell/Ui.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace velmo::signalling {
+
+SignalDialog::SignalDialog(const EditorContext& ctx, const QString& helpTag, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), helpTag_(helpTag)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    ok_ = new QPushButton(lang::other(90000));
+    ok_->setObjectName(QStringLiteral("CommandOK"));
+    cancel_ = new QPushButton(lang::other(90001));
+    cancel_->setObjectName(QStringLiteral("CommandCancel"));
+    for (QPushButton* b : {ok_, cancel_}) {
+        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        b->setAutoDefault(false);
+    }
+    ok_->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok_);
+    row->addWidget(cancel_);
+    buttons_ = row;
+    connect(ok_, &QPushButton::clicked, this, [this] { commit(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void SignalDialog::setupTextBox(QLineEdit* box, KeyFilter filter, int maxLength)
+{
+    box->setMaxLength(maxLength);
+    box->setValidator(new editors::EditorTextValidator(filter, 0, box));
+    box->setProperty("velmoKeyFilter", int(filter));
+    box->installEventFilter(this);
+}
+
+void SignalDialog::setHelpTag(QWidget* w, const QString& tag)
+{
+    w->setProperty("velmoHelpTag", tag);
+    w->installEventFilter(this);
+}
+
+QLabel* SignalDialog::labelFor(QWidget* control, const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setBuddy(control);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setAccessibleName(text);
+    return l;
+}
+
+QComboBox* SignalDialog::pickList(const QString& objectName, const QStringList& rows)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(objectName);
+    c->setEditable(false);
+    c->addItems(rows);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+}
+
+void SignalDialog::tellUser(const QString& text) { shell::ask(this, QMessageBox::Information, text, QMessageBox::Ok); }
+
+void SignalDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (ctx_.showFormHelp && !helpTag_.isEmpty()) ctx_.showFormHelp(helpTag_);
+}
+
+bool SignalDialog::eventFilter(QObject* o, QEvent* e)
+{
+    auto* box = qobject_cast<QLineEdit*>(o);
+    if (box && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
+        && box->property("velmoKeyFilter").isValid()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut)) {
+            e->accept();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (box) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        if (ctx_.showControlHelp) {
+            QStringList tags;
+            for (auto* w = qobject_cast<QWidget*>(o); w && w != this; w = w->parentWidget()) {
+                const QString t = w->property("velmoHelpTag").toString();
+                if (!t.isEmpty()) tags.prepend(t);
+            }
+            if (!tags.isEmpty()) ctx_.showControlHelp(tags);
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace velmo::signalling
