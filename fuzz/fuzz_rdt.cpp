@@ -1,6 +1,7 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
-// import (parser, tree builder and converter of the reference family).
+// import (parser, tree builder and converter of the reference family and of the two
+// V1000-line families).
 //
 // Build (clang, address and undefined-behaviour sanitizers):
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMO_BUILD_APP=OFF \
@@ -12,6 +13,7 @@
 //   build-fuzz/fuzz_rdt -max_total_time=60 -rss_limit_mb=4096
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/sorvan/V1000Line.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
@@ -34,11 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        // A sibling payload of container version 1231-1293.
+        // A sibling payload: the family by the low bits of the first byte, and a
+        // container version of that family.
         static auto* family = new importers::refline::FamilySet();
         static auto* tree = new importers::StandardTree();
-        const auto& p = importers::refline::Merlonka();
-        if (importers::refline::Get_FileData_Ver(p, rest, 1231 + data[0] % 63, {}, *family).ok) {
+        const int pick = (data[0] & 63) % 3;
+        const auto& p = pick == 0 ? importers::refline::Merlonka()
+                        : pick == 1 ? importers::v1000::Sorvan()
+                                    : importers::v1000::Velta();
+        const int sibling = p.firstVersion + (data[0] & 63) % (p.lastVersion - p.firstVersion + 1);
+        if (importers::refline::Get_FileData_Ver(p, rest, sibling, {}, *family).ok) {
             importers::refline::DataToStandard(p, *family, *tree);
             try {
                 importers::DataFromStandard(*tree, QStringLiteral("VELMO"), *set);

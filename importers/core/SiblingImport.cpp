@@ -1,5 +1,6 @@
 #include "importers/core/SiblingImport.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
 #include <memory>
@@ -39,6 +40,8 @@ rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
 // The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
 // PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
 const Family Families[] = {
+    {"SORVAN", refLineModelCheck<v1000::Sorvan>, refLineOpen<v1000::Sorvan>},
+    {"VELTA", refLineModelCheck<v1000::Velta>, refLineOpen<v1000::Velta>},
     {"MERLONKA", refLineModelCheck<refline::Merlonka>, refLineOpen<refline::Merlonka>},
 };
 

@@ -13,7 +13,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
-#include "tests/support/MerlonkaWriter.h"
+#include "tests/support/V1000Writer.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -252,7 +252,7 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
 
 // ------------------------------------------------------------------ sibling files
 
-// Composed files of the reference sibling family, damaged in their payload (the
+// Composed files of the sibling families, damaged in their payload (the
 // container kept intact, so the bytes reach the parser) or as a whole: an error, and the
 // workspace (current set, snapshot, band, path, new-file flag) exactly as it was.
 TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
@@ -269,24 +269,49 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
     Rng r(1231);
     const QString path = file("sibling.rdt");
     int failed = 0;
-    for (int i = 0; i < 36; ++i) {
-        fixtures::MerlonkaFile f;
-        f.version = 1231 + int(r.below(63));
-        f.band = std::int16_t(r.below(20));
-        for (int k = 0; k < 3; ++k) {
-            fixtures::MerlonkaFile::Channel c;
-            c.index = k;
-            c.name = "Chan";
-            f.channels.push_back(c);
-            f.zones.push_back({k, {0, 1}, "Zone"});
-            f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+    // Files of the reference family, then of the two V1000-line families.
+    for (int i = 0; i < 108; ++i) {
+        Buf payload;
+        int version = 0;
+        if (i < 36) {
+            fixtures::MerlonkaFile f;
+            f.version = version = 1231 + int(r.below(63));
+            f.band = std::int16_t(r.below(20));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::MerlonkaFile::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            payload = fixtures::ComposeMerlonkaPayload(f);
+        } else {
+            fixtures::V1000File f;
+            f.sorvan = i % 2 == 0;
+            do
+                f.version = version = 1000 + int(r.below(f.sorvan ? 43 : 29));
+            while (version == 1007);
+            f.band = std::int16_t(r.below(20));
+            f.edition = int(r.below(2));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::V1000File::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+                f.am.push_back({k, 5300, "AM"});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            f.hotKeys.push_back({3, 1, 2, 1, 5});
+            payload = fixtures::ComposeV1000Payload(f);
         }
-        f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
-        Buf payload = fixtures::ComposeMerlonkaPayload(f);
         const Mutation& m = Mutations[i % MutationCount];
         QByteArray bytes;
         if (i % 4 == 3) {
-            bytes = fixtures::ComposeMerlonkaContainer(f);
+            bytes = rdt::BuildContainer(payload, QByteArray("V") + QByteArray::number(version));
             Buf b(bytes.begin(), bytes.end());
             m.apply(b, r);
             bytes = asQt(b);
@@ -296,7 +321,7 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
             m.apply(tail, r);
             Buf p(payload.begin(), payload.begin() + 14);
             p.insert(p.end(), tail.begin(), tail.end());
-            bytes = rdt::BuildContainer(p, QByteArray("V") + QByteArray::number(f.version));
+            bytes = rdt::BuildContainer(p, QByteArray("V") + QByteArray::number(version));
         }
         writeFile(path, bytes);
         const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);

@@ -440,16 +440,21 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
     return o.b;
 }
 
-inline QByteArray ComposeMerlonkaContainer(const MerlonkaFile& f)
+// The container around a payload: version tag, payload length, payload, tag again.
+inline QByteArray ComposeSiblingContainer(const std::vector<std::uint8_t>& p, int version)
 {
-    const auto p = ComposeMerlonkaPayload(f);
-    const QByteArray tag = QByteArray("V") + QByteArray::number(f.version);
+    const QByteArray tag = QByteArray("V") + QByteArray::number(version);
     QByteArray out = tag;
     const auto n = static_cast<std::uint32_t>(p.size());
     for (int i = 0; i < 4; ++i) out.append(static_cast<char>(n >> (8 * i)));
     out.append(reinterpret_cast<const char*>(p.data()), static_cast<qsizetype>(p.size()));
     out.append(tag);
     return out;
+}
+
+inline QByteArray ComposeMerlonkaContainer(const MerlonkaFile& f)
+{
+    return ComposeSiblingContainer(ComposeMerlonkaPayload(f), f.version);
 }
 
 } // namespace velmo::fixtures
