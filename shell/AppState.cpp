@@ -37,7 +37,7 @@ QString readMySetup(const QString& key)
     return ini::read(paths::readable(kMySetup), kSection, key, QString(), 511).trimmed();
 }
 
-void writeMySetup(const QString& key, const QString& value)
+bool writeMySetup(const QString& key, const QString& value)
 {
     const QString target = paths::writable(kMySetup);
     // The first write copies the shipped file so that its other keys are kept.
@@ -46,7 +46,7 @@ void writeMySetup(const QString& key, const QString& value)
         if (QFileInfo::exists(shipped)) QFile::copy(shipped, target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
-    ini::write(target, kSection, key, value);
+    return ini::write(target, kSection, key, value);
 }
 
 void GetCountryData(AppState& s)

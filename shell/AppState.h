@@ -69,7 +69,7 @@ struct AppState {
 // Configuration files. Every read takes the user's copy when present, else the shipped one;
 // every write goes to the user's configuration folder.
 QString mySetupPath();           // readable path of language/mysetup.ini
-void writeMySetup(const QString& key, const QString& value);
+bool writeMySetup(const QString& key, const QString& value);   // false when the file cannot be written
 QString readMySetup(const QString& key);
 
 void GetCountryData(AppState& s);

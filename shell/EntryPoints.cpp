@@ -1,8 +1,11 @@
 #include "shell/EntryPoints.h"
 #include "appdb/ui/DataExportWindow.h"
+#include "csv/ui/FrmExport.h"
+#include "csv/ui/FrmToolMode.h"
 #include "shell/Ui.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "settings/FrmOpt.h"
 #include <array>
 #include <utility>
 
@@ -45,8 +48,14 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         // Tools
         {"MnuToolRec", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Record/RORivari")); }},
         {"MnuToolIn", nullptr},            // CSV import
-        {"MnuToolOut", nullptr},           // CSV export
-        {"MnuToolMode", nullptr},
+        {"MnuToolOut", [](MainWindow& w) {
+             w.ShowHelpByForm(QStringLiteral("FrmExport"));
+             csv::ShowExportWindow(w.state(), &w);
+         }},
+        {"MnuToolMode", [](MainWindow& w) {
+             w.ShowHelpByForm(QStringLiteral("FrmModeSelect"));
+             csv::ShowModeWindow(w.state(), &w);
+         }},
         {"MnuToolExtended", [](MainWindow& w) { w.cmdExtended(); }},
         {"MnuToolUpdate", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Update/DE_Dozarizi_Rirezi")); }},
         {"MnuToolBootImage", [](MainWindow& w) { w.cmdPicture(0); }},
@@ -71,6 +80,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 // Settings node -> window. Nodes 20 .. 31 without a function are shown disabled.
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
+    {21, [](MainWindow& w) { settings::OpenOptionalSettings(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
 };
 

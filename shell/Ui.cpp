@@ -62,6 +62,7 @@ QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, cons
     QFileDialog d(parent, QString(), proposed, filter);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    if (mode == FileMode::SaveUnconfirmed) d.setOption(QFileDialog::DontConfirmOverwrite);
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
     if (m.hasMatch()) d.setDefaultSuffix(m.captured(1));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();

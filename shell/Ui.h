@@ -33,7 +33,8 @@ void setAskHook(AskFn fn);
 // lines). The test hook sees the text, a blank line and the detail.
 void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& detail);
 
-enum class FileMode { Open, Save };
+// SaveUnconfirmed: the caller asks about an existing file itself.
+enum class FileMode { Open, Save, SaveUnconfirmed };
 using FileFn = std::function<QString(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter)>;
 // Empty text when the user cancels.
 QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter);

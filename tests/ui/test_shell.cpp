@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -702,6 +703,26 @@ TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
     EXPECT_EQ(shown, QStringList{"Frm_Normal"});
 }
 
+TEST_F(ShellTest, SettingsNodeOpensTheOptionalSettings)
+{
+    auto w = start();
+    QTreeWidgetItem* node = find(w->tree(), "N21");
+    ASSERT_TRUE(node);
+    EXPECT_FALSE(node->isDisabled());
+    QStringList shown;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName() + "|" + d.windowTitle();
+        auto* tot = d.findChild<QComboBox*>("ComboBox1(24)");
+        ASSERT_TRUE(tot);
+        tot->setCurrentIndex(2);
+        QMetaObject::invokeMethod(d.findChild<QPushButton*>("CommandOK"), "click");
+    });
+    w->clickTreeKey("N21");
+    setExecHook({});
+    EXPECT_EQ(shown, QStringList{"Frm_Opt|" + lang::other(30100)});
+    EXPECT_EQ(state.ws->cur.RadioSettings.Option.TOT, 2);
+}
+
 // ------------------------------------------------------------------ radio commands
 
 TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
@@ -721,6 +742,20 @@ TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
     EXPECT_EQ(shown[1], "Frm_Pic1|" + lang::other(30506));
     EXPECT_EQ(shown[2], "Frm_Pic1|" + lang::other(30507));
     EXPECT_TRUE(shown[3].startsWith("Frm_AutoTest|"));
+}
+
+TEST_F(ShellTest, ExportAndModeEntriesOpenTheirWindows)
+{
+    writeProgFile("CountryData.ini", "Soft_English\r\n");   // an edition that shows them
+    auto w = start();
+    QStringList shown;
+    setExecHook([&](QDialog& d) { shown << d.objectName() + "|" + d.windowTitle(); });
+    for (const char* entry : {"MnuToolOut", "MnuToolMode"}) {
+        ASSERT_TRUE(w->action(entry)->isEnabled()) << entry;
+        w->action(entry)->trigger();
+    }
+    setExecHook({});
+    EXPECT_EQ(shown, (QStringList{"Frm_Export|" + lang::other(29130), "Frm_ToolMode|Mode Select"}));
 }
 
 TEST_F(ShellTest, PhoneAppExportEntriesOpenTheirWindows)

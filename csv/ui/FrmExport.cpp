@@ -1,0 +1,190 @@
+#include "csv/ui/FrmExport.h"
+#include "csv/Export.h"
+#include "model/FixedText.h"
+#include "platform/CodePage.h"
+#include "shell/Ui.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velmo::csv {
+
+using shell::T;
+
+namespace {
+QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+// The export writes without yielding; the cursor tells the user to wait.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
+{
+    setObjectName(QStringLiteral("Frm_Export"));
+    setWindowTitle(T(29130));
+    auto* lay = new QVBoxLayout(this);
+
+    auto* all = new QPushButton(T(29131));
+    all->setObjectName(QStringLiteral("Command_List"));
+    all->setAutoDefault(false);
+    lay->addWidget(all);
+
+    // The rows scroll when the screen is too small for all 21.
+    auto* panel = new QWidget;
+    auto* grid = new QGridLayout(panel);
+    int r = 0;
+    for (int list : DialogRowOrder) {
+        auto* b = new QPushButton(CsvRowCaption(list));
+        b->setObjectName(QStringLiteral("Command1_%1").arg(list));
+        b->setAutoDefault(false);
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("TextBox1_%1").arg(list));
+        e->setAccessibleName(plain(CsvRowCaption(list)));
+        e->setMinimumWidth(360);
+        grid->addWidget(b, r, 0);
+        grid->addWidget(e, r, 1);
+        rows_[list] = b;
+        paths_[list] = e;
+        connect(b, &QPushButton::clicked, this, [this, list] { chooseRowFile(list); });
+        ++r;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("VScroll1"));
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    lay->addWidget(scroll, 1);
+
+    auto* run = new QPushButton(T(29132));
+    run->setObjectName(QStringLiteral("Command_Export"));
+    run->setDefault(true);
+    auto* close = new QPushButton(T(29103));
+    close->setObjectName(QStringLiteral("Command_Close"));
+    close->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(run);
+    buttons->addWidget(close);
+    lay->addLayout(buttons);
+
+    // Tab order follows the layout: the whole-list button, the rows, then run and close.
+    QWidget* prev = all;
+    for (int list : DialogRowOrder) {
+        setTabOrder(prev, rows_[list]);
+        setTabOrder(rows_[list], paths_[list]);
+        prev = paths_[list];
+    }
+    setTabOrder(prev, run);
+    setTabOrder(run, close);
+
+    connect(all, &QPushButton::clicked, this, &FrmExport::exportAll);
+    connect(run, &QPushButton::clicked, this, &FrmExport::exportRows);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    shell::SetFormFont(this, s_);
+    // All rows when the screen has room for them, else as tall as the screen allows.
+    int height = sizeHint().height() - scroll->sizeHint().height() + panel->sizeHint().height();
+    if (const QScreen* sc = screen()) height = std::min(height, sc->availableGeometry().height() - 60);
+    resize(sizeHint().width(), height);
+}
+
+CsvOptions FrmExport::options() const
+{
+    CsvOptions o;
+    o.SameName = s_.SameName;
+    for (int i = 0; i < 5; ++i) o.InitExt[i] = s_.InitExt[i];
+    return o;
+}
+
+void FrmExport::chooseRowFile(int list)
+{
+    QString proposed = paths_[list]->text().trimmed();
+    if (proposed.isEmpty()) proposed = CsvDefaultFileName(list);
+    const QString path = shell::chooseFile(this, shell::FileMode::SaveUnconfirmed, proposed, CsvFileFilter(list, false));
+    if (path.isEmpty()) return;   // cancelled: the row keeps its path
+    if (QFileInfo::exists(path)) {
+        const auto a = shell::ask(this, QMessageBox::Question, path + QStringLiteral("\r\n") + T(99120),
+                                  QMessageBox::Yes | QMessageBox::No);
+        if (a != QMessageBox::Yes) {
+            paths_[list]->clear();
+            return;
+        }
+    }
+    paths_[list]->setText(path);
+}
+
+bool FrmExport::report(const std::vector<ExportError>& failures)
+{
+    if (failures.empty()) return true;
+    QStringList names, details;
+    for (const ExportError& e : failures) {
+        names << plain(CsvRowCaption(e.list));
+        details << e.message() + QStringLiteral("\n") + e.reason;
+    }
+    shell::tell(this, QMessageBox::Warning, T(29133) + QLatin1Char('\n') + names.join(QLatin1Char('\n')),
+                details.join(QStringLiteral("\n\n")));
+    return false;
+}
+
+void FrmExport::exportRows()
+{
+    std::vector<ExportError> failures;
+    {
+        WaitCursor wait;
+        for (int list = 0; list < CSVListCount; ++list) {
+            const QString path = RTrimNull(paths_[list]->text());
+            if (path.isEmpty()) continue;
+            if (auto err = ExportToFile(s_.ws->cur, list, path, options(), codepage::systemCodePage())) {
+                shell::ask(this, QMessageBox::Warning, err->message() + QLatin1Char('\n') + err->reason, QMessageBox::Ok);
+                failures.push_back(*err);
+            }
+        }
+    }
+    if (!report(failures)) return;   // the dialog stays open with its paths
+    shell::ask(this, QMessageBox::Information, QStringLiteral("Export Complete!"), QMessageBox::Ok);
+    accept();
+}
+
+void FrmExport::exportAll()
+{
+    const auto table = InitDefaultFileNames();
+    const QString lst = shell::chooseFile(this, shell::FileMode::Save, QString(), ListFileFilter());
+    if (lst.isEmpty()) return;
+    if (shell::ask(this, QMessageBox::Question, plain(T(29131)), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ExportListResult r;
+    {
+        WaitCursor wait;
+        r = ExportToFileList(s_.ws->cur, lst, table, options(), codepage::systemCodePage());
+    }
+    if (!r.listFileWritten) {
+        shell::ask(this, QMessageBox::Warning,
+                   QString::fromLatin1(ExportListFailureText) + QLatin1Char('\n') + lst + QLatin1Char('\n') + r.listFileReason,
+                   QMessageBox::Ok);
+        if (r.failures.empty()) return;
+    }
+    for (const ExportError& e : r.failures)
+        shell::ask(this, QMessageBox::Warning, e.message() + QLatin1Char('\n') + e.reason, QMessageBox::Ok);
+    if (!report(r.failures) || !r.listFileWritten) return;
+    shell::ask(this, QMessageBox::Information, QStringLiteral("Export Complete!"), QMessageBox::Ok);
+    accept();
+}
+
+void ShowExportWindow(shell::AppState& s, QWidget* parent)
+{
+    FrmExport d(s, parent);
+    shell::execModal(d);
+}
+
+} // namespace velmo::csv

@@ -1,0 +1,215 @@
+// The CSV export, mode and progress windows through their real widgets, headless.
+#include "csv/ui/FrmExport.h"
+#include "csv/ui/FrmShowProgress.h"
+#include "csv/ui/FrmToolMode.h"
+#include "model/Defaults.h"
+#include "platform/Ini.h"
+#include "platform/Lang.h"
+#include "platform/Paths.h"
+#include "shell/Ui.h"
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmo;
+using namespace velmo::csv;
+using namespace velmo::shell;
+
+namespace {
+
+const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
+
+class CsvWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prog.isValid() && cfg.isValid() && out.isValid());
+        QDir().mkpath(prog.path() + "/language");
+        QFile::copy(kSourceData + "/language/english.ini", prog.path() + "/language/english.ini");
+        paths::setProgramDir(prog.path());
+        paths::setConfigDir(cfg.path());
+        lang::reset();
+        lang::setLanguageFile("english.ini");
+        ASSERT_TRUE(InitAllData(*state.ws));
+        setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons b) {
+            asked << text;
+            if (!answers.isEmpty()) return answers.takeFirst();
+            return (b & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+        });
+        setFileHook([this](QWidget*, FileMode mode, const QString&, const QString& filter) {
+            modes << mode;
+            filters << filter;
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
+    }
+    void TearDown() override
+    {
+        setAskHook({});
+        setFileHook({});
+        paths::setConfigDir(QString());
+        lang::reset();
+    }
+
+    QTemporaryDir prog, cfg, out;
+    AppState state;
+    QStringList asked, files, filters;
+    QList<FileMode> modes;
+    QList<QMessageBox::StandardButton> answers;
+};
+
+} // namespace
+
+TEST_F(CsvWindowsTest, ModeShowsStoredValueAndSavesItAsOneOrZero)
+{
+    state.SameName = 5;
+    {
+        FrmToolMode d(state);
+        EXPECT_EQ(d.windowTitle(), "Mode Select");
+        EXPECT_EQ(d.check()->text(), "Channel Name/TX Freq/RX Freq is not unique");
+        EXPECT_TRUE(d.check()->isChecked());
+        d.onOk();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(state.SameName, 1);
+    const QString file = cfg.path() + "/language/mysetup.ini";
+    EXPECT_EQ(ini::read(file, "language", "SameName"), "1");
+    {
+        FrmToolMode d(state);
+        d.check()->setChecked(false);
+        d.reject();   // the close box changes nothing
+    }
+    EXPECT_EQ(state.SameName, 1);
+    {
+        FrmToolMode d(state);
+        d.check()->setChecked(false);
+        d.onOk();
+    }
+    EXPECT_EQ(state.SameName, 0);
+    EXPECT_EQ(ini::read(file, "language", "SameName"), "0");
+    EXPECT_TRUE(asked.isEmpty());
+
+    // A configuration folder that cannot take the file: the failure is reported.
+    QFile::remove(file);
+    QDir(cfg.path()).rmdir("language");
+    QFile blocker(cfg.path() + "/language");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    FrmToolMode d(state);
+    d.check()->setChecked(true);
+    d.onOk();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(lang::other(29134)));
+    EXPECT_EQ(state.SameName, 1);   // kept for this run
+}
+
+TEST_F(CsvWindowsTest, ExportDialogRowsFilesAndFailures)
+{
+    FrmExport d(state);
+    EXPECT_EQ(d.windowTitle(), lang::other(29130));
+    for (int i = 0; i < CSVListCount; ++i) {
+        EXPECT_EQ(d.rowButton(i)->text(), lang::other(CsvCaptionKey(i)));
+        EXPECT_FALSE(d.pathBox(i)->accessibleName().isEmpty());
+    }
+    // The DMR ID list stands right under the talk groups.
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(d.rowButton(CSVContact)->y(), d.rowButton(CSVDMRIDList)->y());
+    EXPECT_LT(d.rowButton(CSVDMRIDList)->y(), d.rowButton(CSVPrefabricatedSMS)->y());
+    d.hide();
+
+    // A cancelled file dialog leaves the row as it was; the caller asks about an existing file.
+    d.pathBox(CSVZone)->setText("kept");
+    d.chooseRowFile(CSVZone);
+    EXPECT_EQ(d.pathBox(CSVZone)->text(), "kept");
+    EXPECT_EQ(modes.last(), FileMode::SaveUnconfirmed);
+    const QString existing = out.filePath("zones.CSV");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    files << existing;
+    answers << QMessageBox::No;
+    d.chooseRowFile(CSVZone);
+    EXPECT_EQ(asked.last(), existing + "\r\n" + lang::other(99120));
+    EXPECT_EQ(d.pathBox(CSVZone)->text(), "");   // No empties the row
+    files << existing;
+    answers << QMessageBox::Yes;
+    d.chooseRowFile(CSVZone);
+    EXPECT_EQ(d.pathBox(CSVZone)->text(), existing);
+
+    // One row in a missing folder: its message, the closing message names it, the others are written.
+    const QString bad = out.filePath("missing/ch.CSV");
+    d.pathBox(CSVChannel)->setText(bad);
+    d.pathBox(CSVAPRS)->setText(out.filePath("aprs.CSV") + "   ");
+    asked.clear();
+    d.exportRows();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].startsWith("ExportToFileError---0--" + bad + "\n"));
+    EXPECT_TRUE(asked[1].startsWith(lang::other(29133))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[1].contains(QString(lang::other(29110)).remove('&')));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(out.filePath("aprs.CSV")));
+    QFile z(existing);
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(z.readAll().startsWith("\"No.\""));
+
+    d.pathBox(CSVChannel)->setText(out.filePath("ch.CSV"));
+    asked.clear();
+    d.exportRows();
+    EXPECT_EQ(asked, QStringList{"Export Complete!"});
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(CsvWindowsTest, ExportAllWritesTheListFileAndEveryList)
+{
+    FrmExport d(state);
+    d.exportAll();   // cancelled file dialog: nothing
+    EXPECT_TRUE(asked.isEmpty());
+    const QString lst = out.filePath("all.LST");
+    files << lst;
+    answers << QMessageBox::No;
+    d.exportAll();
+    EXPECT_EQ(asked, QStringList{QString(lang::other(29131)).remove('&')});
+    EXPECT_FALSE(QFile::exists(lst));
+    files << lst;
+    answers << QMessageBox::Yes;
+    d.exportAll();
+    EXPECT_EQ(asked.last(), "Export Complete!");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 22);
+    EXPECT_TRUE(QFile::exists(out.filePath(CsvDefaultFileName(CSVDMRIDList))));
+}
+
+TEST_F(CsvWindowsTest, ProgressWindowFollowsItsPlan)
+{
+    QWidget owner;
+    FrmShowProgress w(&owner);
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+    StagePlan plan;
+    plan.setView(&w);
+    plan.Init();
+    plan.Add(8);
+    plan.Add(2);
+    plan.Start(lang::other(30602));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.label()->text(), lang::other(30602));
+    plan.Next();
+    EXPECT_EQ(w.bar(1)->value(), 12);
+    plan.Next();
+    plan.Next();
+    EXPECT_EQ(w.bar(1)->value(), 38);
+    plan.NextStage();
+    EXPECT_EQ(w.bar(0)->value(), 50);
+    EXPECT_EQ(w.bar(1)->value(), 0);
+    plan.Next();
+    plan.Next();
+    EXPECT_FALSE(w.isVisible());
+}
