@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "tests/support/MerlonkaWriter.h"
+#include "tests/support/TempWorkspace.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -467,22 +468,8 @@ TEST(MerlonkaFile, TreeShape)
     EXPECT_EQ(std::string(t.value(t.node(t.node(rx).firstChild).next)), "6");
 }
 
-class MerlonkaOpen : public ::testing::Test {
+class MerlonkaOpen : public fixtures::TempWorkspaceTest {
 protected:
-    void SetUp() override
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("prog/Init"));
-        QDir(dir.path()).mkpath(QStringLiteral("cfg"));
-        paths::setProgramDir(dir.path() + QStringLiteral("/prog"));
-        paths::setConfigDir(dir.path() + QStringLiteral("/cfg"));
-        ws = Workspace::create();
-        ASSERT_TRUE(rdt::NewFileData(*ws));
-    }
-    void TearDown() override
-    {
-        paths::setProgramDir(QString());
-        paths::setConfigDir(QString());
-    }
     QString write(const QByteArray& bytes, const char* name = "sibling.rdt")
     {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
@@ -492,9 +479,6 @@ protected:
         return path;
     }
     rdt::FileResult open(const MerlonkaFile& f) { return rdt::OpenDataFile(*ws, write(fixtures::ComposeMerlonkaContainer(f)), false); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Workspace> ws;
 };
 
 TEST_F(MerlonkaOpen, ImportsIntoTheCodeplugAndCountsAsUnchanged)

@@ -157,6 +157,41 @@ inline std::vector<std::uint8_t> PackMerlonkaContact(const MerlonkaFile::Contact
     return out;
 }
 
+namespace merlonka_detail {
+
+// A packed list: its length (records + 1, or `forced` when >= 0), the records, a 0 byte.
+inline void packedList(Out& o, const std::vector<MerlonkaFile::Contact>& list, long long forced, int lengthBytes)
+{
+    std::vector<std::uint8_t> b;
+    for (const auto& c : list) {
+        const auto r = PackMerlonkaContact(c);
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    b.push_back(0);
+    o.le(forced >= 0 ? static_cast<unsigned long long>(forced) : b.size(), lengthBytes);
+    o.b.insert(o.b.end(), b.begin(), b.end());
+}
+
+// Talk groups as an entry list: count, then index, call type, ID, ring and six texts.
+inline void plainTalkGroups(Out& o, const std::vector<MerlonkaFile::Contact>& list)
+{
+    o.le(list.size(), 2);
+    for (const auto& c : list) {
+        o.s16(static_cast<int>(c.id) - 1);
+        o.u8(static_cast<unsigned>(c.callType));
+        o.le(c.code, 4);
+        o.u8(static_cast<unsigned>(c.ring));
+        o.z(c.name, 16);
+        o.z(c.city, 15);
+        o.z(c.callSign, 8);
+        o.z(c.prov, 16);
+        o.z(c.country, 16);
+        o.z(c.remarks, 16);
+    }
+}
+
+} // namespace merlonka_detail
+
 inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
 {
     merlonka_detail::Out o{{}, f.version};
@@ -299,35 +334,10 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
     }
     o.u8(0);           // analog address book
     // Talk groups.
-    auto blob = [&](const std::vector<MerlonkaFile::Contact>& list, long long forced, int lengthBytes) {
-        std::vector<std::uint8_t> b;
-        for (const auto& c : list) {
-            const auto r = PackMerlonkaContact(c);
-            b.insert(b.end(), r.begin(), r.end());
-        }
-        b.push_back(0);
-        o.le(forced >= 0 ? static_cast<unsigned long long>(forced) : b.size(), lengthBytes);
-        o.b.insert(o.b.end(), b.begin(), b.end());
-    };
     const int edition = v >= 1253 ? f.edition : 1;
-    if (edition == 1) {
-        blob(f.talkGroups, f.talkGroupBlobLength, 3);
-    } else {
-        o.le(f.talkGroups.size(), 2);
-        for (const auto& c : f.talkGroups) {
-            o.s16(static_cast<int>(c.id) - 1);
-            o.u8(static_cast<unsigned>(c.callType));
-            o.le(c.code, 4);
-            o.u8(static_cast<unsigned>(c.ring));
-            o.z(c.name, 16);
-            o.z(c.city, 15);
-            o.z(c.callSign, 8);
-            o.z(c.prov, 16);
-            o.z(c.country, 16);
-            o.z(c.remarks, 16);
-        }
-    }
-    blob(f.contacts, f.contactBlobLength, v <= 1286 ? 3 : 4);
+    if (edition == 1) merlonka_detail::packedList(o, f.talkGroups, f.talkGroupBlobLength, 3);
+    else merlonka_detail::plainTalkGroups(o, f.talkGroups);
+    merlonka_detail::packedList(o, f.contacts, f.contactBlobLength, v <= 1286 ? 3 : 4);
     if (v >= 1236) {
         o.le(f.friends.size(), 2);
         for (auto i : f.friends) o.le(i, 3);

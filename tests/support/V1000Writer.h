@@ -318,34 +318,9 @@ inline std::vector<std::uint8_t> ComposeV1000Payload(const V1000File& f)
     }
 
     // Talk groups, contact database (SORVAN above V1034: 4-byte length), friend marks.
-    auto blob = [&](const std::vector<V1000File::Contact>& list, long long forced, int lengthBytes) {
-        std::vector<std::uint8_t> b;
-        for (const auto& c : list) {
-            const auto r = PackMerlonkaContact(c);
-            b.insert(b.end(), r.begin(), r.end());
-        }
-        b.push_back(0);
-        o.le(forced >= 0 ? static_cast<unsigned long long>(forced) : b.size(), lengthBytes);
-        o.b.insert(o.b.end(), b.begin(), b.end());
-    };
-    if (f.edition == 1) {
-        blob(f.talkGroups, -1, 3);
-    } else {
-        o.le(f.talkGroups.size(), 2);
-        for (const auto& c : f.talkGroups) {
-            o.s16(static_cast<int>(c.id) - 1);
-            o.u8(static_cast<unsigned>(c.callType));
-            o.le(c.code, 4);
-            o.u8(static_cast<unsigned>(c.ring));
-            o.z(c.name, 16);
-            o.z(c.city, 15);
-            o.z(c.callSign, 8);
-            o.z(c.prov, 16);
-            o.z(c.country, 16);
-            o.z(c.remarks, 16);
-        }
-    }
-    blob(f.contacts, f.contactBlobLength, S && above(1034) ? 4 : 3);
+    if (f.edition == 1) merlonka_detail::packedList(o, f.talkGroups, -1, 3);
+    else merlonka_detail::plainTalkGroups(o, f.talkGroups);
+    merlonka_detail::packedList(o, f.contacts, f.contactBlobLength, S && above(1034) ? 4 : 3);
     o.le(f.friends.size(), 2);
     for (auto i : f.friends) o.le(i, 3);
 
