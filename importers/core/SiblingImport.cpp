@@ -40,9 +40,12 @@ rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
 // The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
 // PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
 const Family Families[] = {
+    {"MERLON", refLineModelCheck<refline::Merlon>, refLineOpen<refline::Merlon>},
     {"SORVAN", refLineModelCheck<v1000::Sorvan>, refLineOpen<v1000::Sorvan>},
+    {"PALMRX", refLineModelCheck<refline::Palmrx>, refLineOpen<refline::Palmrx>},
     {"VELTA", refLineModelCheck<v1000::Velta>, refLineOpen<v1000::Velta>},
     {"MERLONKA", refLineModelCheck<refline::Merlonka>, refLineOpen<refline::Merlonka>},
+    {"PALMRXEZ", refLineModelCheck<refline::PalmrxEz>, refLineOpen<refline::PalmrxEz>},
 };
 
 } // namespace

@@ -252,7 +252,7 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
 
 // ------------------------------------------------------------------ sibling files
 
-// Composed files of the sibling families, damaged in their payload (the
+// Composed files of the reference-line sibling families, damaged in their payload (the
 // container kept intact, so the bytes reach the parser) or as a whole: an error, and the
 // workspace (current set, snapshot, band, path, new-file flag) exactly as it was.
 TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
@@ -269,13 +269,20 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
     Rng r(1231);
     const QString path = file("sibling.rdt");
     int failed = 0;
-    // Files of the reference family, then of the two V1000-line families.
-    for (int i = 0; i < 108; ++i) {
+    // Files of each family of the reference line, at versions across its range.
+    const struct {
+        fixtures::SiblingFamily family;
+        int versions;
+    } families[] = {{fixtures::SiblingFamily::Merlonka, 63}, {fixtures::SiblingFamily::Merlon, 62},
+                    {fixtures::SiblingFamily::Palmrx, 44}, {fixtures::SiblingFamily::PalmrxEz, 44}};
+    // Then files of the two families of the V1000 line.
+    for (int i = 0; i < 96; ++i) {
         Buf payload;
         int version = 0;
-        if (i < 36) {
-            fixtures::MerlonkaFile f;
-            f.version = version = 1231 + int(r.below(63));
+        if (i < 48) {
+            const auto& fam = families[(i / 4) % 4];
+            fixtures::MerlonkaFile f = fixtures::SiblingFile(fam.family, 1231 + int(r.below(std::uint32_t(fam.versions))));
+            version = f.version;
             f.band = std::int16_t(r.below(20));
             for (int k = 0; k < 3; ++k) {
                 fixtures::MerlonkaFile::Channel c;
@@ -311,7 +318,7 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         const Mutation& m = Mutations[i % MutationCount];
         QByteArray bytes;
         if (i % 4 == 3) {
-            bytes = rdt::BuildContainer(payload, QByteArray("V") + QByteArray::number(version));
+            bytes = fixtures::ComposeSiblingContainer(payload, version);
             Buf b(bytes.begin(), bytes.end());
             m.apply(b, r);
             bytes = asQt(b);
