@@ -9,6 +9,7 @@
 // The first byte of an input picks the reader (top two bits) and the stream version.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/sorvan/V1000Line.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
@@ -31,15 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        // A sibling payload of one family of the reference line (the second byte picks
+        // A sibling payload of one family of the reference or V1000 line (the second byte picks
         // it) and a container version of its range.
         if (rest.empty()) break;
         static auto* family = new importers::refline::FamilySet();
         static auto* tree = new importers::StandardTree();
         using importers::refline::Profile;
         static const Profile* const profiles[] = {&importers::refline::Merlonka(), &importers::refline::Merlon(),
-                                                  &importers::refline::Palmrx(), &importers::refline::PalmrxEz()};
-        const Profile& p = *profiles[rest[0] % 4];
+                                                  &importers::refline::Palmrx(), &importers::refline::PalmrxEz(),
+                                                  &importers::v1000::Sorvan(),       &importers::v1000::Velta()};
+        const Profile& p = *profiles[rest[0] % 6];
         const int span = p.lastVersion - p.firstVersion + 1;
         if (importers::refline::Get_FileData_Ver(p, rest.subspan(1), p.firstVersion + data[0] % span, {}, *family).ok) {
             importers::refline::DataToStandard(p, *family, *tree);

@@ -66,7 +66,9 @@ int IsFileData_Ver(const Profile& p, const QByteArray& fileVersion)
 {
     const int n = rdt::VersionNumber(fileVersion);
     if (fileVersion.size() != 5 || n < 0) return 1;
-    if (n >= p.firstVersion && n <= p.lastVersion) return 0;
+    if (n >= p.firstVersion && n <= p.lastVersion &&
+        std::find(p.refusedVersions.begin(), p.refusedVersions.end(), n) == p.refusedVersions.end())
+        return 0;
     return 3;
 }
 
@@ -471,6 +473,16 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         readBlock(s, L.alias, f.alias);
         s.r.section("AES keys");
         if (p.aesKeysFrom > 0 && s.has(p.aesKeysFrom)) s.r.raw(255u * ((s.has(p.aesKey64From) ? 64u : 32u) + 2u));
+        if (p.amFrom > 0 && s.has(p.amFrom)) {
+            s.r.section("AM channels");
+            const long long count = s.num(Form::U8);
+            for (long long k = 0; k < count; ++k) {
+                if (s.num(Form::U8) > 100) s.fail("AM channel outside a table of 101");
+                s.num(Form::U8);
+                s.getLE(p.amFreq4From > 0 && s.has(p.amFreq4From) ? 4 : 2);
+            }
+            if (p.amNamesFrom > 0 && s.has(p.amNamesFrom)) s.r.raw(16u * static_cast<std::size_t>(count));
+        }
         s.r.section("trailing table");
         if (p.rows16From > 0 && s.has(p.rows16From)) s.r.raw(16u * 12u);
         if (!s.r.atEnd())

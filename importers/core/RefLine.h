@@ -144,6 +144,10 @@ struct Profile {
     int friendsFrom = 0;
     int zoneTrailerFrom = 0;             // one byte per zone in use
     int aesKeysFrom = 0, aesKey64From = 0, rows16From = 0;
+    // AM channels before the trailing table: count, then index, scan byte and frequency
+    // (4 bytes from amFreq4From, else 2 in hundredths), then a 16-byte name per entry
+    // read (from amNamesFrom). Not passed on.
+    int amFrom = 0, amFreq4From = 0, amNamesFrom = 0;
     bool signed16 = true;                // s16 fields signed (else 0x8000 and above fail)
     bool bandFromHead = true;            // the head's band index becomes the band mode
     std::vector<QString> bandTexts;      // the family's band texts, by band index

@@ -1,5 +1,6 @@
 #include "importers/core/SiblingImport.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
 #include <memory>
@@ -40,7 +41,9 @@ rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
 // PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
 const Family Families[] = {
     {"MERLON", refLineModelCheck<refline::Merlon>, refLineOpen<refline::Merlon>},
+    {"SORVAN", refLineModelCheck<v1000::Sorvan>, refLineOpen<v1000::Sorvan>},
     {"PALMRX", refLineModelCheck<refline::Palmrx>, refLineOpen<refline::Palmrx>},
+    {"VELTA", refLineModelCheck<v1000::Velta>, refLineOpen<v1000::Velta>},
     {"MERLONKA", refLineModelCheck<refline::Merlonka>, refLineOpen<refline::Merlonka>},
     {"PALMRXEZ", refLineModelCheck<refline::PalmrxEz>, refLineOpen<refline::PalmrxEz>},
 };

@@ -13,7 +13,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
-#include "tests/support/MerlonkaWriter.h"
+#include "tests/support/V1000Writer.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -275,24 +275,50 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         int versions;
     } families[] = {{fixtures::SiblingFamily::Merlonka, 63}, {fixtures::SiblingFamily::Merlon, 62},
                     {fixtures::SiblingFamily::Palmrx, 44}, {fixtures::SiblingFamily::PalmrxEz, 44}};
-    for (int i = 0; i < 48; ++i) {
-        const auto& fam = families[(i / 4) % 4];
-        fixtures::MerlonkaFile f = fixtures::SiblingFile(fam.family, 1231 + int(r.below(std::uint32_t(fam.versions))));
-        f.band = std::int16_t(r.below(20));
-        for (int k = 0; k < 3; ++k) {
-            fixtures::MerlonkaFile::Channel c;
-            c.index = k;
-            c.name = "Chan";
-            f.channels.push_back(c);
-            f.zones.push_back({k, {0, 1}, "Zone"});
-            f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+    // Then files of the two families of the V1000 line.
+    for (int i = 0; i < 96; ++i) {
+        Buf payload;
+        int version = 0;
+        if (i < 48) {
+            const auto& fam = families[(i / 4) % 4];
+            fixtures::MerlonkaFile f = fixtures::SiblingFile(fam.family, 1231 + int(r.below(std::uint32_t(fam.versions))));
+            version = f.version;
+            f.band = std::int16_t(r.below(20));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::MerlonkaFile::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            payload = fixtures::ComposeMerlonkaPayload(f);
+        } else {
+            fixtures::V1000File f;
+            f.sorvan = i % 2 == 0;
+            do
+                f.version = version = 1000 + int(r.below(f.sorvan ? 43 : 29));
+            while (version == 1007);
+            f.band = std::int16_t(r.below(20));
+            f.edition = int(r.below(2));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::V1000File::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+                f.am.push_back({k, 5300, "AM"});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            f.hotKeys.push_back({3, 1, 2, 1, 5});
+            payload = fixtures::ComposeV1000Payload(f);
         }
-        f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
-        Buf payload = fixtures::ComposeMerlonkaPayload(f);
         const Mutation& m = Mutations[i % MutationCount];
         QByteArray bytes;
         if (i % 4 == 3) {
-            bytes = fixtures::ComposeMerlonkaContainer(f);
+            bytes = fixtures::ComposeSiblingContainer(payload, version);
             Buf b(bytes.begin(), bytes.end());
             m.apply(b, r);
             bytes = asQt(b);
@@ -302,7 +328,7 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
             m.apply(tail, r);
             Buf p(payload.begin(), payload.begin() + 14);
             p.insert(p.end(), tail.begin(), tail.end());
-            bytes = rdt::BuildContainer(p, QByteArray("V") + QByteArray::number(f.version));
+            bytes = rdt::BuildContainer(p, QByteArray("V") + QByteArray::number(version));
         }
         writeFile(path, bytes);
         const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);

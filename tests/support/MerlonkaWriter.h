@@ -521,10 +521,10 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f, S
     return o.b;
 }
 
-inline QByteArray ComposeMerlonkaContainer(const MerlonkaFile& f)
+// The container around a payload: version tag, payload length, payload, tag again.
+inline QByteArray ComposeSiblingContainer(const std::vector<std::uint8_t>& p, int version)
 {
-    const auto p = ComposeMerlonkaPayload(f);
-    const QByteArray tag = QByteArray("V") + QByteArray::number(f.version);
+    const QByteArray tag = QByteArray("V") + QByteArray::number(version);
     QByteArray out = tag;
     const auto n = static_cast<std::uint32_t>(p.size());
     for (int i = 0; i < 4; ++i) out.append(static_cast<char>(n >> (8 * i)));
@@ -532,5 +532,45 @@ inline QByteArray ComposeMerlonkaContainer(const MerlonkaFile& f)
     out.append(tag);
     return out;
 }
+
+inline QByteArray ComposeMerlonkaContainer(const MerlonkaFile& f)
+{
+    return ComposeSiblingContainer(ComposeMerlonkaPayload(f), f.version);
+}
+
+namespace merlonka_detail {
+
+// A packed list: its length (records + 1, or `forced` when >= 0), the records, a 0 byte.
+inline void packedList(Out& o, const std::vector<MerlonkaFile::Contact>& list, long long forced, int lengthBytes)
+{
+    std::vector<std::uint8_t> b;
+    for (const auto& c : list) {
+        const auto r = PackMerlonkaContact(c);
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    b.push_back(0);
+    o.le(forced >= 0 ? static_cast<unsigned long long>(forced) : b.size(), lengthBytes);
+    o.b.insert(o.b.end(), b.begin(), b.end());
+}
+
+// Talk groups as an entry list: count, then index, call type, ID, ring and six texts.
+inline void plainTalkGroups(Out& o, const std::vector<MerlonkaFile::Contact>& list)
+{
+    o.le(list.size(), 2);
+    for (const auto& c : list) {
+        o.s16(static_cast<int>(c.id) - 1);
+        o.u8(static_cast<unsigned>(c.callType));
+        o.le(c.code, 4);
+        o.u8(static_cast<unsigned>(c.ring));
+        o.z(c.name, 16);
+        o.z(c.city, 15);
+        o.z(c.callSign, 8);
+        o.z(c.prov, 16);
+        o.z(c.country, 16);
+        o.z(c.remarks, 16);
+    }
+}
+
+} // namespace merlonka_detail
 
 } // namespace velmo::fixtures
