@@ -131,8 +131,8 @@ template <class S, class A, class X> void extendedBlockIo(S& s, A& t, X& x)
           x.DialPrivateHold, x.KeyPushS, x.KeyPushL, x.ChanNameColourB, x.DigiEmgKind, x.comVersion, x.SteTime);
     // Zone name colours A/B, shut-down type, four air-band options, display flags, idle
     // channel tone, display format, microphone gain, set-up menu, enrolment (3), FM band.
-    bytes(x.HandOpMode, x.ExSet1, x.ExSet2, x.ExSet3, x.ExSet4, x.AmWorkCH, x.ExSet5, x.ExSet6, x.DisplayBits,
-          x.ExSet7, x.DisplayFormat, x.ExSet8, x.ExSet9, x.ExSet10, x.ExSet11, x.ExSet12, x.FmBand);
+    bytes(x.HandOpMode, x.ZoneNameColour, x.ZoneNameColourB, x.AutoPowerOffType, x.AmVfo, x.AmWorkCH, x.AmSwitch, x.AmLevel, x.DisplayBits,
+          x.IdleChanTone2, x.DisplayFormat, x.MicLevel2, x.SetupMenu, x.PreventEnroll, x.EnrollingZone, x.Resetting, x.FmBand);
 }
 
 template <class S, class O, class G> void textAreasIo(S& s, O& o, G& gps)

@@ -323,17 +323,23 @@ void ShowCBL_CH(ComboModel& cb, const Codeplug& cp, int typeFilter, const QStrin
 
 void ShowCBL_ZoneCH(ComboModel& cb, const Codeplug& cp, const QString& zoneName)
 {
+    for (int i = 0; i < ZoneCount; ++i)
+        if (cp.Zones[i].Valid >= 1 && cp.Zones[i].ZoneName.str() == zoneName) return ShowCBL_ZoneCHByIndex(cb, cp, i);
     cb.clear();
     cb.add(QStringLiteral("VFO"), QStringLiteral("0"));
-    for (const ZoneData& z : cp.Zones) {
-        if (z.Valid < 1 || z.ZoneName.str() != zoneName) continue;
-        const int n = std::clamp<int>(z.CH_Count, 0, ZoneMemberCount);
-        for (int p = 0; p < n; ++p) {
-            const int ch = z.CH_Index[p];
-            if (ch >= 0 && ch < ChannelCount && cp.ChannelDadas[ch].Valid > 0)
-                cb.add(cp.ChannelDadas[ch].Name.str(), QString::number(p + 1));
-        }
-        return;
+}
+
+void ShowCBL_ZoneCHByIndex(ComboModel& cb, const Codeplug& cp, int zone)
+{
+    cb.clear();
+    cb.add(QStringLiteral("VFO"), QStringLiteral("0"));
+    if (zone < 0 || zone >= ZoneCount || cp.Zones[zone].Valid < 1) return;
+    const ZoneData& z = cp.Zones[zone];
+    const int n = std::clamp<int>(z.CH_Count, 0, ZoneMemberCount);
+    for (int p = 0; p < n; ++p) {
+        const int ch = z.CH_Index[p];
+        if (ch >= 0 && ch < ChannelCount && cp.ChannelDadas[ch].Valid > 0)
+            cb.add(cp.ChannelDadas[ch].Name.str(), QString::number(p + 1));
     }
 }
 

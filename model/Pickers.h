@@ -96,6 +96,8 @@ void ShowCBL_CH(ComboModel& cb, const Codeplug& cp, int typeFilter, const QStrin
 // "VFO" (0), then the used member channels of the first used zone with that name,
 // column 1 the 1-based member position.
 void ShowCBL_ZoneCH(ComboModel& cb, const Codeplug& cp, const QString& zoneName);
+// The same for the zone at a 0-based index (only "VFO" for a free zone).
+void ShowCBL_ZoneCHByIndex(ComboModel& cb, const Codeplug& cp, int zone);
 void ShowCBL_FM(ComboModel& cb, const Codeplug& cp);
 void ShowCBL_AM(ComboModel& cb, const Codeplug& cp);
 void ShowCBL_Zone(ComboModel& cb, const Codeplug& cp);

@@ -631,15 +631,15 @@ struct OptionalExData {
          WorkCharDisColour = 0, DigiEmgKind = 0, comVersion = 0, bkpic = 0, TotPreEn = 0,
          BhtHoldDelay = 0, SteTime = 0;
     Byte HandOpMode = 0;
-    Byte ExSet1 = 0, ExSet2 = 0, ExSet3 = 0;
+    Byte ZoneNameColour = 0, ZoneNameColourB = 0, AutoPowerOffType = 0;
     Byte ExSMSFormat = 0;
-    Byte ExSet4 = 0;
+    Byte AmVfo = 0;
     Byte AmWorkCH = 0;
-    Byte ExSet5 = 0, ExSet6 = 0;
+    Byte AmSwitch = 0, AmLevel = 0;
     Byte DisplayBits = 0;
-    Byte ExSet7 = 0;
+    Byte IdleChanTone2 = 0;
     Byte DisplayFormat = 0;
-    Byte ExSet8 = 0, ExSet9 = 0, ExSet10 = 0, ExSet11 = 0, ExSet12 = 0;
+    Byte MicLevel2 = 0, SetupMenu = 0, PreventEnroll = 0, EnrollingZone = 0, Resetting = 0;
     Byte FmBand = 0;
     Byte Reserved[50] = {};
 };

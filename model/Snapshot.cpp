@@ -448,10 +448,10 @@ bool sameOptionalEx(const OptionalExData& a, const OptionalExData& b)
            SAME(PttSleepTime) && SAME(FanCtrl) && SAME(CurWxChan) && SAME(GpsMode) && SAME(DialGroupHold) &&
            SAME(DialPrivateHold) && SAME(KeyPushS) && SAME(KeyPushL) && SAME(ChanNameColourB) &&
            SAME(WorkCharDisColour) && SAME(DigiEmgKind) && SAME(comVersion) && SAME(bkpic) && SAME(TotPreEn) &&
-           SAME(BhtHoldDelay) && SAME(SteTime) && SAME(HandOpMode) && SAME(ExSet1) && SAME(ExSet2) &&
-           SAME(ExSet3) && SAME(ExSMSFormat) && SAME(ExSet4) && SAME(AmWorkCH) && SAME(ExSet5) && SAME(ExSet6) &&
-           SAME(DisplayBits) && SAME(ExSet7) && SAME(DisplayFormat) && SAME(ExSet8) && SAME(ExSet9) &&
-           SAME(ExSet10) && SAME(ExSet11) && SAME(ExSet12) && SAME(FmBand);
+           SAME(BhtHoldDelay) && SAME(SteTime) && SAME(HandOpMode) && SAME(ZoneNameColour) && SAME(ZoneNameColourB) &&
+           SAME(AutoPowerOffType) && SAME(ExSMSFormat) && SAME(AmVfo) && SAME(AmWorkCH) && SAME(AmSwitch) && SAME(AmLevel) &&
+           SAME(DisplayBits) && SAME(IdleChanTone2) && SAME(DisplayFormat) && SAME(MicLevel2) && SAME(SetupMenu) &&
+           SAME(PreventEnroll) && SAME(EnrollingZone) && SAME(Resetting) && SAME(FmBand);
 }
 
 bool sameTalkAlias(const TalkAliasData& a, const TalkAliasData& b)

@@ -60,6 +60,24 @@ QString CutStrByByteLen(const QString& text, int n)
     return AnsiToText(bytes.left(std::clamp<qsizetype>(n, 0, bytes.size())), cp);
 }
 
+QString CutStrByByteLenWhole(const QString& text, int n)
+{
+    const int cp = codepage::systemCodePage();
+    if (TextToAnsi(text, cp).size() <= n) return text;
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, len);
+        const int bytes = int(TextToAnsi(ch, cp).size());
+        if (used + bytes > n) break;
+        out += ch;
+        used += bytes;
+        i += len;
+    }
+    return out;
+}
+
 bool IsStrOverByteLen(const QString& text, int limit)
 {
     if (text.isEmpty()) return false;

@@ -21,6 +21,9 @@ QString DecodeFixedRun(const QByteArray& run, int codePage);
 // split a double-byte character.
 QString CutStrByByteLen(const QString& text, int n);
 bool IsStrOverByteLen(const QString& text, int limit);
+// As CutStrByByteLen, but only whole characters: a double-byte character that would be
+// split is left out with everything after it.
+QString CutStrByByteLenWhole(const QString& text, int n);
 
 // high * 256 + low for a high byte 0x00..0x7F; def for 0x80..0xFF (an erased 0xFFFF).
 std::int16_t GetWordFromBytes(std::uint8_t low, std::uint8_t high, std::int16_t def);

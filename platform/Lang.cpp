@@ -15,6 +15,7 @@ using Sections = QHash<QString, QHash<int, QString>>;
 struct State {
     QString file = QStringLiteral("english.ini");
     QHash<QString, Sections> cache;   // file name -> parsed contents
+    int reads = 0;
 };
 
 State& state()
@@ -95,6 +96,7 @@ const Sections& load(const QString& fileName)
     auto it = c.find(fileName);
     if (it != c.end()) return *it;
     Sections s;
+    ++state().reads;
     QFile f(paths::readable(QStringLiteral("language/") + fileName));
     if (f.open(QIODevice::ReadOnly)) s = parse(decodeFile(f.readAll(), fileName));
     return *c.insert(fileName, std::move(s));
@@ -124,6 +126,12 @@ QString GetLangStr(const QString& section, int key)
 
 QString GetLangFileStr(const QString& section, int key) { return lookup(state().file, section, key); }
 
-void reset() { state().cache.clear(); }
+void reset()
+{
+    state().cache.clear();
+    state().reads = 0;
+}
+
+int fileReads() { return state().reads; }
 
 } // namespace velmo::lang

@@ -16,5 +16,7 @@ QString GetLangFileStr(const QString& section, int key);
 inline QString other(int key) { return GetLangStr(QStringLiteral("OTHER"), key); }
 // Forgets the cached files (after the language folder changed, in tests).
 void reset();
+// How many times a language file was read from disk since the start or the last reset.
+int fileReads();
 
 } // namespace velmo::lang

@@ -6,6 +6,7 @@
 #include "shell/Ui.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "settings/FrmOpt.h"
 #include <array>
 #include <utility>
 
@@ -83,6 +84,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
 // Settings node -> window. Nodes 20 .. 31 without a function are shown disabled.
 const std::pair<int, Command> settingsEntryPoints[] = {
     {20, [](MainWindow& w) { w.showNormal(); }},
+    {21, [](MainWindow& w) { settings::OpenOptionalSettings(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
 };
 

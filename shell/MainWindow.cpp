@@ -195,6 +195,8 @@ void MainWindow::showHelpTip(int index, const QString& caption)
 
 void MainWindow::ShowHelpByKey(const QString& key) { showHelpTip(help_.ShowHelpByKey(key)); }
 void MainWindow::ShowHelpByForm(const QString& tag) { showHelpTip(help_.ShowHelpByForm(tag)); }
+void MainWindow::ShowHelpByControl(const QStringList& tags) { showHelpTip(help_.ShowHelpByControl(tags)); }
+void MainWindow::SetQuickHelpText(const QString& text) { textQH_->setPlainText(text); }
 QString MainWindow::quickHelpText() const { return textQH_->toPlainText(); }
 
 // ------------------------------------------------------------------ lifecycle

@@ -49,6 +49,10 @@ public:
     void applyTalkGroupColumns();
     void ShowHelpByKey(const QString& key);
     void ShowHelpByForm(const QString& tag);
+    // The tip of a dialog's control (its containers' tags, outermost first, then its own).
+    void ShowHelpByControl(const QStringList& tags);
+    // Puts a help sentence of a dialog's own into the quick-help box.
+    void SetQuickHelpText(const QString& text);
     // The grid's open request on the current row of list `kind` (double click, Enter).
     void openRecord(int kind);
 

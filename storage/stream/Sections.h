@@ -888,15 +888,15 @@ void optionalEx(S& s, Codeplug& p)
         {1016, &o.comVersion}, {1017, &o.bkpic}, {1018, &o.TotPreEn}, {1019, &o.BhtHoldDelay},
         {1021, &o.SteTime}, {1022, &o.HandOpMode},
         // zone name colours A/B, auto shut-down type
-        {1023, &o.ExSet1}, {1023, &o.ExSet2}, {1023, &o.ExSet3},
+        {1023, &o.ZoneNameColour}, {1023, &o.ZoneNameColourB}, {1023, &o.AutoPowerOffType},
         {1025, &o.ExSMSFormat},
         // AM options 1 and 2
-        {1027, &o.ExSet4}, {1027, &o.AmWorkCH},
-        {1033, &o.ExSet5},
+        {1027, &o.AmVfo}, {1027, &o.AmWorkCH},
+        {1033, &o.AmSwitch},
         // AM option 4, display flags, idle channel tone, display format, mic gain
-        {1036, &o.ExSet6}, {1036, &o.DisplayBits}, {1036, &o.ExSet7}, {1036, &o.DisplayFormat}, {1036, &o.ExSet8},
+        {1036, &o.AmLevel}, {1036, &o.DisplayBits}, {1036, &o.IdleChanTone2}, {1036, &o.DisplayFormat}, {1036, &o.MicLevel2},
         // set-up menu, enrolment (2), resetting, FM band
-        {1039, &o.ExSet9}, {1039, &o.ExSet10}, {1039, &o.ExSet11}, {1039, &o.ExSet12}, {1039, &o.FmBand},
+        {1039, &o.SetupMenu}, {1039, &o.PreventEnroll}, {1039, &o.EnrollingZone}, {1039, &o.Resetting}, {1039, &o.FmBand},
     };
     for (const G& g : gated) gatedB(s, g.gate, *g.f);
 }

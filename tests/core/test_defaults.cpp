@@ -200,7 +200,7 @@ TEST_F(NewCodeplug, KeepsUnnamedSettingsOfThePreviousCodeplug)
     o.Reserved2[5] = 9;
     o.Scan_Pri_Current = 1;
     ws->cur.OptionalEx.GpsMode = 2;
-    ws->cur.OptionalEx.ExSet5 = 4;
+    ws->cur.OptionalEx.AmSwitch = 4;
     ws->cur.OptionalEx.CallSignRedDis = 1;
     ws->cur.Persons[7].Name = "kept";
     ASSERT_TRUE(InitAllData(*ws));
@@ -208,7 +208,7 @@ TEST_F(NewCodeplug, KeepsUnnamedSettingsOfThePreviousCodeplug)
     EXPECT_EQ(o.Reserved2[5], 9);
     EXPECT_EQ(o.Scan_Pri_Current, 1);
     EXPECT_EQ(ws->cur.OptionalEx.GpsMode, 2);
-    EXPECT_EQ(ws->cur.OptionalEx.ExSet5, 4);
+    EXPECT_EQ(ws->cur.OptionalEx.AmSwitch, 4);
     EXPECT_EQ(ws->cur.OptionalEx.CallSignRedDis, 1);
     EXPECT_EQ(ws->cur.Persons[7].Name.str(), QStringLiteral("kept"));
     EXPECT_EQ(ws->cur.Persons[7].Valid, 0);

@@ -420,8 +420,8 @@ Codeplug& gateSample()
         OptionalExData& o = c->OptionalEx;
         Byte* all[] = {&o.OutNoteTimes, &o.BhtHoldTime, &o.HandSpkPath, &o.DisUnitSet, &o.CurWxChan, &o.GpsMode,
                        &o.DialPrivateHold, &o.KeyPushL, &o.WorkCharDisColour, &o.DigiEmgKind, &o.comVersion, &o.bkpic,
-                       &o.TotPreEn, &o.BhtHoldDelay, &o.SteTime, &o.HandOpMode, &o.ExSet3, &o.ExSMSFormat,
-                       &o.AmWorkCH, &o.ExSet5, &o.ExSet8, &o.FmBand};
+                       &o.TotPreEn, &o.BhtHoldDelay, &o.SteTime, &o.HandOpMode, &o.AutoPowerOffType, &o.ExSMSFormat,
+                       &o.AmWorkCH, &o.AmSwitch, &o.MicLevel2, &o.FmBand};
         for (Byte* f : all) *f = 1;
         c->TalkAlias.GpsAntMode = 1;
         return c;
@@ -466,7 +466,7 @@ TEST(RdtGates, EveryGateBelowAndAbove)
         {1020, 2, [](const Codeplug& c) { return c.ChannelDadas[0].msg_rec; }, 0, 5},
         {1021, 1, [](const Codeplug& c) { return c.OptionalEx.SteTime; }, 0, 1},
         {1022, 1, [](const Codeplug& c) { return c.OptionalEx.HandOpMode; }, 0, 1},
-        {1023, 3, [](const Codeplug& c) { return c.OptionalEx.ExSet3; }, 0, 1},
+        {1023, 3, [](const Codeplug& c) { return c.OptionalEx.AutoPowerOffType; }, 0, 1},
         {1024, 2, [](const Codeplug& c) { return c.ChannelDadas[0].Ext1; }, 0, 6},
         {1025, 1, [](const Codeplug& c) { return c.OptionalEx.ExSMSFormat; }, 0, 1},
         {1026, 4, [](const Codeplug& c) { return c.ChannelDadas[0].Ext3; }, 0, 7},
@@ -479,10 +479,10 @@ TEST(RdtGates, EveryGateBelowAndAbove)
         // AM frequencies become 4 bytes and the names follow.
         {1031, 2 * (2 + 16), [](const Codeplug& c) { return c.AMDadas[40].Name.textLength(); }, 0, 6},
         {1032, 5, [](const Codeplug& c) { return c.Aprs.AprsLong; }, 0, 1234},
-        {1033, 1, [](const Codeplug& c) { return c.OptionalEx.ExSet5; }, 0, 1},
+        {1033, 1, [](const Codeplug& c) { return c.OptionalEx.AmSwitch; }, 0, 1},
         {1034, 1, [](const Codeplug& c) { return c.RX_Contacts[3].Code; }, 4444, 4444},   // 3- then 4-byte length
         {1035, 9, [](const Codeplug& c) { return c.Aprs.AprsSet9; }, 0, 1},
-        {1036, 2 + 5, [](const Codeplug& c) { return c.ChannelDadas[7].Ext4 + c.OptionalEx.ExSet8; }, 0, 9},
+        {1036, 2 + 5, [](const Codeplug& c) { return c.ChannelDadas[7].Ext4 + c.OptionalEx.MicLevel2; }, 0, 9},
         {1037, 1, [](const Codeplug& c) { return c.Aprs.AprsSet10; }, 0, 2},
         {1038, 1, [](const Codeplug& c) { return c.Aprs.AprsHighUnit; }, 0, 1},
         {1039, 5, [](const Codeplug& c) { return c.OptionalEx.FmBand; }, 0, 1},

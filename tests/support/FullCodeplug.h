@@ -254,9 +254,9 @@ inline std::unique_ptr<Codeplug> makeFullCodeplug(int contactCount)
                        &x.CallSignRedDis, &x.DisUnitSet, &x.BhtPttHold, &x.PttSleepTime, &x.FanCtrl, &x.CurWxChan,
                        &x.GpsMode, &x.DialGroupHold, &x.DialPrivateHold, &x.KeyPushS, &x.KeyPushL,
                        &x.ChanNameColourB, &x.WorkCharDisColour, &x.DigiEmgKind, &x.comVersion, &x.bkpic,
-                       &x.BhtHoldDelay, &x.SteTime, &x.HandOpMode, &x.ExSet1, &x.ExSet2, &x.ExSet3, &x.ExSMSFormat,
-                       &x.ExSet4, &x.AmWorkCH, &x.ExSet5, &x.ExSet6, &x.DisplayBits, &x.ExSet7, &x.DisplayFormat,
-                       &x.ExSet8, &x.ExSet9, &x.ExSet10, &x.ExSet11, &x.ExSet12, &x.FmBand};
+                       &x.BhtHoldDelay, &x.SteTime, &x.HandOpMode, &x.ZoneNameColour, &x.ZoneNameColourB, &x.AutoPowerOffType, &x.ExSMSFormat,
+                       &x.AmVfo, &x.AmWorkCH, &x.AmSwitch, &x.AmLevel, &x.DisplayBits, &x.IdleChanTone2, &x.DisplayFormat,
+                       &x.MicLevel2, &x.SetupMenu, &x.PreventEnroll, &x.EnrollingZone, &x.Resetting, &x.FmBand};
     v = 1;
     for (auto* f : exBytes) *f = static_cast<Byte>(v++ * 3 % 256);
     x.BookOwnId = 1; x.StartChUse = 1; x.StartCurChan1 = 250; x.StartCurChan2 = 3;
@@ -644,10 +644,10 @@ inline void FillFullCodeplug(Codeplug& p)
     x.BhtHoldDelay = 1;
     x.SteTime = 1;
     x.HandOpMode = 1;
-    x.ExSet3 = 1;
+    x.AutoPowerOffType = 1;
     x.ExSMSFormat = 1;
     x.AmWorkCH = 1;
-    x.ExSet5 = 1;
+    x.AmSwitch = 1;
     x.DisplayBits = 7;
     x.FmBand = 1;
     p.TalkAlias.SctTxTalkAliasEn = 1;

@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -700,6 +701,26 @@ TEST_F(ShellTest, NormalWindowShowsModelBandAndVersion)
     w->clickTreeKey("N20");
     setExecHook({});
     EXPECT_EQ(shown, QStringList{"Frm_Normal"});
+}
+
+TEST_F(ShellTest, SettingsNodeOpensTheOptionalSettings)
+{
+    auto w = start();
+    QTreeWidgetItem* node = find(w->tree(), "N21");
+    ASSERT_TRUE(node);
+    EXPECT_FALSE(node->isDisabled());
+    QStringList shown;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName() + "|" + d.windowTitle();
+        auto* tot = d.findChild<QComboBox*>("ComboBox1(24)");
+        ASSERT_TRUE(tot);
+        tot->setCurrentIndex(2);
+        QMetaObject::invokeMethod(d.findChild<QPushButton*>("CommandOK"), "click");
+    });
+    w->clickTreeKey("N21");
+    setExecHook({});
+    EXPECT_EQ(shown, QStringList{"Frm_Opt|" + lang::other(30100)});
+    EXPECT_EQ(state.ws->cur.RadioSettings.Option.TOT, 2);
 }
 
 // ------------------------------------------------------------------ radio commands
