@@ -41,7 +41,7 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
     lay->addWidget(all);
 
     // The rows scroll when the screen is too small for all 21.
-    ListRows rows = MakeListRows(this, "Command1", all, [this](int list) { chooseRowFile(list); });
+    ListRows rows = MakeListRows(this, "Command1", [this](int list) { chooseRowFile(list); });
     rows_ = rows.buttons;
     paths_ = rows.paths;
     lay->addWidget(rows.scroll, 1);
@@ -59,7 +59,7 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
     lay->addLayout(buttons);
 
     // Tab order follows the layout: the whole-list button, the rows, then run and close.
-    setTabOrder(rows.last, run);
+    setTabOrder(ChainListRows(rows, all), run);
     setTabOrder(run, close);
 
     connect(all, &QPushButton::clicked, this, &FrmExport::exportAll);

@@ -27,7 +27,7 @@ FrmImport::FrmImport(shell::AppState& s, std::function<void()> afterImport, QWid
     all->setAutoDefault(false);
     lay->addWidget(all);
 
-    ListRows rows = MakeListRows(this, "CommandButton1", all, [this](int list) { chooseRowFile(list); });
+    ListRows rows = MakeListRows(this, "CommandButton1", [this](int list) { chooseRowFile(list); });
     rows_ = rows.buttons;
     paths_ = rows.paths;
     lay->addWidget(rows.scroll, 1);
@@ -43,7 +43,7 @@ FrmImport::FrmImport(shell::AppState& s, std::function<void()> afterImport, QWid
     buttons->addWidget(run);
     buttons->addWidget(close);
     lay->addLayout(buttons);
-    setTabOrder(rows.last, run);
+    setTabOrder(ChainListRows(rows, all), run);
     setTabOrder(run, close);
     commands_ = {all, run, close};
 

@@ -12,7 +12,7 @@ namespace velmo::csv {
 
 QString PlainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
 
-ListRows MakeListRows(QDialog* owner, const char* buttonName, QWidget* tabBefore, const std::function<void(int)>& onChoose)
+ListRows MakeListRows(QDialog* owner, const char* buttonName, const std::function<void(int)>& onChoose)
 {
     ListRows r;
     r.panel = new QWidget;
@@ -40,14 +40,18 @@ ListRows MakeListRows(QDialog* owner, const char* buttonName, QWidget* tabBefore
     r.scroll->setFrameShape(QFrame::NoFrame);
     r.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     r.scroll->setMinimumWidth(r.panel->sizeHint().width() + r.scroll->verticalScrollBar()->sizeHint().width());
-    QWidget* prev = tabBefore;
+    return r;
+}
+
+QWidget* ChainListRows(const ListRows& r, QWidget* before)
+{
+    QWidget* prev = before;
     for (int list : DialogRowOrder) {
-        if (prev) QWidget::setTabOrder(prev, r.buttons[list]);
+        QWidget::setTabOrder(prev, r.buttons[list]);
         QWidget::setTabOrder(r.buttons[list], r.paths[list]);
         prev = r.paths[list];
     }
-    r.last = prev;
-    return r;
+    return prev;
 }
 
 void FitListRows(QDialog* owner, const ListRows& rows)

@@ -19,11 +19,13 @@ struct ListRows {
     std::array<QLineEdit*, CSVListCount> paths{};
     QScrollArea* scroll = nullptr;
     QWidget* panel = nullptr;
-    QWidget* last = nullptr;   // the last widget in tab order
 };
 
 // buttonName: the object name of the row buttons ("Command1", "CommandButton1").
-ListRows MakeListRows(QDialog* owner, const char* buttonName, QWidget* tabBefore, const std::function<void(int)>& onChoose);
+ListRows MakeListRows(QDialog* owner, const char* buttonName, const std::function<void(int)>& onChoose);
+// Puts the rows into the tab order after `before` once they are in the dialog; returns
+// the last row's path box.
+QWidget* ChainListRows(const ListRows& rows, QWidget* before);
 // Height that shows every row when the screen has room for them.
 void FitListRows(QDialog* owner, const ListRows& rows);
 QString PlainCaption(QString caption);

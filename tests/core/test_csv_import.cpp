@@ -6,6 +6,7 @@
 #include "csv/Import.h"
 #include "model/Defaults.h"
 #include "model/FriendList.h"
+#include "model/Lookups.h"
 #include "model/Workspace.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
@@ -167,6 +168,9 @@ TEST_F(CsvImportTest, ExportedListsComeBackEqual)
     c.ChannelDadas[1].Dup = 2;
     c.ChannelDadas[1].Offset_Fre = 7.6;
     c.ChannelDadas[1].Own_ID = 0;
+    // Stored as the import reads the TDMA choice back (0 would switch simplex on).
+    for (CHData& ch : c.ChannelDadas)
+        if (ch.set_tdma_item_en == 0 && ch.simplex == 0) ch.set_tdma_item_en = 1;
     c.RX_Contacts[3] = contact(2621001, "Hans", 0);
     c.RX_Contacts[3].CallSign = "DL1ABC";
     c.RX_Contacts[3].Ring = 1;
@@ -208,16 +212,22 @@ TEST_F(CsvImportTest, ABadCellLeavesTheWholeListAsItWas)
 {
     const Codeplug before = ws->cur;
     QByteArray text = GetExportHeadStr(CSVChannel, {}).toLatin1() + "\r\n";
-    const int r2Col = 33;   // the 2-tone decode group, read without a numeric test
+    // The 2-tone decode group is read without a numeric test.
+    const std::vector<QString> head = SplitCsvLine(GetExportHeadStr(CSVChannel, {}), CSVChannel).cells;
+    CsvTexts t;
+    int r2Col = -1;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (GetImportColumnNo(CSVChannel, head[i], t) == 33) r2Col = int(i);
+    ASSERT_GE(r2Col, 0);
     for (int i = 1; i <= 120; ++i) {
-        std::vector<QString> cells(50);
+        std::vector<QString> cells(head.size(), QStringLiteral("0"));
         cells[0] = QString::number(i);
         cells[1] = QStringLiteral("New %1").arg(i);
         cells[r2Col] = i == 100 ? QStringLiteral("x") : QStringLiteral("0");
         text += JoinCsvLine(cells).toLatin1() + "\r\n";
     }
     // The talk groups of the same run are still imported.
-    QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"\",\"Seven\"\r\n";
+    QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"Seven\"\r\n";
     ImportRun r = run({{CSVChannel, write("bad.CSV", text)}, {CSVContact, write("tg.CSV", tg)}});
     for (int i = 0; i < ChannelCount; ++i) ASSERT_EQ(ws->cur.ChannelDadas[i].Name, before.ChannelDadas[i].Name) << i;
     EXPECT_EQ(ws->cur.Contacts[0].Name.str(), "Seven");
@@ -238,8 +248,8 @@ TEST_F(CsvImportTest, FileThatCannotBeOpenedChangesNothing)
 TEST_F(CsvImportTest, TalkGroupsAloneKeepEachChannelsContactByName)
 {
     QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n";
-    tg += "\"3\",\"5\",\"\",\"Other\",\"\",\"\",\"\",\"\",\"Group Call\"\r\n";
-    tg += "\"5\",\"2620\",\"\",\"Club\",\"\",\"\",\"\",\"\",\"Group Call\"\r\n";
+    tg += "\"3\",\"5\",\"Other\",\"Group Call\"\r\n";
+    tg += "\"5\",\"2620\",\"Club\",\"Group Call\"\r\n";
     run({{CSVContact, write("tg.CSV", tg)}});
     EXPECT_EQ(ws->cur.ChannelDadas[0].Call_ID, 4);
     EXPECT_EQ(ws->cur.Contacts[4].Call_Type, 1);
@@ -318,7 +328,7 @@ TEST_F(CsvImportTest, ListOfFiles)
     ImportRun r(0, kCp);
     r.reset();
     EXPECT_EQ(ImportFromFileList(r, *ws, write("zero.LST", "0\r\n5,\"tg.CSV\"\r\n")).status, ListFileResult::NoEntries);
-    const QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"\",\"Seven\"\r\n";
+    const QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"Seven\"\r\n";
     write("tg.CSV", tg);
     const ListFileResult shortList = ImportFromFileList(r, *ws, write("short.LST", "2\r\n5,\"tg.CSV\"\r\n"));
     EXPECT_EQ(shortList.status, ListFileResult::Failed);

@@ -221,7 +221,7 @@ TEST_F(CsvWindowsTest, ImportDialogAppliesTheRunAndNamesTheListsLeftOut)
     {
         QFile f(tg);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"\",\"Seven\"\r\n");
+        f.write(GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"Seven\"\r\n");
     }
     int refills = 0;
     FrmImport d(state, [&refills] { ++refills; });
