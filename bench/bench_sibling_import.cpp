@@ -1,6 +1,7 @@
 // Import of a full file of the reference sibling family (4002 channels, 10,000 talk
 // groups, 500,000 digital contacts; about three million tree nodes), stage by stage:
-// parse, tree, conversion, and the whole File > Open.
+// parse, tree, conversion, and the whole File > Open; and the whole File > Open of a
+// PALMRXEZ file of the same content, which should take about as long.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
 #include "model/Defaults.h"
@@ -16,10 +17,10 @@ using namespace velmo::importers;
 
 namespace {
 
-fixtures::MerlonkaFile fullFile()
+fixtures::MerlonkaFile fullFile(fixtures::SiblingFamily family = fixtures::SiblingFamily::Merlonka)
 {
-    fixtures::MerlonkaFile f;
-    f.version = 1293;
+    fixtures::MerlonkaFile f =
+        fixtures::SiblingFile(family, family == fixtures::SiblingFamily::Merlonka ? 1293 : 1274);
     for (int i = 0; i < 4002; ++i) {
         fixtures::MerlonkaFile::Channel c;
         c.index = i;
@@ -41,9 +42,9 @@ struct Fixture {
     std::vector<std::uint8_t> payload;
     QString path;
     std::unique_ptr<Workspace> ws = Workspace::create();
-    Fixture()
+    explicit Fixture(fixtures::SiblingFamily family = fixtures::SiblingFamily::Merlonka)
     {
-        const auto f = fullFile();
+        const auto f = fullFile(family);
         payload = fixtures::ComposeMerlonkaPayload(f);
         path = dir.path() + QStringLiteral("/full-sibling.rdt");
         QFile out(path);
@@ -105,5 +106,14 @@ void BM_SiblingOpenFile(benchmark::State& st)
         if (!rdt::OpenDataFile(*f.ws, f.path, true).ok) st.SkipWithError("open failed");
 }
 BENCHMARK(BM_SiblingOpenFile)->Unit(benchmark::kMillisecond);
+
+// The same content as a PALMRXEZ file (V1274): compare with BM_SiblingOpenFile.
+void BM_SiblingOpenFilePalmrxEz(benchmark::State& st)
+{
+    static Fixture f(fixtures::SiblingFamily::PalmrxEz);
+    for (auto _ : st)
+        if (!rdt::OpenDataFile(*f.ws, f.path, true).ok) st.SkipWithError("open failed");
+}
+BENCHMARK(BM_SiblingOpenFilePalmrxEz)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,15 +1,12 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
-// import (parser, tree builder and converter of the reference family).
+// import (parser, tree builder and converter of each reference-line family).
 //
-// Build (clang, address and undefined-behaviour sanitizers):
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMO_BUILD_APP=OFF \
-//     -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF \
-//     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-//   cmake --build build-fuzz --target velmo_core
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. $(pkg-config --cflags Qt6Core) \
-//     fuzz/fuzz_rdt.cpp build-fuzz/libvelmo_core.a $(pkg-config --libs Qt6Core) -lsqlite3 -o build-fuzz/fuzz_rdt
-//   build-fuzz/fuzz_rdt -max_total_time=60 -rss_limit_mb=4096
+// The main build makes it when clang with libFuzzer is at hand (a separate build of the
+// core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
+// briefly as the test FuzzRdt on the seeds in fuzz/seeds. A longer run by hand:
+//   <build>/fuzz/fuzz_rdt -max_total_time=3600 -rss_limit_mb=4096 <build>/fuzz-corpus fuzz/seeds
+// The first byte of an input picks the reader (top two bits) and the stream version.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
 #include "model/ContactPack.h"
@@ -34,11 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        // A sibling payload of container version 1231-1293.
+        // A sibling payload of one family of the reference line (the second byte picks
+        // it) and a container version of its range.
+        if (rest.empty()) break;
         static auto* family = new importers::refline::FamilySet();
         static auto* tree = new importers::StandardTree();
-        const auto& p = importers::refline::Merlonka();
-        if (importers::refline::Get_FileData_Ver(p, rest, 1231 + data[0] % 63, {}, *family).ok) {
+        using importers::refline::Profile;
+        static const Profile* const profiles[] = {&importers::refline::Merlonka(), &importers::refline::Merlon(),
+                                                  &importers::refline::Palmrx(), &importers::refline::PalmrxEz()};
+        const Profile& p = *profiles[rest[0] % 4];
+        const int span = p.lastVersion - p.firstVersion + 1;
+        if (importers::refline::Get_FileData_Ver(p, rest.subspan(1), p.firstVersion + data[0] % span, {}, *family).ok) {
             importers::refline::DataToStandard(p, *family, *tree);
             try {
                 importers::DataFromStandard(*tree, QStringLiteral("VELMO"), *set);
@@ -58,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         UnpackContactsById(rest, list);
         UnpackContactsById(rest, list, {}, false);
         UnpackContactsInSequence(rest, rest.empty() ? 0 : rest[0] * 40u, list);
+        UnpackContactsReadOn(rest, list);
         break;
     }
     }

@@ -79,6 +79,17 @@ constexpr SlotTable StatusMsgs{0x25C0100, 32, 0, 0x25C0B00, 32, 32, 4};
 constexpr SlotTable OneKeys{0x25C0500, 48, 0, 0, 24, 48, 0};
 constexpr SlotTable AesKeys{0x24C4000, 64, 0, 0, AesKeyCount, 64, 0};
 constexpr SlotTable AutoRep{0x24C2000, 4, 0, 0, AutoRepFreqCount, 4, 0};
+
+// The talk-group record that list position i names, or -1 when the position is free
+// (past the first set bitmap bit, or an index entry with the top bit set) or names no
+// record of the list. Images written here hold record i at position i; a radio may not.
+inline int TalkGroupRecordOf(const MemoryImage& img, int i, bool& ended)
+{
+    ended = ended || ((img.get(TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
+    if (ended) return -1;
+    const std::uint32_t n = img.u32(TalkGroupIndex + 4u * static_cast<std::uint32_t>(i));
+    return n < static_cast<std::uint32_t>(TalkGroupCount) ? static_cast<int>(n) : -1;
+}
 } // namespace map
 
 // ------------------------------------------------------------------ numbers

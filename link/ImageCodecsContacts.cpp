@@ -353,7 +353,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
 
 ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, const ImageChoice& choice)
 {
-    int position = -1;
+    int position = -1, record = -1;
     std::uint32_t contactAddr = map::ContactArea;
     return guarded(
         [&] {
@@ -365,16 +365,17 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                 // The list is compact: it ends at the first position marked free. The read
                 // plan fetches no record past it, so a later clear bit would decode bytes
                 // never read from the radio.
+                // Each position takes the record its index entry names (the read plan
+                // fetched those); references stay by position.
                 bool ended = false;
                 for (int i = 0; i < TalkGroupCount; ++i) {
                     position = i;
                     ContactData& c = (*out)[static_cast<std::size_t>(i)];
-                    const std::uint32_t entry = map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i);
-                    ended = ended || ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1);
-                    const bool empty = ended || img.get(entry + 3) > 0x7F;
-                    if (!empty) {
+                    const int n = map::TalkGroupRecordOf(img, i, ended);
+                    if (n >= 0) {
+                        record = n;
                         c.Valid = 1;
-                        SlotReader r{img, map::TalkGroups.slot(i)};
+                        SlotReader r{img, map::TalkGroups.slot(n)};
                         if (!talkGroupIo(r, c)) throw CodecFault{i};
                         used[static_cast<std::size_t>(i)] = 1;
                     }
@@ -440,8 +441,8 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
             ImageCodecError e;
             e.routine = QStringLiteral("GetContactFromCommData");
             e.index = position;
-            if (choice.otherData && position >= 0 && position < TalkGroupCount) {
-                const std::uint32_t a = map::TalkGroups.slot(position);
+            if (choice.otherData && record >= 0 && record < TalkGroupCount) {
+                const std::uint32_t a = map::TalkGroups.slot(record);
                 e.address = a;
                 text += QString::number(a, 16).toUpper() + QStringLiteral("\r\n") + CommDataHexDump(img, a, 100) +
                         QStringLiteral("\r\n");

@@ -29,12 +29,15 @@ std::vector<ImageRange> UsedRecordRanges(const MemoryImage& img, const ImageChoi
 
     for (std::uint32_t i = 0; i < CBCount; ++i)
         if (img.get(map::CBFlags + i) == 0) add(map::CBRecords.slot(img.get(map::CBSlotNumbers + i)), 24);
-    // Talk groups up to the first position marked free; the decoder reads record i of
-    // position i (images written here always hold i there).
-    for (int i = 0; i < TalkGroupCount; ++i) {
-        if ((img.get(map::TalkGroupBitmap + static_cast<std::uint32_t>(i) / 8) >> (i % 8)) & 1) break;
-        if (img.get(map::TalkGroupIndex + 4u * static_cast<std::uint32_t>(i) + 3) & 0x80) continue;
-        add(map::TalkGroups.slot(i), 100);
+    // Talk groups up to the first position marked free: the record each position's index
+    // entry names. Positions that share a record fetch it once.
+    std::vector<char> planned(TalkGroupCount, 0);
+    bool ended = false;
+    for (int i = 0; i < TalkGroupCount && !ended; ++i) {
+        const int n = map::TalkGroupRecordOf(img, i, ended);
+        if (n < 0 || planned[static_cast<std::size_t>(n)]) continue;
+        planned[static_cast<std::size_t>(n)] = 1;
+        add(map::TalkGroups.slot(n), 100);
     }
     for (std::uint32_t j = 0; j < SMSCount; ++j)
         if (img.get(map::MsgFlags + j) == 0) add(map::MsgTexts.slot(img.get(map::MsgHeaders.slot(static_cast<int>(j)) + 3)), 201);

@@ -56,17 +56,16 @@ void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& op
     std::array<std::uint8_t, RecvBufSize> buf{};
     CommTransfer::Step step = t.start();
     qint64 deadline = 0;
-    // Stale bytes can only be waiting after a time-out or a resend; purging before every
-    // frame would cost a system call per block for nothing.
-    bool stale = true;
     while (step.type != CommTransfer::Step::Finished) {
         if (step.type == CommTransfer::Step::Send) {
             if (step.delayMs > 0) QThread::msleep(static_cast<unsigned long>(step.delayMs));
-            if (stale || t.retryCount() > 0) port.purge();
-            stale = false;
+            // Whatever is still buffered (a late reply, a byte more than the last reply
+            // had) must not be taken for the start of this frame's reply.
+            port.purge();
             const Bytes& f = *step.frame;
             if (port.write(f.data(), f.size()) != f.size()) {
-                step = t.onSendFailed();
+                const QString lost = port.lostReason();
+                step = lost.isEmpty() ? t.onSendFailed() : t.onPortLost(lost);
                 continue;
             }
             deadline = deadlineFor(t.expectLen());
@@ -79,10 +78,12 @@ void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& op
                                        : 0;
         if (n > 0) {
             step = t.onBytes(buf.data(), n);
-            if (step.type == CommTransfer::Step::Wait) deadline = deadlineFor(t.expectLen() - static_cast<int>(t.received()));
+            // The rest of a reply gets the whole reply's time again, as a fresh read would.
+            if (step.type == CommTransfer::Step::Wait) deadline = deadlineFor(t.expectLen());
             maybeYield(10);
+        } else if (const QString lost = port.lostReason(); !lost.isEmpty()) {
+            step = t.onPortLost(lost);
         } else if (clock.elapsed() >= deadline) {
-            stale = true;
             step = t.onTimeout();
         } else {
             maybeYield(0);

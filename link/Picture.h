@@ -67,10 +67,15 @@ struct SourcePixels {
 // Area shared by source pixel (i, j) and the rectangle [left, right] x [top, bottom].
 double PixelOverlapArea(double i, double j, double left, double right, double top, double bottom);
 
+// Pictures above this many pixels are refused before they are decoded: a small file
+// may declare a huge picture, and resampling it would hold the program for seconds.
+constexpr long long MaxPicturePixels = 50'000'000;
+
 // Area-weighted resampling of the source to 160 x 128. Fills the radio bytes and, when
 // display is given, the 160 x 128 display pixels (bytesPerPixel of the source per pixel,
 // rows top to bottom). A target pixel that no source pixel overlaps (sources narrower or
-// lower than the target) takes the nearest source pixel. False for an empty source.
+// lower than the target) takes the nearest source pixel. False for an empty source or
+// one above MaxPicturePixels.
 bool ResamplePicture(const SourcePixels& src, PictureBytes& out, std::vector<std::uint8_t>* display = nullptr);
 
 // Raw .bin picture files.

@@ -120,6 +120,13 @@ CommTransfer::Step CommTransfer::onSendFailed()
     return commEnd(false);
 }
 
+CommTransfer::Step CommTransfer::onPortLost(const QString& reason)
+{
+    if (finished_) return Step{Step::Finished};
+    messages_.push_back({2002, reason});
+    return commEnd(false);
+}
+
 CommTransfer::Step CommTransfer::missing()
 {
     if (retryCount_ < 2) return resend();
@@ -136,13 +143,9 @@ CommTransfer::Step CommTransfer::missing()
         return commEnd(false);
     case CommState::EndOk:
         return commEnd(true);
-    case CommState::EndFailed: {
-        // The end frame after a failed image build went unanswered: end as failed all the same.
-        Step s = commEnd(false);
-        message(99005);
-        return s;
-    }
     default:
+        // In practice the end frame after a failed image build, unanswered: 99017 alone
+        // tells it (the radio may still be in program mode).
         message(99017);
         return commEnd(false);
     }
@@ -278,12 +281,21 @@ bool CommTransfer::checkPassword()
     return matches();
 }
 
+QString TransferMessageText(const TransferMessage& m)
+{
+    if (!m.key) return m.text;
+    return m.text.isEmpty() ? lang::other(m.key) : lang::other(m.key) + QLatin1Char('\n') + m.text;
+}
+
 void CommTransfer::finish()
 {
     if (finishedDone_) return;
     finishedDone_ = true;
     if (!ok_) {
-        switch (kind_) {
+        // An end frame left unanswered says so itself (99017), without the failure text.
+        const bool unanswered =
+            std::any_of(messages_.begin(), messages_.end(), [](const TransferMessage& m) { return m.key == 99017; });
+        switch (unanswered ? CommKind::None : kind_) {
         case CommKind::Read:
         case CommKind::PicRead: message(2006); break;
         case CommKind::Write:
@@ -334,13 +346,13 @@ void CommTransfer::finish()
     GetBandFreLimits(ws_.band);
     ws_.NewFileFlag = true;
     ws_.CurFilePath = QStringLiteral("new.rdt");
-    if (hooks_.takeSnapshot) hooks_.takeSnapshot(ws_);
-    else GetCurAllData(ws_);
+    const bool snapshot = hooks_.takeSnapshot ? hooks_.takeSnapshot(ws_) : GetCurAllData(ws_);
     if (log_ && log_->enabled()) {
         const QString e = log_->Save_Log();
         if (!e.isEmpty()) messages_.push_back({0, e});
     }
     message(2004);
+    if (!snapshot) message(99144);
 }
 
 } // namespace velmo

@@ -21,15 +21,19 @@ struct TransferHooks {
     std::function<std::optional<QString>()> askPassword;   // nullopt = Cancel
     // Name for a used channel read without one (the first free default channel name).
     std::function<QString(const Codeplug&, int index)> defaultChannelName;
-    // Takes the snapshot after a successful read; GetCurAllData when unset.
-    std::function<void(Workspace&)> takeSnapshot;
+    // Takes the snapshot after a successful read; GetCurAllData when unset. False when
+    // it could not be taken (the codeplug then counts as modified: text 99144).
+    std::function<bool(Workspace&)> takeSnapshot;
 };
 
 // A message for the user: a language text (section OTHER) or, with key 0, a literal.
+// A key with a text: the language text, and the text (the system's reason) below it.
 struct TransferMessage {
     int key = 0;
     QString text;
 };
+
+QString TransferMessageText(const TransferMessage& m);
 
 enum class CommState : int { Idle = 0, Program = 1, Model = 2, Blocks = 3, Writing = 4, EndFailed = 68, EndOk = 69 };
 
@@ -57,6 +61,7 @@ public:
     Step onBytes(const std::uint8_t* data, std::size_t n);
     Step onTimeout();                                     // nothing (more) arrived in time
     Step onSendFailed();                                  // the port refused the frame
+    Step onPortLost(const QString& reason);               // the device hung up or failed
 
     // After the port was closed: decodes a read into the codeplug and sets the messages.
     void finish();

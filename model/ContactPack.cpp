@@ -79,6 +79,14 @@ std::uint8_t packRecord(std::vector<std::uint8_t>& out, const ContactData& c, Lo
 
 } // namespace
 
+std::string PackedHeadProblem(const ContactData& c)
+{
+    if (c.Code < 0 || c.Code > 0xFFFFFF) return "Code " + std::to_string(c.Code) + " outside 0-16777215";
+    if (c.Call_Type < 0 || c.Call_Type > 3) return "Call_Type " + std::to_string(c.Call_Type) + " outside 0-3";
+    if (c.Ring < 0 || c.Ring > 3) return "Ring " + std::to_string(c.Ring) + " outside 0-3";
+    return {};
+}
+
 std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c)
 {
     return packRecord(out, c, c.ID);
@@ -239,6 +247,36 @@ ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::
         progressAt(progress, ++done, total ? total : cap);
         return true;
     });
+}
+
+ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, std::span<ContactData> list)
+{
+    ContactReadOnResult out;
+    ContactUnpackResult& r = out.result;
+    if (blob.size() < 2) return out;   // no record (a length of 0 or only the final byte)
+    const std::size_t end = blob.size() - 1;
+    const std::size_t cap = list.size();
+    std::size_t pos = 0;
+    ContactData c;
+    while (pos < end) {
+        if (r.records >= cap) {
+            out.moreThanList = true;
+            break;
+        }
+        if (!GetContacts_Compression(blob.data(), end, pos, c)) {
+            out.droppedRecord = r.records + 1;
+            break;
+        }
+        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
+            r.ok = false;
+            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number "
+                + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
+            return out;
+        }
+        list[static_cast<std::size_t>(c.ID) - 1] = c;
+        ++r.records;
+    }
+    return out;
 }
 
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,

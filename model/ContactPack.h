@@ -41,6 +41,11 @@ constexpr std::size_t MaxPackedContactBytes = 88;
 // had to be replaced by '?'.
 std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const ContactData& c);
 
+// Why a used entry's head would not come back from a packed record (Code beyond
+// 0-16,777,215, Call_Type or Ring beyond 0-3); empty when it fits. A file writer refuses
+// such an entry rather than store another value.
+std::string PackedHeadProblem(const ContactData& c);
+
 // The record number a packed record carries: the entry's own ID, or its position in
 // the list (index + 1). A reader that places records by their number (the .rdt file)
 // needs the position: an ID that has drifted from it would move the entry on reopening,
@@ -96,6 +101,17 @@ ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob,
 // validating pass; a failure may then leave entries written.
 ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::span<ContactData> list,
                                        const ContactProgress& progress = {}, bool allOrNothing = true);
+
+// The file reader's form on damaged data: reads at most list.size() records into the
+// entries named by their numbers; a record that runs past the blob is dropped and ends
+// the read. Both are reported, not refused; a record number of 0 or beyond the list
+// still fails (entries already stored stay: read into a scratch list).
+struct ContactReadOnResult {
+    ContactUnpackResult result;
+    std::size_t droppedRecord = 0;   // 1-based number of the record cut by the blob's end
+    bool moreThanList = false;       // the blob held records beyond the list's size
+};
+ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, std::span<ContactData> list);
 
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
                                            const ContactProgress& progress = {});

@@ -615,10 +615,11 @@ bool InitAllData(Workspace& ws, const InitHooks& hooks)
     InitGCall_List(cp);
     InitAutoRepFreqs(cp);
 
-    if (!GetCurAllData(ws)) return false;
+    auto snapshot = [&] { return hooks.takeSnapshot ? hooks.takeSnapshot(ws) : GetCurAllData(ws); };
+    if (!snapshot()) return false;
     // A rejected template may have left a partly read snapshot; take it again so the
     // new codeplug does not count as modified.
-    if (LoadInitTemplate(ws, hooks) == TemplateLoad::Rejected) return GetCurAllData(ws);
+    if (LoadInitTemplate(ws, hooks) == TemplateLoad::Rejected) return snapshot();
     return true;
 }
 

@@ -18,6 +18,8 @@ struct InitHooks {
     // Clears the radio link's recordings list (InitRec_List on it), which lives outside
     // the codeplug; called in its place among the list constructors.
     std::function<void()> initRecList;
+    // Takes the snapshot of the new codeplug; GetCurAllData when unset.
+    std::function<bool(Workspace& ws)> takeSnapshot;
 };
 
 // Own APRS call sign of a new codeplug.

@@ -26,6 +26,8 @@ void DelSameMember(Integer& count, Integer* members, std::size_t capacity)
                 members[k] = -1;
                 break;
             }
+    // The rest close up in the user's order (moving the last member into each gap would
+    // reorder a zone on every Open).
     int kept = 0;
     for (int i = 0; i < n; ++i)
         if (members[i] >= 0) members[kept++] = members[i];

@@ -453,6 +453,8 @@ ListOpResult InsertListData(ListOpContext& c, int kind, long row)
     if (lastValid > 0) {
         // The last entry would fall off the end: refuse, or delete it properly first.
         const bool drop = c.confirm && c.confirm(lang::other(KeyInsertDropLastQuestion));
+        // No to the question is the user's answer; a refusal on top would be a second message.
+        if (c.confirm && !drop) return res;
         if (drop) {
             DeleteListData(c, kind, count);
             dropRepeatedMembers(c, kind, count - 1);

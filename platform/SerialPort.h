@@ -23,6 +23,9 @@ public:
     // Waits at most timeoutMs for bytes and returns those that arrived, at most n;
     // 0 when none arrived within the time.
     virtual std::size_t read(std::uint8_t* dst, std::size_t n, int timeoutMs) = 0;
+    // Not empty once the device hung up or failed (the radio unplugged): the reason the
+    // system gave. Reads then return 0 at once, so waiting for a reply is pointless.
+    virtual QString lostReason() const { return {}; }
 };
 
 } // namespace velmo

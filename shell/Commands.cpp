@@ -33,8 +33,9 @@ QString rdtFilter() { return T(99116) + QStringLiteral(" (*.rdt)|*.rdt"); }
 
 void MainWindow::NewFileData()
 {
-    core::InitAllData(s_);
+    const bool snapshot = core::InitAllData(s_);
     ShowListByData();
+    if (!snapshot) ask(this, QMessageBox::Warning, T(99144), QMessageBox::Ok);
 }
 
 void MainWindow::cmdNew()

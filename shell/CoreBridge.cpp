@@ -69,9 +69,9 @@ ListOpContext ctx(AppState& s)
 }
 } // namespace
 
-void InitAllData(AppState& s)
+bool InitAllData(AppState& s)
 {
-    velmo::InitAllData(*s.ws, s.initHooks);
+    return velmo::InitAllData(*s.ws, s.initHooks);
 }
 
 void InitLocalInfo(AppState& s)
@@ -101,7 +101,7 @@ FileOutcome outcome(const rdt::FileResult& r)
     if (r.warningKey) o.message = lang::other(r.warningKey) + (o.message.isEmpty() ? QString() : QStringLiteral("\n\n") + o.message);
     QStringList d;
     if (!r.detail.isEmpty()) d << r.detail;
-    d << r.replacedTexts;
+    d << r.replacedTexts << r.damage;
     o.detail = d.join(QLatin1Char('\n'));
     return o;
 }

@@ -6,6 +6,7 @@
 #include "shell/Ui.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "shell/RecordEditors.h"
 #include "settings/FrmOpt.h"
 #include <array>
 #include <utility>
@@ -63,7 +64,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         {"MnuToolExtended", [](MainWindow& w) { w.cmdExtended(); }},
         {"MnuToolUpdate", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Update/DE_Dozarizi_Rirezi")); }},
         {"MnuToolBootImage", [](MainWindow& w) { w.cmdPicture(0); }},
-        {"MnuToolDefaultCH", nullptr},     // default channel information
+        {"MnuToolDefaultCH", [](MainWindow& w) { OpenDefaultChannel(w); }},
         {"MnuToolCHPic", [](MainWindow& w) { w.cmdPicture(1); }},
         {"MnuToolCHPic1", [](MainWindow& w) { w.cmdPicture(2); }},
         {"MnuToolFont", [](MainWindow& w) { w.cmdFont(); }},
@@ -90,7 +91,7 @@ const std::pair<int, Command> settingsEntryPoints[] = {
 
 // List kind -> record editor (ListChannel, ListZone, ...).
 const std::pair<int, RecordEditor> recordEditors[] = {
-    {-1, nullptr},
+    {ListChannel, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace

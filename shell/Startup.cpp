@@ -38,21 +38,25 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
 
     s.initHooks = rdt::StorageInitHooks();
     core::InitListPos(s);
-    core::InitAllData(s);
+    const bool snapshot = core::InitAllData(s);
     core::InitLocalInfo(s);
     GetTestDataMode(s);
 
-    QString openError;
+    // What the start-up has to tell: a failed reopen, a reopened file's damage, or a new
+    // codeplug whose snapshot could not be taken.
+    core::FileOutcome told;
+    if (!snapshot) told.message = lang::other(99144);
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
         // The storage leaves the path as it was when the file is refused.
         const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
-        if (!r.ok) openError = r.message;
+        if (!r.message.isEmpty()) told = r;
+        if (!r.ok) told.detail.clear();
     }
 
     LoadSettingIni(s);
     auto w = std::make_unique<MainWindow>(s, help);
     if (opt.show) w->show();
-    if (!openError.isEmpty()) ask(w.get(), QMessageBox::Warning, openError, QMessageBox::Ok);
+    if (!told.message.isEmpty()) tell(w.get(), QMessageBox::Warning, told.message, told.detail);
     bool ok = false;
     const int hu = readMySetup(QStringLiteral("highunit")).toInt(&ok);
     s.ws->highunit = ok ? hu : 0;

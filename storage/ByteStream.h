@@ -56,10 +56,14 @@ public:
     bool above(int gate) const { return version_ > gate; }
     void section(const char* name) { section_ = name; }
     const char* sectionName() const { return section_; }
+    // Damage a reader read past (an entry skipped or cut), prefixed with the section.
+    void note(const std::string& what) { notes_.push_back(std::string(section_) + ": " + what); }
+    const std::vector<std::string>& notes() const { return notes_; }
 
 protected:
     int version_;
     const char* section_ = "";
+    std::vector<std::string> notes_;
 };
 
 class Writer : public StreamBase {

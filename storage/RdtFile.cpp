@@ -5,6 +5,7 @@
 #include "storage/ByteStream.h"
 #include "storage/stream/RdtStream.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -37,6 +38,12 @@ QString trimmedLatin1(const QByteArray& b)
 
 bool readWholeFile(const QString& path, QByteArray& out, QString& error)
 {
+    // A named pipe or a device would block the open (or the read) until a writer comes.
+    const QFileInfo fi(path);
+    if (fi.exists() && !fi.isFile()) {
+        error = QStringLiteral("%1 is not a regular file").arg(path);
+        return false;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         error = f.errorString();
@@ -102,6 +109,11 @@ FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurre
     r.ok = true;
     r.text = QStringLiteral("Load File OK");
     r.showMessage = !quiet;
+    if (!rr.notes.empty()) {
+        r.messageKey = TextDamageReadOver;
+        r.showMessage = true;
+        for (const std::string& n : rr.notes) r.damage << QString::fromStdString(n);
+    }
     return r;
 }
 
@@ -263,6 +275,9 @@ FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
         return fail(TextFileError, f.errorString());
     }
     if (!f.commit()) return fail(TextFileError, f.errorString());
+    // The file holds each receive group list as the writer cleaned it; so does the set,
+    // or the snapshot would call the codeplug unchanged while the file differs.
+    for (int i = 0; i < GCallCount; ++i) GCallAsStored(ws.cur.GCall_List[i], i);
 
     if (!GetCurAllData(ws)) return fail(TextFileError, QStringLiteral("the file was written, but the snapshot could not be taken"));
     ws.CurFilePath = path;

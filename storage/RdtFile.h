@@ -17,7 +17,8 @@ enum FileTextKey : int {
     TextFileError = 99113,           // damaged, foreign or unreadable file; a failed write
     TextTooManyFriends = 99140,      // save refused: more than 65,535 friend marks
     TextValueNotStorable = 99141,    // save refused: a value the file cannot hold
-    TextContactTextsReplaced = 99142 // saved; some contact texts got '?' for characters
+    TextContactTextsReplaced = 99142, // saved; some contact texts got '?' for characters
+    TextDamageReadOver = 99143        // opened; damaged entries were skipped or cut
 };
 
 struct FileResult {
@@ -34,6 +35,8 @@ struct FileResult {
     int warningKey = 0;
     // After a successful save: contact texts that were stored with '?' (key 99142).
     QStringList replacedTexts;
+    // After a successful open of a damaged file: what was skipped or cut (key 99143).
+    QStringList damage;
 };
 
 // Container test. Kind 0 this radio's stream of an accepted version, 1 older record
@@ -60,7 +63,9 @@ QString VersionRefusalText(const QByteArray& fileVersion);
 
 // File > Open and the start-up reopen (quiet: no "Load File OK"). On success the file is
 // current, the snapshot equals it, CurFilePath = path and NewFileFlag is cleared. On
-// failure the workspace (current set, snapshot, path) is exactly as it was.
+// failure the workspace (current set, snapshot, path) is exactly as it was. A damaged
+// entry the reader can step over is skipped or cut and listed in `damage` (key 99143,
+// shown also when quiet); the file itself is not touched. Only regular files are read.
 FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet);
 
 // Writes the current set to `path` (a temporary file renamed over the old one), then

@@ -1,89 +1,17 @@
 // The reference family of the reference line: model text "MERLONKA", container
 // versions V1231 to V1293. The tables follow the stream order of its files.
-#include "importers/core/RefLine.h"
+#include "importers/core/LayoutFields.h"
 
 namespace velmo::importers::refline {
 
 namespace {
 
-Field f(const char* name, Form form, int width = 0)
-{
-    Field x;
-    x.name = name;
-    x.form = form;
-    x.width = width;
-    return x;
-}
-Field u8(const char* n) { return f(n, Form::U8); }
-Field s16(const char* n) { return f(n, Form::S16); }
-Field num(const char* n, int k) { return f(n, k == 2 ? Form::Num2 : k == 3 ? Form::Num3 : Form::Num4); }
-Field z(const char* n, int w) { return f(n, Form::Z, w); }
-Field none(const char* n, double init = 0)
-{
-    Field x = f(n, Form::None);
-    x.init = init;
-    return x;
-}
-// Present from version `v` on; `init` when absent.
-Field at(Field x, int v, double init = 0)
-{
-    x.from = v;
-    x.init = init;
-    return x;
-}
-Field upTo(Field x, int v)
-{
-    x.until = v;
-    return x;
-}
-Field init(Field x, double v)
-{
-    x.init = v;
-    return x;
-}
-Field ifSlot(Field x, const char* cond)
-{
-    x.flags |= IfSlot;
-    x.cond = cond;
-    return x;
-}
-Field keep(Field x, int w)
-{
-    x.keep = w;
-    return x;
-}
-Field members(const char* n, int capacity, Form m, Form m2 = Form::None)
-{
-    Field x = f(n, Form::Members, capacity);
-    x.memberForm = m;
-    x.memberForm2 = m2;
-    return x;
-}
-
-Block block(std::vector<Field> fields)
-{
-    Block b;
-    b.fields = std::move(fields);
-    return b;
-}
-
-List list(int capacity, std::vector<Field> fields)
-{
-    List l;
-    l.capacity = capacity;
-    l.entry = block(std::move(fields));
-    return l;
-}
-
-void append(std::vector<Field>& to, std::initializer_list<const char*> names, Form form)
-{
-    for (const char* n : names) to.push_back(f(n, form));
-}
+using namespace fields;
 
 Layout merlonkaLayout()
 {
     Layout L;
-    L.head = block({keep(f("Model", Form::Txt, 8), 8), s16("Band"), f("Version", Form::Txt, 4),
+    L.head = block({keep(f("Model", Form::Txt, 8), 8), f("Band", Form::I16), f("Version", Form::Txt, 4),
                     at(u8("Edition"), 1253, 1)});
 
     L.tone5 = block({u8("UncodeAck"), u8("UncodeToneSet"), u8("UncodeToneCount"), u8("UncodeToneLong"),
@@ -400,6 +328,8 @@ Layout merlonkaLayout()
 }
 
 } // namespace
+
+Layout ReferenceLayout() { return merlonkaLayout(); }
 
 const Profile& Merlonka()
 {

@@ -118,6 +118,11 @@ public:
             else r.i2(x);
             return x;
         }
+        case Form::I16: {
+            std::int16_t x;
+            r.i16(x);
+            return x;
+        }
         case Form::Num2: case Form::Fix2_2: case Form::Fix2_1: return getLE(2);
         case Form::Num3: case Form::Fix3_5: return getLE(3);
         case Form::Num4: case Form::Fix4_5: return getLE(4);
@@ -195,7 +200,8 @@ void readField(Rd& s, const Block& b, std::size_t i, Rec& r)
     case Form::Txt: return putText(s.txt(f.width));
     case Form::TxtSized: {
         const double w = r.n[static_cast<std::size_t>(b.slot(f.cond))];
-        return putText(w > 0 ? s.txt(static_cast<int>(w)) : QString());
+        if (w > 0) return putText(s.txt(static_cast<int>(w)));
+        return putText((f.flags & ZeroTakesOne) ? s.txt(1) : QString());
     }
     case Form::Members: {
         const long long count = s.num(Form::U8);

@@ -22,9 +22,11 @@ namespace velmo::importers::refline {
 // top bit set is negative); fixK/d is numK divided by 10^d; Z is a text ended by a 0
 // byte in at most `width` bytes; Txt a fixed field of `width` bytes; TxtSized a fixed
 // field as wide as the value of the slot named by `cond`; Members a member count (u8)
-// followed by that many members of `memberForm` (and `memberForm2` when set).
+// followed by that many members of `memberForm` (and `memberForm2` when set). S16 is a
+// 2-byte integer as the profile reads it (signed, or 0-32767 with larger values
+// refused); I16 is always two's complement.
 enum class Form : std::uint8_t {
-    None, U8, S16, Num2, Num3, Num4, Fix4_5, Fix3_5, Fix2_2, Fix2_1, Z, Txt, TxtSized, Members
+    None, U8, S16, I16, Num2, Num3, Num4, Fix4_5, Fix3_5, Fix2_2, Fix2_1, Z, Txt, TxtSized, Members
 };
 
 enum FieldFlag : std::uint8_t {
@@ -32,6 +34,7 @@ enum FieldFlag : std::uint8_t {
     RTrim = 2,       // trailing blanks are removed from the text
     Single = 4,      // held as a single-precision number
     IfSlot = 8,      // present only when the slot named by `cond` is above 0
+    ZeroTakesOne = 16,   // TxtSized: a width of 0 still takes one byte
 };
 
 struct Field {
@@ -147,8 +150,15 @@ struct Profile {
     Layout layout;
 };
 
-// The reference family's profile.
+// The reference family's stream layout and tree keys, which the other families of the
+// line copy and edit.
+Layout ReferenceLayout();
+
+// The families of the line.
 const Profile& Merlonka();
+const Profile& Merlon();
+const Profile& Palmrx();
+const Profile& PalmrxEz();
 
 // Model check: 0 accepted, 1 another model, 2 the model with another model version.
 int IsFileData_Model(const Profile& p, const QString& model, const QString& modelVersion);

@@ -39,7 +39,10 @@ rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
 // The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
 // PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
 const Family Families[] = {
+    {"MERLON", refLineModelCheck<refline::Merlon>, refLineOpen<refline::Merlon>},
+    {"PALMRX", refLineModelCheck<refline::Palmrx>, refLineOpen<refline::Palmrx>},
     {"MERLONKA", refLineModelCheck<refline::Merlonka>, refLineOpen<refline::Merlonka>},
+    {"PALMRXEZ", refLineModelCheck<refline::PalmrxEz>, refLineOpen<refline::PalmrxEz>},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "link/ui/PictureImage.h"
 #include "platform/Lang.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QStringList>
 #include <algorithm>
@@ -99,7 +100,14 @@ void PictureWindow::OpenPicture()
     const QString path = chooseFile(FileDialog::OpenPicture, other(30510) + QStringLiteral(" (*.bmp *.jpg *.jpeg)"));
     if (path.isEmpty()) return;
     QImage shown;
-    if (!OpenPictureFile(path, session_.store.of(kind_), &shown)) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);   // a large picture takes a moment
+    const PictureOpen opened = OpenPictureFile(path, session_.store.of(kind_), &shown);
+    QGuiApplication::restoreOverrideCursor();
+    switch (opened) {
+    case PictureOpen::Ok: break;
+    case PictureOpen::Unreadable: inform(other(99146)); return;
+    case PictureOpen::TooLarge: inform(other(99145).arg(MaxPicturePixels / 1'000'000)); return;
+    }
     showImage(shown);
     session_.store.setLoaded(kind_);
     inform(QStringLiteral("Open Picture OK"));
@@ -184,7 +192,7 @@ QString LinkMessagesText(const std::vector<TransferMessage>& messages, std::init
     QStringList out;
     for (const auto& m : messages) {
         if (std::find(skip.begin(), skip.end(), m.key) != skip.end()) continue;
-        out << (m.key ? other(m.key) : m.text);
+        out << TransferMessageText(m);
     }
     return out.join(QLatin1Char('\n'));
 }

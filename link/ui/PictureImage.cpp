@@ -27,11 +27,15 @@ bool ConvertImage(const QImage& img, PictureBytes& bytes, QImage* display)
     return true;
 }
 
-bool OpenPictureFile(const QString& path, PictureBytes& bytes, QImage* display)
+PictureOpen OpenPictureFile(const QString& path, PictureBytes& bytes, QImage* display)
 {
     QImageReader r(path);
+    const QSize declared = r.size();
+    if (declared.isValid() && static_cast<long long>(declared.width()) * declared.height() > MaxPicturePixels)
+        return PictureOpen::TooLarge;
     const QImage img = r.read();
-    return ConvertImage(img, bytes, display);
+    if (!img.isNull() && static_cast<long long>(img.width()) * img.height() > MaxPicturePixels) return PictureOpen::TooLarge;
+    return ConvertImage(img, bytes, display) ? PictureOpen::Ok : PictureOpen::Unreadable;
 }
 
 QImage ShowPictureBytes(const PictureBytes& bytes)

@@ -10,8 +10,10 @@ namespace velmo::picture {
 // Resamples img into bytes; display (when given) receives the 160 x 128 resampled
 // picture before quantisation. False for a null image.
 bool ConvertImage(const QImage& img, PictureBytes& bytes, QImage* display = nullptr);
-// Loads a BMP or JPEG file and converts it. False when the file cannot be read.
-bool OpenPictureFile(const QString& path, PictureBytes& bytes, QImage* display = nullptr);
+enum class PictureOpen { Ok, Unreadable, TooLarge };
+// Loads a BMP or JPEG file and converts it; bytes change only on Ok. A picture whose
+// header declares more than MaxPicturePixels is refused before it is decoded.
+PictureOpen OpenPictureFile(const QString& path, PictureBytes& bytes, QImage* display = nullptr);
 // The radio bytes as a 160 x 128 image (5- and 6-bit levels shown as 8r, 4g, 8b).
 QImage ShowPictureBytes(const PictureBytes& bytes);
 

@@ -44,8 +44,6 @@ QString CheckListsBeforeWrite(const Workspace& ws)
     return QString();
 }
 
-QString messageText(const TransferMessage& m) { return m.key ? lang::other(m.key) : m.text; }
-
 LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind kind)
 {
     if (LinkRunner::busy()) return LinkOutcome::NotStarted;   // one transfer at a time
@@ -116,7 +114,7 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
     if (!transfer->finished()) return LinkOutcome::Failed;
 
     transfer->finish();
-    for (const TransferMessage& m : transfer->messages()) inform(parent, s, messageText(m));
+    for (const TransferMessage& m : transfer->messages()) inform(parent, s, TransferMessageText(m));
     return transfer->ok() ? LinkOutcome::Succeeded : LinkOutcome::Failed;
 }
 

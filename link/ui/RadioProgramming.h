@@ -22,7 +22,7 @@ struct LinkSession {
 
     // Filled by the main window where the services live elsewhere; all optional.
     std::function<QString(const Codeplug&, int index)> defaultChannelName;   // GetDefaultCHName
-    std::function<void(Workspace&)> takeSnapshot;                            // unset: GetCurAllData
+    std::function<bool(Workspace&)> takeSnapshot;                            // unset: GetCurAllData
     // The write's list checks: refusal text or "". Unset: radio IDs, talk groups, zones and
     // roaming zones must not be empty.
     std::function<QString(const Workspace&)> refuseWrite;

@@ -3,6 +3,7 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@ QtSerialPort::~QtSerialPort() { close(); }
 bool QtSerialPort::open(const QString& device, QString* error)
 {
     close();
+    lost_.clear();
     port_ = std::make_unique<QSerialPort>();
     // A bare name such as ttyACM0 is looked up in /dev by QSerialPort; a path is used as is.
     port_->setPortName(device);
@@ -65,7 +67,10 @@ std::size_t QtSerialPort::write(const std::uint8_t* data, std::size_t n)
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) break;
+        if (w < 0 && errno != EAGAIN) {
+            lost_ = QStringLiteral("%1: %2").arg(port_->portName(), QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        }
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, 300) <= 0) break;
     }
@@ -89,7 +94,13 @@ std::size_t QtSerialPort::read(std::uint8_t* dst, std::size_t n, int timeoutMs)
     ssize_t r;
     do r = ::read(fd, dst, n);
     while (r < 0 && errno == EINTR);
-    return r > 0 ? static_cast<std::size_t>(r) : 0;
+    if (r > 0) return static_cast<std::size_t>(r);
+    // Poll said ready, yet nothing came: the device hung up (end of file) or failed.
+    if (r == 0 || errno != EAGAIN) {
+        const QString why = r == 0 ? QStringLiteral("the device hung up") : QString::fromLocal8Bit(std::strerror(errno));
+        lost_ = QStringLiteral("%1: %2").arg(port_->portName(), why);
+    }
+    return 0;
 }
 
 QStringList ListComPorts()

@@ -17,9 +17,11 @@ public:
     void purge() override;
     std::size_t write(const std::uint8_t* data, std::size_t n) override;
     std::size_t read(std::uint8_t* dst, std::size_t n, int timeoutMs) override;
+    QString lostReason() const override { return lost_; }
 
 private:
     std::unique_ptr<QSerialPort> port_;
+    QString lost_;
 };
 
 // Device names (for example /dev/ttyACM0) of the system's serial ports in a stable order.

@@ -16,6 +16,19 @@ void CheckGCallMembers(GCallData& g)
     if (n < 1) g.Valid = 0;
 }
 
+void GCallAsStored(GCallData& g, int index)
+{
+    if (g.Valid > 0) CheckGCallMembers(g);
+    if (g.Valid <= 0) {
+        g.ID = static_cast<Integer>(index + 1);
+        g.Valid = 0;
+        g.G_Name.c[0] = 0;
+        for (std::size_t i = 1; i < g.G_Name.c.size(); ++i) g.G_Name.c[i] = u' ';
+        g.G_Count = 0;
+    }
+    std::fill(std::begin(g.G_Call) + std::clamp<int>(g.G_Count, 0, GCallMemberCount), std::end(g.G_Call), Long(-1));
+}
+
 WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int edition,
                              std::vector<std::uint8_t> reuse)
 {
@@ -63,6 +76,7 @@ ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, 
         return r;
     }
     r.edition = ctx.edition;
+    r.notes = rd.notes();
     r.ok = true;
     return r;
 }

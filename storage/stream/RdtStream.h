@@ -38,6 +38,8 @@ struct ReadResult {
     bool ok = false;
     std::string error;   // section, what was met, byte offset
     int edition = 0;
+    // Damage read past: entries skipped or cut (section: list entry, what).
+    std::vector<std::string> notes;
 };
 
 // Parses a payload of stream version `version` (1000-1040) into `set`. On failure the
@@ -47,5 +49,9 @@ ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, 
 // Keeps a receive group call list's leading members that are not negative; a list
 // left without members is not in use.
 void CheckGCallMembers(GCallData& g);
+
+// A receive group call list as a reopened file gives it back: cleaned as above, slots
+// past the count empty, and a list not in use blank (what the reader resets it to).
+void GCallAsStored(GCallData& g, int index);
 
 } // namespace velmo::rdt

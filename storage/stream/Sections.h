@@ -43,15 +43,18 @@ void num(S& s, T& v, Num w)
 }
 
 // A sparse list: a count of the used entries, then per used entry its index (plus
-// `base`) and its fields. The reader resets the list first and refuses an index or a
-// count beyond the list.
+// `base`) and its fields. The reader resets the list first and refuses an index beyond
+// the list. A count above the list's size still reads every record (a repeated index:
+// the later record wins); the reader notes it.
 template <class S, class Used, class Reset, class Body>
 void sparse(S& s, int cap, int base, Num countW, Num indexW, Used&& used, Reset&& reset, Body&& body)
 {
     if constexpr (S::reading) {
         Long count = 0;
         num(s, count, countW);
-        if (count > cap) s.fail("count " + std::to_string(count) + " above the list's " + std::to_string(cap));
+        if (count > cap)
+            s.note("count " + std::to_string(count) + " above the list's " + std::to_string(cap)
+                   + "; repeated entries were read over");
         reset();
         for (Long k = 0; k < count; ++k) {
             Long idx = 0;
@@ -514,9 +517,26 @@ void addressBook(S& s, Codeplug& p)
             if constexpr (S::reading) c.Valid = 1;
             // The number is stored in exactly Num bytes. A Num of 0 would give the two
             // directions different lengths; both then use one byte as a terminated text.
-            const int n = memberCount(s, c.Num, 14);
-            if (n > 0) s.f(c.CallID, n);
-            else s.t(c.CallID, 1);
+            if constexpr (S::reading) {
+                // The number takes Num bytes; a longer one than the field holds is cut.
+                Integer n = 0;
+                s.b(n);
+                if (n > 14) {
+                    s.note("entry " + std::to_string(i + 1) + ": number of " + std::to_string(n)
+                           + " digits cut to 14");
+                    s.f(c.CallID, 14);
+                    s.raw(static_cast<std::size_t>(n - 14));
+                    c.Num = 14;
+                } else {
+                    c.Num = n;
+                    if (n > 0) s.f(c.CallID, n);
+                    else s.t(c.CallID, 1);
+                }
+            } else {
+                const int n = memberCount(s, c.Num, 14);
+                if (n > 0) s.f(c.CallID, n);
+                else s.t(c.CallID, 1);
+            }
             s.t(c.CBName, 15);
         });
 }
@@ -549,15 +569,23 @@ void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report
     if constexpr (S::reading) {
         Long len = 0;
         s.l(len, k);
-        if (len < 1 || static_cast<std::size_t>(len) > s.size() - s.pos())
+        if (len < 0 || static_cast<std::size_t>(len) > s.size() - s.pos())
             s.fail("packed contact length " + std::to_string(len) + " does not fit the stream");
         const std::size_t at = s.pos();
         auto blob = s.raw(static_cast<std::size_t>(len));
         resetContacts<S>(L);
         // The reader works on a scratch set: one pass is enough.
-        const ContactUnpackResult r = UnpackContactsById(blob, L, {}, false);
-        if (!r.ok) s.fail(r.error, at);
+        const ContactReadOnResult r = UnpackContactsReadOn(blob, L);
+        if (!r.result.ok) s.fail(r.result.error, at);
+        if (r.droppedRecord)
+            s.note("record " + std::to_string(r.droppedRecord) + " runs past the packed data; it was dropped");
+        if (r.moreThanList)
+            s.note("records after the first " + std::to_string(L.size()) + " were skipped");
     } else {
+        for (std::size_t i = 0; i < L.size(); ++i)
+            if (L[i].Valid > 0)
+                if (const std::string why = PackedHeadProblem(L[i]); !why.empty())
+                    s.fail("entry " + std::to_string(i + 1) + ": " + why);
         auto& buf = s.buffer();
         const std::size_t lenAt = buf.size();
         buf.insert(buf.end(), static_cast<std::size_t>(k), 0);
@@ -671,12 +699,8 @@ void shortLists(S& s, Codeplug& p)
         s, GCallCount, 0, Num::B, Num::B, [&](int i) { return cleaned(i).Valid > 0; },
         [&] {
             for (int i = 0; i < GCallCount; ++i) {
-                GCallData& g = p.GCall_List[i];
-                g.ID = static_cast<Integer>(i + 1);
-                g.Valid = 0;
-                clearText(g.G_Name);
-                g.G_Count = 0;
-                std::fill(std::begin(g.G_Call), std::end(g.G_Call), Long(-1));
+                p.GCall_List[i].Valid = 0;
+                GCallAsStored(p.GCall_List[i], i);
             }
         },
         [&](int i) {

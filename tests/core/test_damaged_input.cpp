@@ -252,7 +252,7 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
 
 // ------------------------------------------------------------------ sibling files
 
-// Composed files of the reference sibling family, damaged in their payload (the
+// Composed files of the reference-line sibling families, damaged in their payload (the
 // container kept intact, so the bytes reach the parser) or as a whole: an error, and the
 // workspace (current set, snapshot, band, path, new-file flag) exactly as it was.
 TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
@@ -269,9 +269,15 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
     Rng r(1231);
     const QString path = file("sibling.rdt");
     int failed = 0;
-    for (int i = 0; i < 36; ++i) {
-        fixtures::MerlonkaFile f;
-        f.version = 1231 + int(r.below(63));
+    // Files of each family of the reference line, at versions across its range.
+    const struct {
+        fixtures::SiblingFamily family;
+        int versions;
+    } families[] = {{fixtures::SiblingFamily::Merlonka, 63}, {fixtures::SiblingFamily::Merlon, 62},
+                    {fixtures::SiblingFamily::Palmrx, 44}, {fixtures::SiblingFamily::PalmrxEz, 44}};
+    for (int i = 0; i < 48; ++i) {
+        const auto& fam = families[(i / 4) % 4];
+        fixtures::MerlonkaFile f = fixtures::SiblingFile(fam.family, 1231 + int(r.below(std::uint32_t(fam.versions))));
         f.band = std::int16_t(r.below(20));
         for (int k = 0; k < 3; ++k) {
             fixtures::MerlonkaFile::Channel c;

@@ -1,6 +1,8 @@
 #include "link/ImageText.h"
 #include "link/MemoryImage.h"
 #include "model/FreqCodec.h"
+#include "model/GridRows.h"
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -55,7 +57,19 @@ TEST(FreqCodec, DamagedValuesStayDefined)
     EXPECT_TRUE(warned);
 }
 
-TEST(FreqCodec, FormatUsesPointAndHalfToEven)
+// Texts stored in files, shown in grids and parsed from cells use a decimal point
+// whatever the user's locale: these tests run under one with a decimal comma.
+class FreqCodecDecimalComma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(FreqCodecDecimalComma, FormatUsesPointAndHalfToEven)
 {
     EXPECT_EQ(FormatFre5(145.0), QStringLiteral("145.00000"));
     EXPECT_EQ(FormatFre5(0.5), QStringLiteral("0.50000"));
@@ -64,9 +78,12 @@ TEST(FreqCodec, FormatUsesPointAndHalfToEven)
     EXPECT_EQ(FormatFre2(0.375), QStringLiteral("0.38"));
     EXPECT_EQ(FormatFixed(-1.5, 2), QStringLiteral("-1.50"));
     EXPECT_EQ(FormatFixed(-0.001, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(GetFreStr(145.5), QStringLiteral("145.50000"));
+    EXPECT_EQ(GetAutoRepFreqStr(0.6), QStringLiteral("600.00 KHz"));
+    EXPECT_EQ(GetToneStr(1, 51, 0, 1318), QStringLiteral("131.8"));
 }
 
-TEST(FreqCodec, NumericText)
+TEST_F(FreqCodecDecimalComma, NumericText)
 {
     struct Case {
         const char* text;

@@ -836,7 +836,8 @@ TEST_F(Fixture, UsedRecordRangesFollowTheIndexes)
     EXPECT_TRUE(UsedRecordRanges(img, {true, false}).empty());
 }
 
-// The talk-group decoder takes exactly the positions whose records the read plan fetches.
+// The talk-group decoder takes exactly the records the read plan fetches: position i
+// holds the record its index entry names, which a radio need not keep equal to i.
 TEST_F(Fixture, TalkGroupsDecodedAreTheOnesThePlanReads)
 {
     struct Case {
@@ -844,12 +845,17 @@ TEST_F(Fixture, TalkGroupsDecodedAreTheOnesThePlanReads)
         std::uint8_t bitmap0;       // bitmap byte of positions 0-7 (bit set = free)
         std::uint32_t index1;       // list index entry of position 1
         std::vector<int> decoded;   // used positions after the read
+        std::vector<int> records;   // records the plan fetches
+        Long code1;                 // Code of position 1 when used
     };
     const std::vector<Case> cases = {
-        {"first three", 0xF8, 1, {0, 1, 2}},
-        {"gap after the first: the list ends there", 0xFA, 1, {0}},
-        {"first marked free: none", 0xFF, 1, {}},
-        {"index entry without a record is skipped", 0xF8, 0xFFFFFFFF, {0, 2}},
+        {"first three", 0xF8, 1, {0, 1, 2}, {0, 1, 2}, 11},
+        {"gap after the first: the list ends there", 0xFA, 1, {0}, {0}, 0},
+        {"first marked free: none", 0xFF, 1, {}, {}, 0},
+        {"index entry without a record is skipped", 0xF8, 0xFFFFFFFF, {0, 2}, {0, 2}, 0},
+        {"index entry naming another record", 0xF8, 2, {0, 1, 2}, {0, 2}, 12},
+        {"index entry naming a record in a later bank", 0xF8, 5000, {0, 1, 2}, {0, 5000, 2}, 15},
+        {"index entry beyond the list", 0xF8, 10000, {0, 2}, {0, 2}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -860,16 +866,30 @@ TEST_F(Fixture, TalkGroupsDecodedAreTheOnesThePlanReads)
             image.setU32(0x2600000 + 4 * i, i == 1 ? c.index1 : i);
             image.set(0x2680000 + 100 * i + 38, static_cast<std::uint8_t>(0x10 + i));   // ID 1x
         }
+        image.set(0x2680000 + 5 * 0x40000 + 38, 0x15);   // record 5000
         std::vector<int> planned;
         for (const auto& r : UsedRecordRanges(image, {false, true}))
-            if (r.address >= 0x2680000 && r.address < 0x2680000 + 300) planned.push_back(static_cast<int>((r.address - 0x2680000) / 100));
+            if (r.address >= 0x2680000 && r.address < 0x2800000)
+                planned.push_back(static_cast<int>((r.address - 0x2680000) / 0x40000 * 1000 + (r.address - 0x2680000) % 0x40000 / 100));
         ASSERT_FALSE(GetContactFromCommData(image, *cp, {false, true}).has_value());
         std::vector<int> decoded;
         for (int i = 0; i < 8; ++i)
             if (cp->Contacts[static_cast<std::size_t>(i)].Valid) decoded.push_back(i);
         EXPECT_EQ(decoded, c.decoded);
-        EXPECT_EQ(planned, c.decoded);
+        EXPECT_EQ(planned, c.records);
+        if (c.code1) EXPECT_EQ(cp->Contacts[1].Code, c.code1);
     }
+}
+
+// An erased image (every byte 0) names record 0 at every talk-group position: the plan
+// fetches that one record, not 10,000.
+TEST(ImageReadPlan, ErasedImageFetchesOneTalkGroupRecord)
+{
+    MemoryImage image;
+    std::size_t talkGroupBytes = 0;
+    for (const auto& r : UsedRecordRanges(image, {false, true}))
+        if (r.address >= 0x2680000 && r.address < 0x2800000) talkGroupBytes += r.length;
+    EXPECT_EQ(talkGroupBytes, 100u);
 }
 
 // A contact count that claims more records than lie before the end address (the part the

@@ -155,14 +155,19 @@ TEST(BlockPlanTest, PassesOfAReadFollowTheRadio)
     EXPECT_EQ(c.entry(0x5500000 / 16 + 6250), 0);
 
     // A contact end address outside the image plans nothing. A talk group is read from the
-    // slot of its position whatever record number its index entry holds.
+    // slot of the record its index entry names; a number beyond the list names none.
     img.setU32(0x4840004, 0xFFFFFF0);
     img.set(0x2640000, 0xFE);                 // talk group 0 used
     img.setU32(0x2600000, 123456);            // record number beyond the list
     BlockPlan bad;
     bad.MarkRecordBlocks(both, img);
-    EXPECT_EQ(bad.countPass(1), 7u);   // 100 bytes at 0x2680000
-    EXPECT_EQ(bad.entry(0x2680000 / 16), 1);
+    EXPECT_EQ(bad.countPass(1), 0u);
+    img.setU32(0x2600000, 1005);              // record 1005: second bank, slot 5
+    BlockPlan other;
+    other.MarkRecordBlocks(both, img);
+    EXPECT_EQ(other.countPass(1), 7u);        // 100 bytes at 0x26C0000 + 500
+    EXPECT_EQ(other.entry((0x26C0000 + 500) / 16), 1);
+    EXPECT_EQ(other.entry(0x2680000 / 16), 0);
     img.set(0x2640000, 0xFF);
 
     // A used channel: both of its slots.
@@ -288,7 +293,8 @@ TEST_F(TransferMachine, WriteWhoseImageCannotBeBuiltSendsEndAndFails)
         t.finish();
         std::vector<int> keys;
         for (const auto& m : t.messages()) keys.push_back(m.key);
-        EXPECT_EQ(keys, (std::vector<int>{0, 2007, 99005})) << answered;
+        // Unanswered, the end frame says so itself; answered, the write failed (2007, 99005).
+        EXPECT_EQ(keys, (answered ? std::vector<int>{0, 2007, 99005} : std::vector<int>{0, 99017})) << answered;
         EXPECT_EQ(t.messages()[0].text, QStringLiteral("SetCommDataByChannelError"));
     }
     ws_->cur.ChannelDadas[3] = CHData{};

@@ -502,6 +502,18 @@ TEST_F(ListOpsFixture, InsertIsRefusedWhileTheLastEntryIsUsed)
     EXPECT_EQ(cp.ChannelDadas[3999].Name.str(), "last");
     EXPECT_EQ(zoneMembers(0), (std::vector<int>{3999, 0}));
 
+    // No to the question: nothing changes and no second message follows.
+    int questions = 0;
+    ctx.confirm = [&](const QString&) {
+        ++questions;
+        return false;
+    };
+    const ListOpResult no = InsertListData(ctx, ListChannel, 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(no.changed);
+    EXPECT_TRUE(no.error.isEmpty());
+    EXPECT_EQ(cp.ChannelDadas[3999].Name.str(), "last");
+
     // Agreeing to drop it deletes it properly: no reference to it is left.
     QString asked;
     ctx.confirm = [&](const QString& q) {

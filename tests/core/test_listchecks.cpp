@@ -42,6 +42,8 @@ TEST(DelSameMember, Cases)
         {"nothing to do", 3, {4, 6, 8}, 3, {4, 6, 8}},
         {"gap first", 2, {-1, 2}, 1, {2, -1}},
         {"order kept after a gap", 5, {-1, 9, 4, 9, 2}, 3, {9, 4, 2, -1, -1}},
+        // Moving the last member into the gap would give 1, 2, 4, 3: the user's order is kept.
+        {"user's order kept, no swap into the gap", 5, {1, 2, 1, 3, 4}, 4, {1, 2, 3, 4, -1}},
         {"other negatives are gaps", 4, {-7, 3, -2, 1}, 2, {3, 1, -1, -1}},
         {"slots past the count untouched", 2, {5, 5, 77}, 1, {5, -1, 77}},
         {"count above capacity clamped", 10, {1, 1, 2, 3}, 3, {1, 2, 3, -1}},

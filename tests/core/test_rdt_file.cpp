@@ -10,7 +10,11 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <functional>
+#include <future>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmo;
 using namespace velmo::rdt;
@@ -301,4 +305,142 @@ TEST_F(RdtFile, TemplateLoadsIntoNewCodeplug)
     ASSERT_TRUE(NewFileData(*fresh));
     EXPECT_EQ(fresh->cur.Persons[0].Valid, 0);
     EXPECT_FALSE(IsCurDataChanged(*fresh));
+}
+
+// A talk group whose head does not fit the packed record is refused like any value the
+// file cannot hold (the plain form refuses it too), naming the list and the entry.
+TEST_F(RdtFile, PackedTalkGroupHeadOutOfRangeIsRefused)
+{
+    smallCodeplug();
+    ASSERT_TRUE(SaveFileData(*ws, file("tg.rdt")).ok);
+    const QByteArray before = readFile(file("tg.rdt"));
+    struct Case {
+        const char* what;
+        Long code;
+        Integer callType, ring;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"negative Code", -7, 1, 0, "talk groups: entry 5: Code -7 outside 0-16777215"},
+        {"Code above 24 bits", 16777216, 1, 0, "talk groups: entry 5: Code 16777216 outside 0-16777215"},
+        {"Call_Type beyond 2 bits", 9, 4, 0, "talk groups: entry 5: Call_Type 4 outside 0-3"},
+        {"Ring beyond 2 bits", 9, 1, 5, "talk groups: entry 5: Ring 5 outside 0-3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContactData& tg = ws->cur.Contacts[4];
+        tg.Valid = 1;
+        tg.Code = c.code;
+        tg.Call_Type = c.callType;
+        tg.Ring = c.ring;
+        const FileResult r = SaveFileData(*ws, file("tg.rdt"), true);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messageKey, TextValueNotStorable);
+        EXPECT_EQ(r.detail, QString::fromLatin1(c.detail));
+        if (c.code < 0) {
+            // The plain form refuses the same value the same way.
+            const FileResult plain = SaveFileData(*ws, file("tg.rdt"), false);
+            EXPECT_FALSE(plain.ok);
+            EXPECT_EQ(plain.messageKey, TextValueNotStorable);
+        }
+        EXPECT_TRUE(readFile(file("tg.rdt")) == before);
+        EXPECT_TRUE(IsCurDataChanged(*ws));
+    }
+    ContactData& c = ws->cur.RX_Contacts[6];
+    c.Valid = 1;
+    c.Code = -1;
+    ws->cur.Contacts[4].Valid = 0;
+    const FileResult r = SaveFileData(*ws, file("tg.rdt"));
+    EXPECT_EQ(r.messageKey, TextValueNotStorable);
+    EXPECT_EQ(r.detail, QStringLiteral("contact database: entry 7: Code -1 outside 0-16777215"));
+}
+
+// The writer stores a receive group list up to its first gap; after Save the set holds
+// the same, so a reopened file equals it and the change test agrees.
+TEST_F(RdtFile, GroupListWithGapSavedAsTheSetHoldsIt)
+{
+    GCallData& g = ws->cur.GCall_List[0];
+    g.Valid = 1;
+    g.G_Name = "Gap";
+    g.G_Count = 3;
+    g.G_Call[0] = 5;
+    g.G_Call[1] = -1;
+    g.G_Call[2] = 7;
+    GCallData& empty = ws->cur.GCall_List[1];
+    empty.Valid = 1;
+    empty.G_Count = 2;
+    empty.G_Call[0] = -1;
+    empty.G_Call[1] = 4;
+    ASSERT_TRUE(SaveFileData(*ws, file("g.rdt")).ok);
+    EXPECT_FALSE(IsCurDataChanged(*ws));
+    EXPECT_EQ(ws->cur.GCall_List[0].G_Count, 1);
+    EXPECT_EQ(ws->cur.GCall_List[1].Valid, 0);
+
+    auto other = Workspace::create();
+    ASSERT_TRUE(NewFileData(*other));
+    ASSERT_TRUE(OpenDataFile(*other, file("g.rdt"), true).ok);
+    EXPECT_EQ(other->cur.GCall_List[0].G_Count, 1);
+    EXPECT_EQ(other->cur.GCall_List[0].G_Call[0], 5);
+    EXPECT_EQ(other->cur.GCall_List[1].Valid, 0);
+    EXPECT_FALSE(IsCurDataChanged(*other));
+    other->cur.EMG_Code32s = ws->cur.EMG_Code32s;   // typed keys end in blanks, read ones in a NUL
+    EXPECT_FALSE(IsCurDataChanged(ws->cur, other->cur));
+}
+
+// A file with an entry the reader can step over opens; the damage is listed in one
+// message, the file is not touched and the codeplug counts as unchanged.
+TEST_F(RdtFile, DamagedButReadableFileOpensAndSaysWhatWasCut)
+{
+    CBData& b = ws->cur.CBs[2];
+    b.Valid = 1;
+    b.CallID = "12345678901234";
+    b.Num = 14;
+    b.CBName = "Club";
+    ASSERT_TRUE(SaveFileData(*ws, file("d.rdt")).ok);
+    QByteArray f = readFile(file("d.rdt"));
+    // Make the number 16 digits long: the count byte and two more digits.
+    const QByteArray digits("\x0E" "12345678901234Club", 19);
+    const qsizetype at = f.indexOf(digits);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(f.indexOf(digits, at + 1), -1);
+    f[at] = 16;
+    f.insert(at + 15, "56");
+    const QByteArray payload = f.mid(9, f.size() - 14);
+    const QByteArray damaged =
+        BuildContainer(std::span(reinterpret_cast<const std::uint8_t*>(payload.constData()), payload.size()));
+    writeFile(file("d.rdt"), damaged);
+
+    auto other = Workspace::create();
+    ASSERT_TRUE(NewFileData(*other));
+    for (bool quiet : {false, true}) {
+        const FileResult r = OpenDataFile(*other, file("d.rdt"), quiet);
+        ASSERT_TRUE(r.ok) << r.detail.toStdString();
+        EXPECT_EQ(r.messageKey, TextDamageReadOver);
+        EXPECT_TRUE(r.showMessage);
+        EXPECT_EQ(r.damage, QStringList{QStringLiteral("address book: entry 3: number of 16 digits cut to 14")});
+    }
+    EXPECT_EQ(other->cur.CBs[2].CallID.str(), QStringLiteral("12345678901234"));
+    EXPECT_EQ(other->cur.CBs[2].CBName.str(), QStringLiteral("Club"));
+    EXPECT_FALSE(IsCurDataChanged(*other));
+    EXPECT_TRUE(readFile(file("d.rdt")) == damaged);
+}
+
+// A named pipe would block the open until a writer appears: refused before it is opened.
+TEST_F(RdtFile, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    const QString fifo = file("pipe.rdt");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path()}) {
+        auto open = std::async(std::launch::async, [&] { return OpenDataFile(*ws, path, true); });
+        if (open.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open of " << path.toStdString() << " blocks";
+            const int w = ::open(fifo.toLocal8Bit().constData(), O_WRONLY);   // releases the reader
+            if (w >= 0) ::close(w);
+        }
+        const FileResult r = open.get();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messageKey, TextFileError);
+        EXPECT_TRUE(r.detail.contains(QLatin1String("not a regular file"))) << r.detail.toStdString();
+    }
+    EXPECT_FALSE(LoadTemplateFile(*ws, fifo));
 }

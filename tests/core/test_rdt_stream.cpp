@@ -339,14 +339,18 @@ TEST(RdtSections, IndexesAndCountsOutsideTheirListsFail)
         {"scan list with 51 members",
          {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 51}, [&](Reader& r) { sec::scans(r, p); }},
         {"address book index 0x80", {1, 0x80}, [&](Reader& r) { sec::addressBook(r, p); }},
-        {"address book number longer than its field", {1, 0, 15}, [&](Reader& r) { sec::addressBook(r, p); }},
-        {"count above the list", {251}, [&](Reader& r) { sec::persons(r, p); }},
+        {"address book number longer than its field, stream ends", {1, 0, 15}, [&](Reader& r) { sec::addressBook(r, p); }},
+        {"count above the list, stream ends", {251}, [&](Reader& r) { sec::persons(r, p); }},
         {"talk group 10,000 (plain)", {1, 0, 0x10, 0x27}, [&](Reader& r) {
              ctx.edition = 0;
              sec::talkGroups(r, p, ctx);
          }},
         {"packed talk group number 10,001",
          {13, 0, 0, 9, 0, 0, 0x11, 0x27, 0, 0, 0, 0, 0, 0, 0, 0}, [&](Reader& r) {
+             ctx.edition = 1;
+             sec::talkGroups(r, p, ctx);
+         }},
+        {"packed record number 0", {13, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, [&](Reader& r) {
              ctx.edition = 1;
              sec::talkGroups(r, p, ctx);
          }},
@@ -360,6 +364,102 @@ TEST(RdtSections, IndexesAndCountsOutsideTheirListsFail)
         {"roaming zone with 65 members", {0, 0, 1, 0, 0, 0, 0, 65}, [&](Reader& r) { sec::roaming(r, p); }},
     };
     for (const auto& c : cases) EXPECT_FALSE(readOk(c.bytes, c.fn)) << c.what;
+}
+
+// Damage a reader can step over is read on, as far as the data goes, and noted with
+// the list and the entry; the rest of the stream is read as usual.
+TEST(RdtSections, DamagedButReadableSectionsReadOn)
+{
+    Codeplug& p = scratch();
+    StreamContext ctx;
+    ctx.edition = 1;
+    auto packed = [](std::span<const ContactData> L) {
+        Bytes blob;
+        PackContacts(L, blob, nullptr, {}, ContactNumbering::ListPosition);
+        return blob;
+    };
+    auto withLength = [](const Bytes& blob, int k) {
+        Bytes b;
+        for (int i = 0; i < k; ++i) b.push_back(static_cast<std::uint8_t>(blob.size() >> (8 * i)));
+        b.insert(b.end(), blob.begin(), blob.end());
+        return b;
+    };
+    std::vector<ContactData> two(2);
+    for (int i = 0; i < 2; ++i) {
+        two[i].Valid = 1;
+        two[i].Code = 100 + i;
+        two[i].Name = i ? "Second" : "First";
+    }
+    Bytes cut = packed(two);
+    cut.erase(cut.end() - 3, cut.end() - 1);   // the second record's last bytes, the final byte stays
+    std::vector<ContactData> tooMany(TalkGroupCount + 1);
+    for (std::size_t i = 0; i < tooMany.size(); ++i) {
+        tooMany[i].Valid = 1;
+        tooMany[i].Code = static_cast<Long>(i);
+    }
+    // FM: 102 records in a list of 101; index 5 comes twice, the later one wins.
+    Bytes fm = {0, 102};
+    for (int i = 0; i <= 100; ++i) fm.insert(fm.end(), {static_cast<std::uint8_t>(i), 0, 0x2E, 0x22});   // 87.50
+    fm.insert(fm.end(), {5, 1, 0xC6, 0x2A, 0, 0, 0, 0});   // 109.50, then four empty sections
+    Bytes book = {1, 0, 20};
+    for (char c : std::string("12345678901234567890")) book.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("Club")) book.push_back(static_cast<std::uint8_t>(c));
+    book.push_back(0);
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::function<void(Reader&)> fn;
+        const char* note;   // "" when nothing is noted
+        std::function<void()> check;
+    };
+    auto tg = [&](Reader& r) { sec::talkGroups(r, p, ctx); };
+    const Case cases[] = {
+        {"packed record runs past its blob", withLength(cut, 3), tg,
+         "talk groups: record 2 runs past the packed data; it was dropped",
+         [&] {
+             EXPECT_EQ(p.Contacts[0].Valid, 1);
+             EXPECT_EQ(p.Contacts[0].Name.str(), QStringLiteral("First"));
+             EXPECT_EQ(p.Contacts[1].Valid, 0);
+         }},
+        {"more packed records than the list holds", withLength(packed(tooMany), 3), tg,
+         "talk groups: records after the first 10000 were skipped",
+         [&] {
+             EXPECT_EQ(p.Contacts[TalkGroupCount - 1].Valid, 1);
+             EXPECT_EQ(p.Contacts[TalkGroupCount - 1].Code, TalkGroupCount - 1);
+         }},
+        {"packed length 0", {0, 0, 0}, tg, "",
+         [&] { EXPECT_EQ(std::count_if(p.Contacts.begin(), p.Contacts.end(), [](auto& c) { return c.Valid > 0; }), 0); }},
+        {"count above the list", fm, [&](Reader& r) { sec::shortLists(r, p); },
+         "FM channels: count 102 above the list's 101; repeated entries were read over",
+         [&] {
+             EXPECT_EQ(p.FMDadas[100].Valid, 1);
+             EXPECT_EQ(p.FMDadas[5].Scan, 1);
+             EXPECT_DOUBLE_EQ(p.FMDadas[5].RxFre, 109.5);
+             EXPECT_DOUBLE_EQ(p.FMDadas[4].RxFre, 87.5);
+         }},
+        {"address-book number above 14 digits", book, [&](Reader& r) { sec::addressBook(r, p); },
+         "address book: entry 1: number of 20 digits cut to 14",
+         [&] {
+             EXPECT_EQ(p.CBs[0].Num, 14);
+             EXPECT_EQ(p.CBs[0].CallID.str(), QStringLiteral("12345678901234"));
+             EXPECT_EQ(p.CBs[0].CBName.str(), QStringLiteral("Club"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader r(c.bytes, 1040);
+        try {
+            c.fn(r);
+        } catch (const StreamError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_TRUE(r.atEnd());
+        if (*c.note) EXPECT_EQ(r.notes(), std::vector<std::string>{c.note});
+        else EXPECT_TRUE(r.notes().empty());
+        c.check();
+    }
 }
 
 // ---------------------------------------------------------------- version gates

@@ -8,7 +8,7 @@
 #include "model/Snapshot.h"
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
-#include "tests/support/MerlonkaWriter.h"
+#include "tests/support/SiblingTest.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -327,21 +327,7 @@ TEST(MerlonkaWriter, PackedRecordMatchesTheByteExample)
     EXPECT_EQ(fixtures::PackMerlonkaContact(c), expected);
 }
 
-// Parses a composed payload and builds its tree.
-struct Parsed {
-    refline::FamilySet set;
-    refline::ParseResult result;
-    StandardTree tree;
-};
-
-std::unique_ptr<Parsed> parse(const MerlonkaFile& f)
-{
-    auto p = std::make_unique<Parsed>();
-    const auto payload = fixtures::ComposeMerlonkaPayload(f);
-    p->result = refline::Get_FileData_Ver(refline::Merlonka(), payload, f.version, {}, p->set);
-    if (p->result.ok) refline::DataToStandard(refline::Merlonka(), p->set, p->tree);
-    return p;
-}
+std::unique_ptr<fixtures::Parsed> parse(const MerlonkaFile& f) { return fixtures::ParseSibling(f); }
 
 MerlonkaFile sample(int version)
 {
@@ -467,35 +453,7 @@ TEST(MerlonkaFile, TreeShape)
     EXPECT_EQ(std::string(t.value(t.node(t.node(rx).firstChild).next)), "6");
 }
 
-class MerlonkaOpen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("prog/Init"));
-        QDir(dir.path()).mkpath(QStringLiteral("cfg"));
-        paths::setProgramDir(dir.path() + QStringLiteral("/prog"));
-        paths::setConfigDir(dir.path() + QStringLiteral("/cfg"));
-        ws = Workspace::create();
-        ASSERT_TRUE(rdt::NewFileData(*ws));
-    }
-    void TearDown() override
-    {
-        paths::setProgramDir(QString());
-        paths::setConfigDir(QString());
-    }
-    QString write(const QByteArray& bytes, const char* name = "sibling.rdt")
-    {
-        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
-    rdt::FileResult open(const MerlonkaFile& f) { return rdt::OpenDataFile(*ws, write(fixtures::ComposeMerlonkaContainer(f)), false); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Workspace> ws;
-};
+class MerlonkaOpen : public fixtures::SiblingOpen {};
 
 TEST_F(MerlonkaOpen, ImportsIntoTheCodeplugAndCountsAsUnchanged)
 {

@@ -8,6 +8,7 @@
 #include "platform/serial/QtSerialPort.h"
 #include <gtest/gtest.h>
 #include "platform/Paths.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,14 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(radio.start());
-        {
-            // An empty radio: no talk groups (their bitmap bit set means free), no contacts.
-            std::lock_guard l(radio.mutex());
-            radio.image().fill(0x2640000, 0xFF, 1250);
-            radio.image().set(0x4840007, 0xFF);
-            radio.image().fill(0x2900100, 0xFF, 128);
-            radio.image().fill(0x1640800, 0xFF, 100);
-        }
+        radio.factoryFresh();
         Workspace& ws = *ws_;
         for (auto& c : ws.cur.ChannelDadas) c = CHData{};
         for (int i = 0; i < ChannelCount; ++i) ws.cur.ChannelDadas[i].ID = static_cast<Integer>(i + 1);
@@ -231,6 +225,49 @@ TEST_F(LinkTest, RadioThatStopsAnsweringEndsAsFailedAndKeepsTheCodeplug)
     EXPECT_EQ(carried(ws_->cur.ChannelDadas[5]), before);
     EXPECT_EQ(ws_->CurFilePath, path);
     EXPECT_FALSE(port.isOpen());
+}
+
+// Unplugged mid-read: the port reports the hang-up, and the read ends at once with the
+// reason instead of waiting out the reply time-outs.
+TEST_F(LinkTest, RadioUnpluggedMidTransferEndsAtOnceWithTheReason)
+{
+    ws_->cur.ChannelDadas[5].Valid = 1;
+    const auto before = carried(ws_->cur.ChannelDadas[5]);
+    radio.unplugAfter(30);
+    opt.timeouts = {300, 3000};
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(run(CommKind::Read));
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_EQ(keys(), (std::vector<int>{2002, 2006}));
+    EXPECT_FALSE(transfer->messages()[0].text.isEmpty());
+    EXPECT_TRUE(TransferMessageText(transfer->messages()[0]).contains(transfer->messages()[0].text));
+    EXPECT_EQ(carried(ws_->cur.ChannelDadas[5]), before);
+    EXPECT_FALSE(port.isOpen());
+}
+
+// A read whose snapshot cannot be taken keeps what it read and says that it counts as changed.
+TEST_F(LinkTest, ReadWhoseSnapshotFailsSaysSo)
+{
+    TransferHooks hooks;
+    hooks.takeSnapshot = [](Workspace&) { return false; };
+    EXPECT_TRUE(run(CommKind::Read, hooks));
+    EXPECT_EQ(keys(), (std::vector<int>{2004, 99144}));
+}
+
+// A factory-fresh radio reads as an empty codeplug: no talk group, contact, message or
+// address-book entry, and no record slot beyond the fixed ranges is fetched.
+TEST_F(LinkTest, FactoryFreshRadioReadsAsEmpty)
+{
+    ASSERT_TRUE(run(CommKind::Read, {}, {1, 1}));
+    const Codeplug& cp = ws_->cur;
+    auto used = [](const auto& list) { return std::count_if(list.begin(), list.end(), [](const auto& e) { return e.Valid > 0; }); };
+    EXPECT_EQ(used(cp.Contacts), 0);
+    EXPECT_EQ(used(cp.RX_Contacts), 0);
+    EXPECT_EQ(used(cp.PreSMSs), 0);
+    EXPECT_EQ(used(cp.CBs), 0);
+    EXPECT_EQ(used(cp.Zones), 0);
+    EXPECT_EQ(transfer->plan().countPass(1), 0u);
 }
 
 TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)

@@ -1,17 +1,24 @@
 #pragma once
-// Composes files of the reference sibling family byte by byte, the way that family's
-// own software lays them out, for the import tests. Written from the family's stream
-// layout, apart from the importer: the two must agree only through the bytes.
+// Composes files of the reference-line sibling families (MERLONKA, MERLON, PALMRX,
+// PALMRXEZ) byte by byte, the way each family's own software lays them out, for the
+// import tests. Written from the families' stream layouts, apart from the importer: the
+// two must agree only through the bytes.
 //
 // Every field not named in MerlonkaFile is written as 0 (texts empty).
 #include <QByteArray>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmo::fixtures {
 
+enum class SiblingFamily { Merlonka, Merlon, Palmrx, PalmrxEz };
+
 struct MerlonkaFile {
+    SiblingFamily family = SiblingFamily::Merlonka;
     int version = 1293;                  // container version number
     std::string model = "MERLONKA";
     std::string modelVersion = "V100";
@@ -97,12 +104,51 @@ struct MerlonkaFile {
     };
     std::vector<Roma> romas;
 
+    struct Cb {
+        int index = 0;
+        int num = -1;                    // number length as written (-1: the length of callId)
+        std::string callId, name;
+    };
+    std::vector<Cb> cbs;                 // analog address book
+    struct Tone2 {
+        int index = 1;                   // 1-24
+        std::uint16_t first = 0, second = 0;   // tenths of a hertz
+        std::string name;
+    };
+    std::vector<Tone2> tone2;            // 2-tone encode list
+    struct Fm {
+        int index = 0;
+        std::uint8_t scan = 0;
+        std::uint16_t freq = 0;          // MHz x 100
+    };
+    std::vector<Fm> fms;
+    std::uint8_t bkpic = 0;              // MERLONKA, MERLON from V1276
+    std::uint8_t aliasEn = 0;            // first talker-alias setting (from V1254)
+    int appendedDelta = 0;               // bytes added (or removed) at the end of the appended option block
+
     std::uint16_t alertAnaChan = 0;      // written as 2 bytes
     std::uint16_t oneKeyCallList0 = 0;   // one-touch key 0's call list (2 bytes), listed when non-zero
     std::string gpsText;
 
     int extraBytes = 0;                  // zero bytes after the last field
 };
+
+// Offsets in a composed payload.
+struct SiblingMarks {
+    std::size_t appendedStart = 0, appendedEnd = 0;   // appended optional settings block
+    std::size_t aliasEnd = 0;                          // after the talker-alias block
+};
+
+// A file of `family` and `version` with the family's model text.
+inline MerlonkaFile SiblingFile(SiblingFamily family, int version)
+{
+    MerlonkaFile f;
+    f.family = family;
+    f.version = version;
+    static const char* const models[] = {"MERLONKA", "MERLON", "PALMRX", "PALMRXEZ"};
+    f.model = models[static_cast<int>(family)];
+    return f;
+}
 
 namespace merlonka_detail {
 
@@ -157,10 +203,18 @@ inline std::vector<std::uint8_t> PackMerlonkaContact(const MerlonkaFile::Contact
     return out;
 }
 
-inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
+inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f, SiblingMarks* marks = nullptr)
 {
     merlonka_detail::Out o{{}, f.version};
     const int v = f.version;
+    using F = SiblingFamily;
+    const bool ka = f.family == F::Merlonka, merlon = f.family == F::Merlon;
+    const bool palm = f.family == F::Palmrx || f.family == F::PalmrxEz;
+    // Groups present from a version on, as (version, bytes), in stream order.
+    auto gated = [&](std::initializer_list<std::pair<int, int>> groups) {
+        for (const auto& g : groups)
+            if (v >= g.first) o.zeros(static_cast<std::size_t>(g.second));
+    };
     // Head.
     o.txt(f.model, 8);
     o.s16(f.band);
@@ -174,7 +228,7 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
     o.u8(0);           // start code: ToneCount 0
     o.u8(0);           // end code
     o.u8(0);           // encode list: no entries
-    if (v >= 1283) o.u8(0);
+    if (!palm && v >= 1283) o.u8(0);
     // DTMF: encode list, the four codes (Length 0), settings 31-36, own ID, 38-43.
     o.u8(0);
     o.zeros(4);
@@ -183,7 +237,13 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
     o.zeros(6);
     // 2-tone: six settings, encode list.
     o.zeros(6);
-    o.u8(0);
+    o.u8(static_cast<unsigned>(f.tone2.size()));
+    for (const auto& t : f.tone2) {
+        o.u8(static_cast<unsigned>(t.index));
+        o.le(t.first, 2);
+        o.le(t.second, 2);
+        o.z(t.name, 8);
+    }
     // Option record 51-66, side keys, 68-81, FailAlarm, 83-86, MsgRing, 88-97.
     o.zeros(16);
     o.zeros(10);
@@ -261,8 +321,15 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
             o.u8(0);
         }
         if (v >= 1245) o.s16(0);
-        for (int gate : {1250, 1252, 1258, 1272, 1273, 1275, 1275, 1278, 1280, 1282, 1282, 1289, 1291, 1292, 1293})
-            if (v >= gate) o.u8(0);
+        gated({{1250, 1}, {1252, 1}, {1258, 1}});
+        if (ka)
+            gated({{1272, 1}, {1273, 1}, {1275, 2}, {1278, 1}, {1280, 1}, {1282, 2}, {1289, 1}, {1291, 1}, {1292, 1},
+                   {1293, 1}});
+        else if (merlon)
+            gated({{1272, 1}, {1273, 1}, {1275, 2}, {1278, 1}, {1280, 1}, {1282, 2}, {1288, 1}, {1289, 1}, {1291, 1},
+                   {1292, 1}});
+        else
+            gated({{1270, 1}, {1271, 1}, {1273, 1}});
     }
     // Radio IDs.
     o.u8(static_cast<unsigned>(f.persons.size()));
@@ -281,7 +348,7 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
         o.s16(0);
         o.z(z.name, 16);
     }
-    if (v >= 1292) o.zeros(f.zones.size());
+    if ((ka && v >= 1292) || (merlon && v >= 1291)) o.zeros(f.zones.size());
     // Scan lists.
     o.u8(static_cast<unsigned>(f.scans.size()));
     for (const auto& s : f.scans) {
@@ -297,7 +364,14 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
             o.s16(m.second);
         }
     }
-    o.u8(0);           // analog address book
+    o.u8(static_cast<unsigned>(f.cbs.size()));   // analog address book
+    for (const auto& c : f.cbs) {
+        o.u8(static_cast<unsigned>(c.index));
+        const std::size_t n = c.num >= 0 ? static_cast<std::size_t>(c.num) : c.callId.size();
+        o.u8(static_cast<unsigned>(n));
+        o.txt(c.callId, n == 0 ? 1 : n);   // a length of 0 still takes one byte
+        o.z(c.name, 15);
+    }
     // Talk groups.
     auto blob = [&](const std::vector<MerlonkaFile::Contact>& list, long long forced, int lengthBytes) {
         std::vector<std::uint8_t> b;
@@ -327,13 +401,18 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
             o.z(c.remarks, 16);
         }
     }
-    blob(f.contacts, f.contactBlobLength, v <= 1286 ? 3 : 4);
+    blob(f.contacts, f.contactBlobLength, f.family == F::PalmrxEz || (ka && v >= 1287) ? 4 : 3);
     if (v >= 1236) {
         o.le(f.friends.size(), 2);
         for (auto i : f.friends) o.le(i, 3);
     }
     o.u8(0);           // prepared messages
-    o.u8(0);           // FM channels
+    o.u8(static_cast<unsigned>(f.fms.size()));   // FM channels
+    for (const auto& m : f.fms) {
+        o.u8(static_cast<unsigned>(m.index));
+        o.u8(m.scan);
+        o.le(m.freq, 2);
+    }
     o.u8(static_cast<unsigned>(f.gcalls.size()));
     for (const auto& g : f.gcalls) {
         o.u8(static_cast<unsigned>(g.index));
@@ -394,15 +473,10 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
     if (v >= 1246) o.zeros(8);
     if (v >= 1251) o.u8(0);
     if (v >= 1256) o.u8(0);
-    if (v >= 1268) o.zeros(5);
-    if (v >= 1269) o.zeros(32 + 8);
-    if (v >= 1284) o.zeros(1 + 32 * 7);
-    if (v >= 1285) o.zeros(32 + 36);
-    if (v >= 1286) o.zeros(5);
-    if (v >= 1288) o.zeros(9);
-    if (v >= 1289) o.u8(0);
-    if (v >= 1291) o.u8(0);
+    if (ka) gated({{1268, 5}, {1269, 40}, {1284, 225}, {1285, 68}, {1286, 5}, {1288, 9}, {1289, 1}, {1291, 1}});
+    if (merlon) gated({{1268, 5}, {1269, 40}, {1284, 225}, {1285, 68}, {1286, 5}, {1287, 9}, {1288, 1}, {1290, 1}});
     // Extended options.
+    if (marks) marks->appendedStart = o.b.size();
     if (v >= 1241) o.zeros(1 + 16);
     for (int gate : {1242, 1243})
         if (v >= gate) o.u8(0);
@@ -418,24 +492,31 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f)
     if (v >= 1265) o.zeros(5);
     if (v >= 1266) o.zeros(4);
     if (v >= 1267) o.zeros(16);
-    if (v >= 1270) o.zeros(2);
-    if (v >= 1273) o.zeros(2);
-    if (v >= 1274) o.u8(0);
-    if (v >= 1276) o.u8(0);
-    if (v >= 1277) o.zeros(2);
-    if (v >= 1279) o.zeros(3);
-    if (v >= 1281) o.u8(0);
-    if (v >= 1289) o.zeros(4);
-    if (v >= 1292) o.u8(0);
+    if (palm) {
+        gated({{1268, 2}, {1271, 2}, {1272, 4}, {1274, 1}});
+    } else {
+        gated({{1270, 2}, {1273, 2}, {1274, 1}});
+        if (v >= 1276) o.u8(f.bkpic);
+        gated({{1277, 2}, {1279, 3}, {1281, 1}});
+        if (ka) gated({{1289, 4}, {1292, 1}});
+        else gated({{1291, 1}, {1288, 4}});
+    }
+    if (f.appendedDelta > 0) o.zeros(static_cast<std::size_t>(f.appendedDelta));
+    if (f.appendedDelta < 0) o.b.resize(o.b.size() - static_cast<std::size_t>(-f.appendedDelta));
+    if (marks) marks->appendedEnd = o.b.size();
     // Talker alias.
     if (v >= 1254) {
-        o.zeros(4);
+        o.u8(f.aliasEn);
+        o.zeros(3);
         o.z("", 27);
     }
+    if (marks) marks->aliasEnd = o.b.size();
     // AES keys: 255 x (key text, two bytes).
-    if (v >= 1261) o.zeros(255u * ((v >= 1271 ? 64u : 32u) + 2u));
+    const bool aes = palm || v >= 1261;
+    const bool wide = palm ? v >= 1269 : v >= 1271;
+    if (aes) o.zeros(255u * ((wide ? 64u : 32u) + 2u));
     // 16-row table.
-    if (v >= 1292) o.zeros(16 * 12);
+    if ((ka && v >= 1292) || (merlon && v >= 1291) || (palm && v >= 1268)) o.zeros(16 * 12);
     o.zeros(static_cast<std::size_t>(f.extraBytes));
     return o.b;
 }

@@ -1,4 +1,5 @@
 #include "tests/support/RadioEmulator.h"
+#include "model/Records.h"
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -66,6 +67,16 @@ void RadioEmulator::stop()
         }
 }
 
+void RadioEmulator::factoryFresh()
+{
+    std::lock_guard l(mu_);
+    image_.clear();
+    image_.fill(0x2640000, 0xFF, 1251);     // talk-group bitmap: bit set = free
+    image_.fill(0x2900100, 0xFF, CBCount);  // address-book flags
+    image_.fill(0x1640800, 0xFF, SMSCount); // message flags
+    image_.fill(0x4840000, 0xFF, 8);        // contact header: count and end address erased
+}
+
 void RadioEmulator::injectFault(Fault f, int afterFrames) { injectFaultOn(0, f, afterFrames); }
 
 void RadioEmulator::injectFaultOn(std::uint8_t lead, Fault f, int afterMatches)
@@ -118,6 +129,11 @@ void RadioEmulator::loop()
             std::vector<std::uint8_t> f(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(len));
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(len));
             handleFrame(f);
+            if (unplugAfter_.load() > 0 && --unplugAfter_ == 0) {
+                ::close(master_);   // the program's side now reads end of file or EIO
+                master_ = -1;
+                return;
+            }
         }
     }
 }

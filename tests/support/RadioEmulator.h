@@ -44,6 +44,13 @@ public:
     void stopAnsweringAfter(int frames) { stopAfter_ = frames; }
     // Holds every reply for its wire time at 921600 baud 8N1 (10 bits a byte).
     void setWireDelay(bool on) { wireDelay_ = on; }
+    // Right after answering this many more frames the radio is unplugged: its side of the
+    // line closes.
+    void unplugAfter(int frames) { unplugAfter_ = frames; }
+
+    // What a factory-fresh radio holds: the talk-group bitmap set (every position free),
+    // the other bitmaps clear, the flag bytes 0xFF and the contact header erased (top bit set).
+    void factoryFresh();
 
     // The radio's memory; lock while the emulator runs.
     MemoryImage& image() { return image_; }
@@ -86,6 +93,7 @@ private:
     std::vector<std::vector<std::uint8_t>> frameLog_;
     std::atomic<int> stopAfter_{-1};
     std::atomic<bool> wireDelay_{false};
+    std::atomic<int> unplugAfter_{-1};
     std::atomic<int> frames_{0}, programs_{0}, reads_{0}, writes_{0};
     std::atomic<bool> programMode_{false};
 };

@@ -175,6 +175,43 @@ TEST_F(PicFixture, BinFilesRoundTripAndBadFilesAreRefused)
     EXPECT_EQ(messages.size(), before);
 }
 
+// A 64-byte BMP may declare any size: one above 50 megapixels is refused before it is
+// decoded, with a message, and the window's picture stays as it was.
+TEST_F(PicFixture, PictureDeclaringAHugeSizeIsRefused)
+{
+    auto bmp = [&](const char* name, qint32 w, qint32 h) {
+        QByteArray b(64, 0);
+        auto put = [&](int at, quint32 v, int n) {
+            for (int i = 0; i < n; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        put(2, 64, 4);      // file size
+        put(10, 54, 4);     // pixel data offset
+        put(14, 40, 4);     // info header size
+        put(18, static_cast<quint32>(w), 4);
+        put(22, static_cast<quint32>(h), 4);
+        put(26, 1, 2);      // planes
+        put(28, 24, 2);     // bits per pixel
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return f.fileName();
+    };
+    auto w = window(PicKind::Standby1);
+    nextFile = redPicture();
+    w->button(0)->click();
+    const PictureBytes before = session.store.of(PicKind::Standby1);
+    nextFile = bmp("huge.bmp", 10000, 6000);
+    w->button(0)->click();
+    EXPECT_EQ(messages.back(), lang::GetLangStr("OTHER", 99145).arg(50));
+    EXPECT_EQ(session.store.of(PicKind::Standby1), before);
+    // Below the limit, a long thin one is converted (what the truncated file lacks reads as black).
+    nextFile = bmp("thin.bmp", 522669, 18);
+    w->button(0)->click();
+    EXPECT_NE(messages.back(), lang::GetLangStr("OTHER", 99145).arg(50));
+}
+
 TEST(RadioInfoWindow, ShowsTheDecodedBlock)
 {
     std::uint8_t block[256] = {};

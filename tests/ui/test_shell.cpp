@@ -9,6 +9,7 @@
 #include "storage/RdtFile.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
+#include "editors/ChannelEditor.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
@@ -430,6 +431,149 @@ TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
     EXPECT_TRUE(greyAt(10, 10));
 }
 
+// The cells the grids show for a known codeplug, one record in every list kind, against
+// the texts the grid rows are made of (row and column as the grid numbers them).
+TEST_F(ShellTest, GridCellsOfEveryKind)
+{
+    auto w = start();
+    Codeplug& c = state.ws->cur;
+    CHData& ch = c.ChannelDadas[0];
+    ch.Valid = 1;
+    ch.RX_Fre = 438.5;
+    ch.Dup = 2;
+    ch.Offset_Fre = 7.6;
+    ch.Type = 1;
+    ch.Power = 2;
+    ch.Name.set("Rep A");
+    c.Persons[1].Valid = 1;
+    c.Persons[1].Code = 2620001;
+    c.Persons[1].Name.set("Me");
+    ZoneData& z = c.Zones[0];
+    z.Valid = 1;
+    z.ZoneName.set("Home");
+    z.CH_Count = 1;
+    z.CH_Index[0] = 0;
+    z.CurWorkCH = 0;
+    z.CurWorkCH_Sub = 0;
+    ScanListData& sc = c.Scans[0];
+    sc.Valid = 1;
+    sc.Name.set("Scan");
+    sc.CHs.CH_Count = 2;
+    sc.ScanSet.Scn_Mode = 1;
+    sc.ScanSet.Scn_PriorityCH1 = 2;   // channel record 0
+    sc.ScanSet.Scn_PriorityCH2 = 1;
+    sc.ScanSet.Scn_LookBackTimeA = 15;
+    sc.ScanSet.Scn_DwellTime = 0;
+    c.CBs[0].Valid = 1;
+    c.CBs[0].CallID.set("12345");
+    c.CBs[0].Num = 3;
+    c.CBs[0].CBName.set("Club");
+    for (int i : {0, 1}) {
+        ContactData& t = c.Contacts[i];
+        t.Valid = 1;
+        t.Code = 9 + i;
+        t.Call_Type = 1;
+        t.Ring = 1;
+        t.Name.set(i ? "TG10" : "TG9");
+        t.City.set("Town");
+    }
+    c.RomaZones[0].Valid = 1;
+    c.RomaZones[0].Name.set("Roam");
+    c.RomaZones[0].RomaCH_Count = 2;
+    c.EMG_Codes[0].Code_N = 0x12AB;
+    CallLogData& log = c.CallLogs3[0];
+    log.Valid = 1;
+    log.CallNumber = 77;
+    log.LogYear = 2021;
+    log.LogMonth = 3;
+    log.LogDay = 5;
+    log.LogHour = 9;
+    log.LogMinute = 7;
+    log.LogSecond = 1;
+    log.LogDuration = 3725;
+    c.AMDadas[0].Valid = 1;
+    c.AMDadas[0].RxFre = 118.1;
+    c.AMDadas[0].Scan = 1;
+    c.AMDadas[0].Name.set("Tower");
+    SMSData& inbox = c.SMSBox1[0];
+    inbox.Valid = 1;
+    inbox.Code = 1234;
+    inbox.Readed = 1;
+    inbox.Attr = 0;
+    inbox.Context.set("Hi\r\nthere");
+    SMSData& sent = c.SMSBox2[0];
+    sent.Valid = 1;
+    sent.Code = 55;
+    sent.Attr = 1;
+    sent.Context.set("Sent");
+    c.PreSMSs[0].Valid = 1;
+    c.PreSMSs[0].Code = 3;
+    c.PreSMSs[0].Attr = 0;
+    c.PreSMSs[0].Context.set("Ready");
+    c.FMDadas[0].Valid = 1;
+    c.FMDadas[0].RxFre = 88;
+    c.FMDadas[0].Scan = 0;
+    GCallData& g = c.GCall_List[0];
+    g.Valid = 1;
+    g.G_Name.set("Rx");
+    g.G_Count = 2;
+    g.G_Call[0] = 0;
+    g.G_Call[1] = 1;
+    c.EMG_Code32s[0].key_id = 0;
+    c.EMG_Code32s[1].key_id = 2;
+    ContactData& op = c.RX_Contacts[0];
+    op.Valid = 1;
+    op.Code = 2620002;
+    op.Ring = 2;
+    op.MyFriend = 1;
+    op.Name.set("Op");
+    c.AutoRepFreqs[0] = 0.6;
+    WanderCHData& wc = c.Wander_CHs[0];
+    wc.Valid = 1;
+    wc.RX_Freq = 438.5;
+    wc.TX_Freq = 430.9;
+    wc.CC = 15;
+    wc.Slot = 1;
+    wc.WCName.set("W1");
+    w->ShowListByData();
+
+    struct Cell {
+        int kind, row, col;
+        QString text;
+    };
+    auto T = [](int key) { return lang::other(key); };
+    const Cell cells[] = {
+        {ListChannel, 1, 1, "438.50000"}, {ListChannel, 1, 2, "430.90000"}, {ListChannel, 1, 3, T(10054)},
+        {ListChannel, 1, 4, T(10059)}, {ListChannel, 1, 8, "Rep A"},
+        {ListRadioID, 2, 1, "2620001"}, {ListRadioID, 2, 2, ""}, {ListRadioID, 2, 3, "Me"}, {ListRadioID, 1, 1, ""},
+        {ListZone, 1, 3, "Home"}, {ListZone, 1, 4, "1"}, {ListZone, 1, 5, "Rep A"}, {ListZone, 1, 6, "Rep A"},
+        {ListScan, 1, 1, "Scan"}, {ListScan, 1, 2, "2"}, {ListScan, 1, 3, T(2431)}, {ListScan, 1, 4, "Rep A"},
+        {ListScan, 1, 5, T(10320)}, {ListScan, 1, 6, "1.5"}, {ListScan, 1, 9, "0.0"},
+        {ListAnalogAddressBook, 1, 1, "123"}, {ListAnalogAddressBook, 1, 2, "Club"},
+        {ListTalkGroup, 1, 1, "9"}, {ListTalkGroup, 1, 2, T(10554)}, {ListTalkGroup, 1, 3, "TG9"},
+        {ListTalkGroup, 1, 4, "Town"}, {ListTalkGroup, 1, 5, T(10551)},
+        {ListRoamingZone, 1, 1, "Roam"}, {ListRoamingZone, 1, 2, "2"},
+        {ListEncryptionCode, 1, 1, "12AB"},
+        {ListCallLog, 1, 1, "77"}, {ListCallLog, 1, 2, "2021-03-05 09:07:01"}, {ListCallLog, 1, 3, "01:02:05"},
+        {ListAM, 1, 1, "118.10000"}, {ListAM, 1, 2, T(11351)}, {ListAM, 1, 3, "Tower"},
+        {ListSMSBox1, 1, 1, "1234"}, {ListSMSBox1, 1, 2, T(11051)}, {ListSMSBox1, 1, 3, T(11052)},
+        {ListSMSBox1, 1, 4, "Hi|there"},
+        {ListSMSBox2, 1, 1, "55"}, {ListSMSBox2, 1, 2, ""}, {ListSMSBox2, 1, 3, T(11151)}, {ListSMSBox2, 1, 4, "Sent"},
+        {ListPrefabricatedSMS, 1, 1, "3"}, {ListPrefabricatedSMS, 1, 3, T(11250)}, {ListPrefabricatedSMS, 1, 4, "Ready"},
+        {ListFM, 1, 1, "88.00"}, {ListFM, 1, 2, T(11350)},
+        {ListReceiveGroupCallList, 1, 1, "Rx"}, {ListReceiveGroupCallList, 1, 2, "2"},
+        {ListReceiveGroupCallList, 1, 3, "TG9|TG10"},
+        {LISTAESEncryptionCode, 1, 1, T(39006)}, {LISTAESEncryptionCode, 2, 1, "2"},
+        {ListDigitalContact, 1, 1, "2620002"}, {ListDigitalContact, 1, 2, T(20558)}, {ListDigitalContact, 1, 3, "Op"},
+        {ListAutoRepeaterOffsetFrequency, 1, 1, "600.00 KHz"}, {ListAutoRepeaterOffsetFrequency, 2, 1, ""},
+        {ListRoamingChannel, 1, 1, "438.50000"}, {ListRoamingChannel, 1, 2, "430.90000"},
+        {ListRoamingChannel, 1, 3, "15"}, {ListRoamingChannel, 1, 4, T(11911)}, {ListRoamingChannel, 1, 5, "W1"},
+    };
+    for (const Cell& e : cells)
+        EXPECT_EQ(w->model(e.kind)->cellText(e.row, e.col), e.text) << "kind " << e.kind << " row " << e.row << " column " << e.col;
+    EXPECT_EQ(w->model(ListRecord)->cellText(1, 1), "");
+}
+
 TEST_F(ShellTest, PopupEnableTable)
 {
     writeProgFile("CountryData.ini", "Soft_Global\r\n");
@@ -462,6 +606,89 @@ TEST_F(ShellTest, PopupEnableTable)
     state.ws->ClipHasData[ListAM] = true;
     state.ws->cur.AMDadas[100].Valid = 1;
     EXPECT_EQ(en(ListAM, 101), "1000000");
+}
+
+// Every list kind from one table: row 1 in use with the kind's clipboard filled, then
+// not in use with every clipboard empty. Entries: Copy Cut Paste Insert Delete Up Down.
+TEST_F(ShellTest, PopupEnableTableOfEveryKind)
+{
+    auto w = start();
+    Codeplug& c = state.ws->cur;
+    auto en = [&](int kind, int row) {
+        w->SetListEditMenu(kind, row);
+        QString s;
+        for (int i = 0; i < LECount; ++i) s += w->listEditAction(static_cast<ListEditEntry>(i))->isEnabled() ? '1' : '0';
+        return s;
+    };
+    auto use = [&](int kind, Integer v) {
+        switch (kind) {
+        case ListChannel: c.ChannelDadas[0].Valid = v; break;
+        case ListRadioID: c.Persons[0].Valid = v; break;
+        case ListZone: c.Zones[0].Valid = v; break;
+        case ListScan: c.Scans[0].Valid = v; break;
+        case ListAnalogAddressBook: c.CBs[0].Valid = v; break;
+        case ListTalkGroup:
+            // Two group calls, so the first is not the only one.
+            for (int i : {0, 1}) {
+                c.Contacts[i].Valid = v;
+                c.Contacts[i].Call_Type = 1;
+            }
+            break;
+        case ListRoamingZone: c.RomaZones[0].Valid = v; break;
+        case ListCallLog: c.CallLogs3[0].Valid = v; break;
+        case ListAM: c.AMDadas[0].Valid = v; break;
+        case ListSMSBox1: c.SMSBox1[0].Valid = v; break;
+        case ListSMSBox2: c.SMSBox2[0].Valid = v; break;
+        case ListPrefabricatedSMS: c.PreSMSs[0].Valid = v; break;
+        case ListFM: c.FMDadas[0].Valid = v; break;
+        case ListRecord: c.RecordInfos[0].Valid = v; break;
+        case ListReceiveGroupCallList: c.GCall_List[0].Valid = v; break;
+        case ListDigitalContact: c.RX_Contacts[0].Valid = v; break;
+        case ListRoamingChannel: c.Wander_CHs[0].Valid = v; break;
+        default: break;   // encryption codes, AES keys, offsets: no used flag
+        }
+    };
+    struct Case {
+        int kind;
+        const char* inUse;   // in use, clipboard of the kind filled
+        const char* free;    // not in use, clipboards empty
+    };
+    const Case cases[] = {
+        {ListChannel, "1111111", "1001011"},
+        {ListRadioID, "0000100", "0000000"},
+        {ListZone, "1110100", "1000000"},
+        {ListScan, "1110100", "1000000"},
+        {ListAnalogAddressBook, "0000100", "0000000"},
+        {ListTalkGroup, "0001111", "0001011"},
+        {ListRoamingZone, "0000000", "0000000"},
+        {ListEncryptionCode, "0000000", "0000000"},
+        {ListCallLog, "0000100", "0000000"},
+        {ListAM, "1110100", "1000000"},
+        {ListSMSBox1, "0100100", "0000000"},
+        {ListSMSBox2, "0000100", "0000000"},
+        {ListPrefabricatedSMS, "1110100", "1000000"},
+        {ListFM, "1110100", "1000000"},
+        {ListRecord, "0000100", "0000000"},
+        {ListReceiveGroupCallList, "1110100", "1000000"},
+        {LISTAESEncryptionCode, "0000000", "0000000"},
+        {ListDigitalContact, "0000100", "0000000"},
+        {ListAutoRepeaterOffsetFrequency, "0000000", "0000000"},
+        {ListRoamingChannel, "1110100", "1100100"},
+    };
+    ASSERT_EQ(std::size(cases), std::size_t(ListKindCount));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        state.ws->ClipHasData.fill(false);
+        state.ws->ClipHasData[static_cast<std::size_t>(k.kind)] = true;
+        use(k.kind, 1);
+        EXPECT_EQ(en(k.kind, 1), k.inUse);
+        state.ws->ClipHasData.fill(false);
+        use(k.kind, 0);
+        EXPECT_EQ(en(k.kind, 1), k.free);
+    }
+    // The three message grids share one clipboard: a copied message box entry can be pasted.
+    state.ws->ClipHasData[ListSMSBox1] = true;
+    EXPECT_EQ(en(ListPrefabricatedSMS, 1), "1010000");
 }
 
 TEST_F(ShellTest, ListEditCommandsThroughThePopup)
@@ -1019,3 +1246,95 @@ TEST_F(ShellTest, SaveDialogAddsTheExtensionBeforeItsOverwriteQuestion)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ save offer, companions, service code
+
+TEST_F(ShellTest, CancelInTheSaveOfferEndsNewAndInitialization)
+{
+    auto w = start();
+    for (const char* command : {"mnuFileNew", "MnuSetInit"}) {
+        SCOPED_TRACE(command);
+        state.ws->cur.ChannelDadas[30] = state.ws->cur.ChannelDadas[0];
+        state.ws->cur.ChannelDadas[30].Valid = 1;
+        ASSERT_TRUE(core::IsCurDataChanged(state));
+        asked.clear();
+        answers = {QMessageBox::Cancel};
+        w->action(command)->trigger();
+        EXPECT_EQ(asked, QStringList{lang::GetLangFileStr("MSG", 9001)});
+        EXPECT_EQ(state.ws->cur.ChannelDadas[30].Valid, 1);
+        EXPECT_TRUE(core::IsCurDataChanged(state));
+    }
+}
+
+TEST_F(ShellTest, NewCodeplugWhoseSnapshotFailsSaysItCountsAsChanged)
+{
+    auto w = start();
+    state.initHooks.takeSnapshot = [](Workspace&) { return false; };
+    asked.clear();
+    answers = {QMessageBox::Ok};   // the new-codeplug warning
+    w->action("mnuFileNew")->trigger();
+    EXPECT_EQ(asked, (QStringList{lang::other(99112), lang::other(99144)}));
+}
+
+TEST_F(ShellTest, MissingCompanionProgramIsNamed)
+{
+    auto w = start();
+    asked.clear();
+    w->action("MnuToolRec")->trigger();
+    EXPECT_EQ(asked, QStringList{lang::other(99130).arg(prog.path() + "/Record/RORivari")});
+}
+
+TEST_F(ShellTest, ServiceCodeFromMySetupOpensTheMaintenanceEntry)
+{
+    QDir().mkpath(cfg.path() + "/language");
+    writeProgFile("language/mysetup.ini", "[language]\r\nServiceCode=7731*\r\n");
+    auto w = start();
+    EXPECT_EQ(state.ServiceCode, "7731*");
+    FrmModel d(state, w.get());
+    d.codeEdit()->setText("946#");   // the built-in code no longer opens it
+    d.checkCode();
+    EXPECT_FALSE(state.ServiceModeOn);
+    d.codeEdit()->setText("7731*");
+    d.checkCode();
+    EXPECT_TRUE(state.ServiceModeOn);
+    EXPECT_EQ(d.bandList()->itemText(9), "Maintenance Mode:000014");
+}
+
+// ------------------------------------------------------------------ record editors
+
+TEST_F(ShellTest, ChannelGridAndToolsMenuOpenTheChannelEditor)
+{
+    auto w = start();
+    w->clickTreeKey("N0");
+    QStringList opened;
+    setExecHook([&](QDialog& d) {
+        auto* e = dynamic_cast<editors::FrmXCH*>(&d);
+        ASSERT_NE(e, nullptr);
+        opened << e->windowTitle();
+        if (e->previousButton()->isHidden()) {   // the default channel
+            e->nameBox()->setText("Home");
+        } else {
+            e->nameBox()->setText("Renamed");
+            e->nextButton()->click();   // saves row 2, shows row 3
+            e->nameBox()->setText("Third");
+        }
+        e->okButton()->click();
+    });
+    w->setCurrentRow(2);
+    EXPECT_TRUE(w->handleGridKey(Qt::Key_Return, Qt::NoModifier));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], lang::other(20000) + "---2");
+    EXPECT_EQ(state.ws->cur.ChannelDadas[1].Name.str(), "Renamed");
+    // Both rows the editor saved show in the grid.
+    EXPECT_EQ(w->model(ListChannel)->cellText(2, 8), "Renamed");
+    EXPECT_EQ(w->model(ListChannel)->cellText(3, 8), "Third");
+    EXPECT_EQ(w->currentRow(), 2);
+
+    QAction* def = w->action("MnuToolDefaultCH");
+    ASSERT_TRUE(def->isEnabled());
+    def->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(state.ws->DefaultCHData.Name.str(), "Home");
+    EXPECT_TRUE(QFile::exists(cfg.path() + "/Default.ini"));
+    setExecHook({});
+}

@@ -1,0 +1,175 @@
+#include "editors/RecordEditor.h"
+#include "platform/Lang.h"
+#include "shell/Ui.h"
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace velmo::editors {
+
+// ---------------------------------------------------------------- text boxes
+
+EditorTextValidator::EditorTextValidator(KeyFilter filter, int maxBytes, QObject* parent)
+    : QValidator(parent), filter_(filter), maxBytes_(maxBytes)
+{
+}
+
+QValidator::State EditorTextValidator::validate(QString& input, int& pos) const
+{
+    const QString before = input.left(pos);
+    const QString filtered = FilterText(filter_, input);
+    int p = int(FilterText(filter_, before).size());
+    const QString cut = ByteCutText(filtered, maxBytes_);
+    if (cut != filtered) p = int(cut.size());   // the cut text is a new text: caret at its end
+    input = cut;
+    pos = std::min(p, int(input.size()));
+    return Acceptable;
+}
+
+void RecordEditor::setupTextBox(QLineEdit* box, KeyFilter filter, int maxLength)
+{
+    box->setMaxLength(maxLength);
+    box->setValidator(new EditorTextValidator(filter, maxLength, box));
+    box->setProperty("velmoKeyFilter", int(filter));
+    box->installEventFilter(this);
+}
+
+void RecordEditor::setHelpTag(QWidget* w, const QString& tag)
+{
+    w->setProperty("velmoHelpTag", tag);
+    w->installEventFilter(this);
+}
+
+bool RecordEditor::eventFilter(QObject* o, QEvent* e)
+{
+    auto* box = qobject_cast<QLineEdit*>(o);
+    if (box && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+        const auto filter = KeyFilter(box->property("velmoKeyFilter").toInt());
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (filter != KeyFilter::None && filter != KeyFilter::NoBar
+            && (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut))) {
+            e->accept();
+            return true;   // the filtered boxes offer no keyboard copy, paste or cut
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (box) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        if (ctx_.showControlHelp) {
+            QStringList tags;
+            for (auto* w = qobject_cast<QWidget*>(o); w && w != this; w = w->parentWidget()) {
+                const QString t = w->property("velmoHelpTag").toString();
+                if (!t.isEmpty()) tags.prepend(t);
+            }
+            if (!tags.isEmpty()) ctx_.showControlHelp(tags);
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- the frame
+
+RecordEditor::RecordEditor(const EditorContext& ctx, int listKind, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), kind_(listKind)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    ok_ = new QPushButton(lang::other(90000));
+    ok_->setObjectName(QStringLiteral("CommandOK"));
+    prev_ = new QPushButton(tr("&Previous"));
+    prev_->setObjectName(QStringLiteral("Command_Prev"));
+    next_ = new QPushButton(tr("&Next"));
+    next_->setObjectName(QStringLiteral("Command_Next"));
+    cancel_ = new QPushButton(lang::other(90001));
+    cancel_->setObjectName(QStringLiteral("CommandCancel"));
+    for (QPushButton* b : {ok_, prev_, next_, cancel_}) {
+        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        b->setAutoDefault(false);
+    }
+    ok_->setDefault(true);   // Enter is OK; Esc is Cancel (QDialog's own)
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch(1);
+    for (QPushButton* b : {ok_, prev_, next_, cancel_}) buttons_->addWidget(b);
+    connect(ok_, &QPushButton::clicked, this, [this] { save(EditMode::OK); });
+    connect(prev_, &QPushButton::clicked, this, [this] { save(EditMode::Previous); });
+    connect(next_, &QPushButton::clicked, this, [this] { save(EditMode::Next); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString RecordEditor::captionText() const
+{
+    return EditorCaption(lang::other(EditorForList(kind_).captionKey), kind_, row(), ctx_.page);
+}
+
+void RecordEditor::load()
+{
+    if (ctx_.applyFont) ctx_.applyFont(this);
+    setWindowTitle(captionText());
+    setFormTexts();
+    fillChoiceLists();
+    showRecord();
+    nav_ = EditorNavigation(row(), EditorForList(kind_).lastRow);
+    saveOn_ = true;
+    setSaveEnabled(true);
+    afterLoad();
+}
+
+bool RecordEditor::save(EditMode mode)
+{
+    if (saving_ || !saveOn_) return false;   // locked, or a second click while a save shows its message
+    saving_ = true;
+    normaliseBoxes();
+    const bool ok = saveRecord();
+    saving_ = false;
+    if (!ok) return false;
+    if (mode == EditMode::OK) {
+        accept();
+        return true;
+    }
+    if (ctx_.redrawRow) ctx_.redrawRow(kind_, row());
+    *ctx_.row = EditorNextRow(row(), mode);
+    load();
+    return true;
+}
+
+void RecordEditor::refuse(int key)
+{
+    shell::ask(this, QMessageBox::Information, lang::other(key), QMessageBox::Ok);
+}
+
+void RecordEditor::setSaveEnabled(bool on)
+{
+    saveOn_ = on;
+    ok_->setEnabled(on);
+    prev_->setEnabled(on && nav_.previous);
+    next_->setEnabled(on && nav_.next);
+}
+
+void RecordEditor::setNavigationVisible(bool visible)
+{
+    prev_->setVisible(visible);
+    next_->setVisible(visible);
+}
+
+void RecordEditor::fitToScreen()
+{
+    adjustSize();
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QSize avail = s->availableGeometry().size() - QSize(16, 48);   // room for the frame
+        resize(size().boundedTo(avail));
+    }
+}
+
+void RecordEditor::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    const QString tag = QString::fromLatin1(EditorForList(kind_).helpTag);
+    if (ctx_.showFormHelp && !tag.isEmpty()) ctx_.showFormHelp(tag);
+}
+
+} // namespace velmo::editors

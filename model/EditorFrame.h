@@ -1,0 +1,62 @@
+#pragma once
+// Rules every record editor shares, kept apart from the dialogs so that tests need no
+// widgets: which editor serves a list, its caption, the row walk of Previous and Next,
+// the key filters of its text boxes and the byte cut of their texts.
+#include <QChar>
+#include <QString>
+
+namespace velmo {
+
+// One row of the editors' table: the list an editor serves, its caption text (section
+// "OTHER"), the last row it walks to and its quick-help topic ("" for none).
+struct EditorKind {
+    int listKind = -1;
+    int captionKey = 0;
+    long lastRow = 0;
+    const char* helpTag = "";
+};
+
+// The editor of a list kind; listKind -1 when the list has none (call logs, message
+// boxes, recordings).
+EditorKind EditorForList(int listKind);
+
+// "<caption text>---<row title>": the row title is the row number, "VFO A"/"VFO B" on
+// channel rows 4001 and 4002, and page * 20000 + row on the digital contact database.
+QString EditorCaption(const QString& captionText, int listKind, long row, int page);
+
+// What OK, Previous and Next ask for after a successful save.
+enum class EditMode { OK = 0, Previous = 1, Next = 2 };
+
+struct NavState {
+    bool previous = true;
+    bool next = true;
+};
+// Previous is off on row 1 (and before); otherwise Next is off from the last row on.
+NavState EditorNavigation(long row, long lastRow);
+// The row shown after a save with this mode: one back, one on, or the same for OK.
+long EditorNextRow(long row, EditMode mode);
+
+// Key filters of the editors' text boxes.
+enum class KeyFilter {
+    None,        // every character
+    Digits,      // "0" to "9"
+    Decimal,     // "0" to "9" and "."
+    Hex,         // "0" to "9", "A" to "F" ("a" to "f" become upper case)
+    SignedDigits,// "0" to "9" and "-"
+    NoBar,       // everything but "|"
+};
+
+// The character as the filter lets it through, or a null QChar when it is discarded.
+// Control characters pass; every other character outside printable ASCII is discarded
+// by the four character-set filters.
+QChar FilterKey(KeyFilter f, QChar c);
+// A whole text (typed, pasted or dropped) through the filter: discarded characters are
+// left out, the others pass as FilterKey gives them.
+QString FilterText(KeyFilter f, const QString& text);
+
+// The byte cut of a box that holds at most maxBytes bytes of the system code page:
+// a text over the limit becomes its trimmed form cut to exactly maxBytes bytes; a text
+// within the limit stays as typed, blanks included. maxBytes <= 0: no limit.
+QString ByteCutText(const QString& text, int maxBytes);
+
+} // namespace velmo
