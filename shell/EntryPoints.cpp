@@ -1,6 +1,7 @@
 #include "shell/EntryPoints.h"
 #include "appdb/ui/DataExportWindow.h"
 #include "csv/ui/FrmExport.h"
+#include "csv/ui/FrmImport.h"
 #include "csv/ui/FrmToolMode.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -72,7 +73,10 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         {"MnuProWrite", [](MainWindow& w) { w.cmdWrite(); }},
         // Tools
         {"MnuToolRec", [](MainWindow& w) { w.cmdCompanion(QStringLiteral("Record/RORivari")); }},
-        {"MnuToolIn", nullptr},            // CSV import
+        {"MnuToolIn", [](MainWindow& w) {
+             w.ShowHelpByForm(QStringLiteral("FrmImport"));
+             csv::ShowImportWindow(w.state(), &w, [&w] { w.ShowListByData(); });
+         }},
         {"MnuToolOut", [](MainWindow& w) {
              w.ShowHelpByForm(QStringLiteral("FrmExport"));
              csv::ShowExportWindow(w.state(), &w);

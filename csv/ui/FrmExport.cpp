@@ -1,4 +1,5 @@
 #include "csv/ui/FrmExport.h"
+#include "csv/ui/ListRows.h"
 #include "csv/Export.h"
 #include "model/FixedText.h"
 #include "platform/CodePage.h"
@@ -19,7 +20,7 @@ namespace velmo::csv {
 using shell::T;
 
 namespace {
-QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+QString plain(const QString& caption) { return PlainCaption(caption); }
 
 // The export writes without yielding; the cursor tells the user to wait.
 struct WaitCursor {
@@ -40,32 +41,10 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
     lay->addWidget(all);
 
     // The rows scroll when the screen is too small for all 21.
-    auto* panel = new QWidget;
-    auto* grid = new QGridLayout(panel);
-    int r = 0;
-    for (int list : DialogRowOrder) {
-        auto* b = new QPushButton(CsvRowCaption(list));
-        b->setObjectName(QStringLiteral("Command1_%1").arg(list));
-        b->setAutoDefault(false);
-        auto* e = new QLineEdit;
-        e->setObjectName(QStringLiteral("TextBox1_%1").arg(list));
-        e->setAccessibleName(plain(CsvRowCaption(list)));
-        e->setMinimumWidth(360);
-        grid->addWidget(b, r, 0);
-        grid->addWidget(e, r, 1);
-        rows_[list] = b;
-        paths_[list] = e;
-        connect(b, &QPushButton::clicked, this, [this, list] { chooseRowFile(list); });
-        ++r;
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("VScroll1"));
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(panel);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(panel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
-    lay->addWidget(scroll, 1);
+    ListRows rows = MakeListRows(this, "Command1", [this](int list) { chooseRowFile(list); });
+    rows_ = rows.buttons;
+    paths_ = rows.paths;
+    lay->addWidget(rows.scroll, 1);
 
     auto* run = new QPushButton(T(29132));
     run->setObjectName(QStringLiteral("Command_Export"));
@@ -80,23 +59,14 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
     lay->addLayout(buttons);
 
     // Tab order follows the layout: the whole-list button, the rows, then run and close.
-    QWidget* prev = all;
-    for (int list : DialogRowOrder) {
-        setTabOrder(prev, rows_[list]);
-        setTabOrder(rows_[list], paths_[list]);
-        prev = paths_[list];
-    }
-    setTabOrder(prev, run);
+    setTabOrder(ChainListRows(rows, all), run);
     setTabOrder(run, close);
 
     connect(all, &QPushButton::clicked, this, &FrmExport::exportAll);
     connect(run, &QPushButton::clicked, this, &FrmExport::exportRows);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     shell::SetFormFont(this, s_);
-    // All rows when the screen has room for them, else as tall as the screen allows.
-    int height = sizeHint().height() - scroll->sizeHint().height() + panel->sizeHint().height();
-    if (const QScreen* sc = screen()) height = std::min(height, sc->availableGeometry().height() - 60);
-    resize(sizeHint().width(), height);
+    FitListRows(this, rows);
 }
 
 CsvOptions FrmExport::options() const

@@ -1,5 +1,6 @@
 // The CSV export, mode and progress windows through their real widgets, headless.
 #include "csv/ui/FrmExport.h"
+#include "csv/ui/FrmImport.h"
 #include "csv/ui/FrmShowProgress.h"
 #include "csv/ui/FrmToolMode.h"
 #include "model/Defaults.h"
@@ -212,4 +213,46 @@ TEST_F(CsvWindowsTest, ProgressWindowFollowsItsPlan)
     plan.Next();
     plan.Next();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(CsvWindowsTest, ImportDialogAppliesTheRunAndNamesTheListsLeftOut)
+{
+    const QString tg = out.filePath("tg.CSV");
+    {
+        QFile f(tg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"Seven\"\r\n");
+    }
+    int refills = 0;
+    FrmImport d(state, [&refills] { ++refills; });
+    EXPECT_EQ(d.windowTitle(), "Import Lists");
+    for (int list = 0; list < CSVListCount; ++list) EXPECT_FALSE(d.pathBox(list)->accessibleName().isEmpty());
+    files << tg;
+    d.rowButton(CSVContact)->click();
+    EXPECT_EQ(d.pathBox(CSVContact)->text(), tg);
+    EXPECT_TRUE(filters.last().contains("*.cgi"));
+    d.pathBox(CSVChannel)->setText(out.filePath("missing.CSV"));
+    const Codeplug before = state.ws->cur;
+    d.findChild<QPushButton*>("Command_Import")->click();
+    EXPECT_EQ(state.ws->cur.Contacts[0].Name.str(), "Seven");
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name, before.ChannelDadas[0].Name);
+    EXPECT_EQ(refills, 1);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith("Import Complete!"));
+    EXPECT_TRUE(asked.last().contains("These lists were not imported"));
+    EXPECT_TRUE(asked.last().contains("\nChannel"));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(CsvWindowsTest, OnlyOneImportDialogAtATime)
+{
+    QWidget parent;
+    answers << QMessageBox::Cancel;
+    ShowImportWindow(state, &parent, {});
+    EXPECT_EQ(parent.findChildren<FrmImport*>().size(), 0);
+    ShowImportWindow(state, &parent, {});
+    ShowImportWindow(state, &parent, {});
+    EXPECT_EQ(parent.findChildren<FrmImport*>().size(), 1);
+    EXPECT_EQ(asked.size(), 2);   // the notice once per dialog opened (Cancel, then OK)
+    for (FrmImport* f : parent.findChildren<FrmImport*>()) delete f;
 }

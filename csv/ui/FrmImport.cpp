@@ -1,0 +1,172 @@
+#include "csv/ui/FrmImport.h"
+#include "csv/ui/FrmShowProgress.h"
+#include "csv/ui/ListRows.h"
+#include "model/FixedText.h"
+#include "platform/CodePage.h"
+#include "shell/Ui.h"
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velmo::csv {
+
+using shell::T;
+
+FrmImport::FrmImport(shell::AppState& s, std::function<void()> afterImport, QWidget* parent)
+    : QDialog(parent), s_(s), after_(std::move(afterImport))
+{
+    setObjectName(QStringLiteral("Frm_Import"));
+    setWindowTitle(T(29100));
+    auto* lay = new QVBoxLayout(this);
+
+    auto* all = new QPushButton(T(29101));
+    all->setObjectName(QStringLiteral("Command_List"));
+    all->setAutoDefault(false);
+    lay->addWidget(all);
+
+    ListRows rows = MakeListRows(this, "CommandButton1", [this](int list) { chooseRowFile(list); });
+    rows_ = rows.buttons;
+    paths_ = rows.paths;
+    lay->addWidget(rows.scroll, 1);
+
+    auto* run = new QPushButton(T(29102));
+    run->setObjectName(QStringLiteral("Command_Import"));
+    run->setDefault(true);
+    auto* close = new QPushButton(T(29103));
+    close->setObjectName(QStringLiteral("Command_Close"));
+    close->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(run);
+    buttons->addWidget(close);
+    lay->addLayout(buttons);
+    setTabOrder(ChainListRows(rows, all), run);
+    setTabOrder(run, close);
+    commands_ = {all, run, close};
+
+    connect(all, &QPushButton::clicked, this, &FrmImport::importAll);
+    connect(run, &QPushButton::clicked, this, &FrmImport::importRows);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    shell::SetFormFont(this, s_);
+    FitListRows(this, rows);
+}
+
+void FrmImport::setRunning(bool on)
+{
+    running_ = on;
+    for (QPushButton* b : commands_) b->setEnabled(!on);
+    for (QPushButton* b : rows_) b->setEnabled(!on);
+}
+
+void FrmImport::chooseRowFile(int list)
+{
+    const QString path = shell::chooseFile(this, shell::FileMode::Open, paths_[list]->text().trimmed(), CsvFileFilter(list, true));
+    if (!path.isEmpty()) paths_[list]->setText(path);   // a cancel leaves the row as it was
+}
+
+void FrmImport::finish(const ImportRun& run)
+{
+    QStringList names, details;
+    for (int list : run.leftOut()) names << PlainCaption(CsvRowCaption(list));
+    for (const ImportIssue& i : run.issues) details << i.message();
+    QString text = QStringLiteral("Import Complete!");
+    if (!names.isEmpty()) text += QStringLiteral("\n\n") + T(29106) + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    shell::tell(this, names.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text,
+                details.join(QStringLiteral("\n\n")));
+}
+
+void FrmImport::importRows()
+{
+    if (running_) return;
+    ImportRun run(s_.SameName, codepage::systemCodePage());
+    run.reset();
+    StagePlan plan;
+    FrmShowProgress view(this);
+    plan.setView(&view);
+    run.progress = &plan;
+    plan.Init();
+    std::array<QString, CSVListCount> named;
+    bool any = false;
+    for (int list = 0; list < CSVListCount; ++list) {
+        named[list] = RTrimNull(paths_[list]->text());
+        if (named[list].isEmpty()) continue;
+        plan.Add(GetCSVListCapacity(list));
+        any = true;
+    }
+    if (!any) {
+        shell::ask(this, QMessageBox::Information, QStringLiteral("Import Complete!"), QMessageBox::Ok);
+        accept();
+        return;
+    }
+    setRunning(true);
+    plan.Start(T(30603));
+    for (int list = 0; list < CSVListCount; ++list) {
+        if (named[list].isEmpty()) continue;
+        const int stage = plan.stageIndex();
+        if (ImportFromFile(run, *s_.ws, list, named[list]) == ReadResult::Refused) {
+            plan.End();
+            setRunning(false);
+            return;   // nothing applied; the dialog keeps its paths
+        }
+        if (plan.stageIndex() == stage) plan.NextStage();
+    }
+    plan.End();
+    SetAllImportData(*s_.ws, run);
+    if (after_) after_();
+    setRunning(false);
+    finish(run);
+    accept();
+}
+
+void FrmImport::importAll()
+{
+    if (running_) return;
+    const QString lst = shell::chooseFile(this, shell::FileMode::Open, QString(), ListFileFilter());
+    if (lst.isEmpty()) return;
+    if (shell::ask(this, QMessageBox::Question, PlainCaption(T(29101)), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ImportRun run(s_.SameName, codepage::systemCodePage());
+    run.reset();
+    StagePlan plan;
+    FrmShowProgress view(this);
+    plan.setView(&view);
+    run.progress = &plan;
+    setRunning(true);
+    const ListFileResult r = ImportFromFileList(run, *s_.ws, lst);
+    plan.End();
+    setRunning(false);
+    switch (r.status) {
+    case ListFileResult::NoEntries:
+    case ListFileResult::Refused: return;
+    case ListFileResult::Failed:
+        shell::ask(this, QMessageBox::Warning,
+                   QString::fromLatin1(ImportListFailureText) + QLatin1Char('\n') + lst + QLatin1Char('\n') + r.reason,
+                   QMessageBox::Ok);
+        return;
+    case ListFileResult::Done: break;
+    }
+    SetAllImportData(*s_.ws, run);
+    if (after_) after_();
+    finish(run);
+    accept();
+}
+
+void ShowImportWindow(shell::AppState& s, QWidget* parent, std::function<void()> afterImport)
+{
+    static QPointer<FrmImport> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (shell::ask(parent, QMessageBox::NoIcon, T(29105), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) return;
+    auto* d = new FrmImport(s, std::move(afterImport), parent);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    open = d;
+    d->show();
+}
+
+} // namespace velmo::csv

@@ -1,0 +1,64 @@
+#include "csv/ui/ListRows.h"
+#include <QDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace velmo::csv {
+
+QString PlainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+ListRows MakeListRows(QDialog* owner, const char* buttonName, const std::function<void(int)>& onChoose)
+{
+    ListRows r;
+    r.panel = new QWidget;
+    auto* grid = new QGridLayout(r.panel);
+    int row = 0;
+    for (int list : DialogRowOrder) {
+        auto* b = new QPushButton(CsvRowCaption(list));
+        b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(buttonName)).arg(list));
+        b->setAutoDefault(false);
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("TextBox1_%1").arg(list));
+        e->setAccessibleName(PlainCaption(CsvRowCaption(list)));
+        e->setMinimumWidth(360);
+        grid->addWidget(b, row, 0);
+        grid->addWidget(e, row, 1);
+        r.buttons[list] = b;
+        r.paths[list] = e;
+        QObject::connect(b, &QPushButton::clicked, owner, [onChoose, list] { onChoose(list); });
+        ++row;
+    }
+    r.scroll = new QScrollArea;
+    r.scroll->setObjectName(QStringLiteral("VScroll1"));
+    r.scroll->setWidgetResizable(true);
+    r.scroll->setWidget(r.panel);
+    r.scroll->setFrameShape(QFrame::NoFrame);
+    r.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    r.scroll->setMinimumWidth(r.panel->sizeHint().width() + r.scroll->verticalScrollBar()->sizeHint().width());
+    return r;
+}
+
+QWidget* ChainListRows(const ListRows& r, QWidget* before)
+{
+    QWidget* prev = before;
+    for (int list : DialogRowOrder) {
+        QWidget::setTabOrder(prev, r.buttons[list]);
+        QWidget::setTabOrder(r.buttons[list], r.paths[list]);
+        prev = r.paths[list];
+    }
+    return prev;
+}
+
+void FitListRows(QDialog* owner, const ListRows& rows)
+{
+    int height = owner->sizeHint().height() - rows.scroll->sizeHint().height() + rows.panel->sizeHint().height();
+    if (const QScreen* sc = owner->screen()) height = std::min(height, sc->availableGeometry().height() - 60);
+    owner->resize(owner->sizeHint().width(), height);
+}
+
+} // namespace velmo::csv

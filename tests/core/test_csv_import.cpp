@@ -1,0 +1,340 @@
+// The CSV import under the shipped English texts: record numbers, cells, the file forms,
+// refused files, the resolution by name, friend marks and the list of files.
+#include "csv/Columns.h"
+#include "csv/CsvLine.h"
+#include "csv/Export.h"
+#include "csv/Import.h"
+#include "model/Defaults.h"
+#include "model/FriendList.h"
+#include "model/Lookups.h"
+#include "model/Workspace.h"
+#include "platform/Lang.h"
+#include "platform/Paths.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmo;
+using namespace velmo::csv;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
+constexpr int kCp = 1252;
+
+class CsvImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedProgram = paths::programDir();
+        paths::setProgramDir(kSourceData);
+        paths::setConfigDir(cfg.path());
+        lang::reset();
+        lang::setLanguageFile(QStringLiteral("english.ini"));
+        ASSERT_TRUE(InitAllData(*ws));
+        Codeplug& c = ws->cur;
+        c.Contacts[0] = contact(9, "TG Local", 1);
+        c.Contacts[2] = contact(2620, "Club", 1);
+        c.Persons[0].Valid = 1;
+        c.Persons[0].Code = 1234567;
+        c.Persons[0].Name = "Me";
+        for (int i = 0; i < 3; ++i) {
+            CHData& ch = c.ChannelDadas[i];
+            ch.Valid = 1;
+            ch.Name = QStringLiteral("Ch %1").arg(i + 1);
+            ch.RX_Fre = 438.5 + i;
+            ch.Type = 1;
+            ch.Call_ID = 2;
+            ch.ScanList = 255;
+        }
+    }
+    void TearDown() override
+    {
+        paths::setProgramDir(savedProgram);
+        paths::setConfigDir(QString());
+        lang::reset();
+    }
+    static ContactData contact(Long code, const char* name, int type)
+    {
+        ContactData d;
+        d.Valid = 1;
+        d.Code = code;
+        d.Name = name;
+        d.Call_Type = Integer(type);
+        return d;
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString p = out.filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    // One run over the named files, applied as the dialog applies it.
+    ImportRun run(std::initializer_list<std::pair<int, QString>> files, int sameName = 0)
+    {
+        ImportRun r(sameName, kCp);
+        r.reset();
+        for (const auto& [list, path] : files) EXPECT_EQ(ImportFromFile(r, *ws, list, path), ReadResult::Read);
+        SetAllImportData(*ws, r);
+        return r;
+    }
+    QString exportList(int list)
+    {
+        const QString p = out.filePath(CsvDefaultFileName(list));
+        EXPECT_FALSE(ExportToFile(ws->cur, list, p, {}, kCp).has_value());
+        return p;
+    }
+
+    QString savedProgram;
+    QTemporaryDir cfg, out;
+    std::unique_ptr<Workspace> ws = Workspace::create();
+};
+
+} // namespace
+
+TEST(CsvImportCells, NumbersAreCLocaleDecimals)
+{
+    struct Case {
+        const char* cell;
+        bool numeric;
+    } cases[] = {{"12", true}, {"-1.5", true}, {"+.5", true}, {"1e3", true}, {"438.50000", true}, {"", false},
+                 {"1,000", false}, {"inf", false}, {"0x10", false}, {"1.2.3", false}, {"5 KHz", false}, {"e5", false}};
+    for (const Case& c : cases) EXPECT_EQ(IsCsvNumber(QString::fromLatin1(c.cell)), c.numeric) << c.cell;
+}
+
+TEST_F(CsvImportTest, RecordNumbersRoundHalfToEvenAndFallBackToTheRow)
+{
+    EXPECT_EQ(GetImportRecordNo(CSVChannel, "2.5"), 2);
+    EXPECT_EQ(GetImportRecordNo(CSVChannel, "3.5"), 4);
+    EXPECT_EQ(GetImportRecordNo(CSVChannel, "0"), -1);
+    EXPECT_EQ(GetImportRecordNo(CSVChannel, "-5"), -1);
+    EXPECT_EQ(GetImportRecordNo(CSVChannel, "abc"), -1);
+    EXPECT_EQ(GetImportRecordNo(CSVChannel, "4003"), -1);
+    EXPECT_EQ(GetImportRecordNo(CSVOneKey, GetHotKeyName(3)), 3);
+    EXPECT_EQ(GetImportRecordNo(CSVOneKey, "P1"), -1);
+}
+
+TEST_F(CsvImportTest, ToneCells)
+{
+    CsvTexts t;
+    SetContext c{t, 0};
+    ImportStaging s;
+    ResetImportList(s, *ws, CSVChannel);
+    struct Case {
+        const char* cell;
+        int type, ctcss, dcs, define;   // define -1: not looked at
+    } cases[] = {{"100", 1, 13, 0, -1},     {"100.04", 1, 13, 0, -1}, {"100.1", 1, 51, 0, 1001}, {"D023N", 2, 0, 19, -1},
+                 {"D023I", 2, 0, 531, -1}, {"d023N", 0, 0, 0, -1},    {"D", 2, 0, 0, -1},       {"", 0, 0, 0, -1},
+                 {"0", 1, 51, 0, 0}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(SetImportDataByCell(c, s, CSVChannel, 1, 7, QString::fromLatin1(k.cell)));
+        const CHData& ch = s.channels[0].ch;
+        EXPECT_EQ(ch.Dec_Type, k.type) << k.cell;
+        EXPECT_EQ(ch.Dec_CTCSS, k.ctcss) << k.cell;
+        EXPECT_EQ(ch.Dec_DCS, k.dcs) << k.cell;
+        if (k.define >= 0) EXPECT_EQ(ch.Define_CTCSS, k.define) << k.cell;
+    }
+    // Unguarded byte columns refuse texts and values out of range.
+    EXPECT_FALSE(SetImportDataByCell(c, s, CSVChannel, 1, 45, "x"));
+    EXPECT_FALSE(SetImportDataByCell(c, s, CSVChannel, 1, 47, "256"));
+    // Transmit equal to receive: no offset direction, the offset holds the frequency.
+    ASSERT_TRUE(SetImportDataByCell(c, s, CSVChannel, 1, 2, "145.5"));
+    ASSERT_TRUE(SetImportDataByCell(c, s, CSVChannel, 1, 3, "145.5"));
+    EXPECT_EQ(s.channels[0].ch.Dup, 0);
+    EXPECT_DOUBLE_EQ(s.channels[0].ch.Offset_Fre, 145.5);
+    // A 16-character contact name loses its NUL, a 15-character one keeps it.
+    ResetImportList(s, *ws, CSVContact);
+    ASSERT_TRUE(SetImportDataByCell(c, s, CSVContact, 1, 3, "ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(s.contacts[0].Name.raw(), "ABCDEFGHIJKLMNOP");
+    ASSERT_TRUE(SetImportDataByCell(c, s, CSVContact, 1, 3, "ABCDEFGHIJKLMNO"));
+    EXPECT_EQ(s.contacts[0].Name.raw(), QStringLiteral("ABCDEFGHIJKLMNO") + QChar(0));
+    ASSERT_TRUE(SetImportDataByCell(c, s, CSVContact, 1, 9, "Online Tips"));
+    EXPECT_EQ(s.contacts[0].Ring, 2);
+}
+
+TEST_F(CsvImportTest, ExportedListsComeBackEqual)
+{
+    Codeplug& c = ws->cur;
+    c.ChannelDadas[1].Dec_Type = 2;
+    c.ChannelDadas[1].Dec_DCS = 531;
+    c.ChannelDadas[1].Enc_Type = 1;
+    c.ChannelDadas[1].Enc_CTCSS = 51;
+    c.ChannelDadas[1].Define_CTCSS = 1318;
+    c.ChannelDadas[1].Dup = 2;
+    c.ChannelDadas[1].Offset_Fre = 7.6;
+    c.ChannelDadas[1].Own_ID = 0;
+    // Stored as the import reads the TDMA choice back (0 would switch simplex on).
+    for (CHData& ch : c.ChannelDadas)
+        if (ch.set_tdma_item_en == 0 && ch.simplex == 0) ch.set_tdma_item_en = 1;
+    c.RX_Contacts[3] = contact(2621001, "Hans", 0);
+    c.RX_Contacts[3].CallSign = "DL1ABC";
+    c.RX_Contacts[3].Ring = 1;
+    const int lists[] = {CSVChannel, CSVRadioID, CSVContact, CSVDMRIDList};
+    std::vector<std::vector<QString>> before;
+    for (int list : lists) {
+        std::vector<QString> rows;
+        for (long n = 1; n <= GetCSVListCapacity(list); ++n) rows.push_back(GetExportRowStr(c, list, n, {}));
+        before.push_back(rows);
+    }
+    std::vector<std::pair<int, QString>> files;
+    for (int list : lists) files.push_back({list, exportList(list)});
+    auto fresh = Workspace::create();
+    ASSERT_TRUE(InitAllData(*fresh));
+    std::swap(ws, fresh);
+    ImportRun r(0, kCp);
+    r.reset();
+    for (const auto& [list, path] : files) ImportFromFile(r, *ws, list, path);
+    ASSERT_TRUE(r.issues.empty()) << r.issues.front().message().toStdString();
+    SetAllImportData(*ws, r);
+    for (std::size_t k = 0; k < std::size(lists); ++k)
+        for (long n = 1; n <= GetCSVListCapacity(lists[k]); ++n)
+            ASSERT_EQ(GetExportRowStr(ws->cur, lists[k], n, {}), before[k][std::size_t(n - 1)]) << "list " << lists[k] << " row " << n;
+}
+
+TEST_F(CsvImportTest, FiveThousandChannelLinesReadTheCapacityAndCountTheRest)
+{
+    QByteArray text = GetExportHeadStr(CSVChannel, {}).toLatin1() + "\r\n";
+    for (int i = 1; i <= 5000; ++i) text += QByteArray("\"\",\"N") + QByteArray::number(i) + "\",\"145.5\"\r\n";
+    ImportRun r = run({{CSVChannel, write("many.CSV", text)}});
+    EXPECT_EQ(ws->cur.ChannelDadas[3999].Name.str(), "N4000");
+    EXPECT_EQ(ws->cur.ChannelDadas[4001].Name.str(), "N4002");   // VFO B given by row 4002
+    ASSERT_EQ(r.issues.size(), 1u);
+    EXPECT_FALSE(r.issues[0].listLeftOut);
+    EXPECT_TRUE(r.issues[0].reason.startsWith("998 rows"));
+}
+
+TEST_F(CsvImportTest, ABadCellLeavesTheWholeListAsItWas)
+{
+    const Codeplug before = ws->cur;
+    QByteArray text = GetExportHeadStr(CSVChannel, {}).toLatin1() + "\r\n";
+    // The 2-tone decode group is read without a numeric test.
+    const std::vector<QString> head = SplitCsvLine(GetExportHeadStr(CSVChannel, {}), CSVChannel).cells;
+    CsvTexts t;
+    int r2Col = -1;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (GetImportColumnNo(CSVChannel, head[i], t) == 33) r2Col = int(i);
+    ASSERT_GE(r2Col, 0);
+    for (int i = 1; i <= 120; ++i) {
+        std::vector<QString> cells(head.size(), QStringLiteral("0"));
+        cells[0] = QString::number(i);
+        cells[1] = QStringLiteral("New %1").arg(i);
+        cells[r2Col] = i == 100 ? QStringLiteral("x") : QStringLiteral("0");
+        text += JoinCsvLine(cells).toLatin1() + "\r\n";
+    }
+    // The talk groups of the same run are still imported.
+    QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"Seven\"\r\n";
+    ImportRun r = run({{CSVChannel, write("bad.CSV", text)}, {CSVContact, write("tg.CSV", tg)}});
+    for (int i = 0; i < ChannelCount; ++i) ASSERT_EQ(ws->cur.ChannelDadas[i].Name, before.ChannelDadas[i].Name) << i;
+    EXPECT_EQ(ws->cur.Contacts[0].Name.str(), "Seven");
+    ASSERT_EQ(r.leftOut(), std::vector<int>{CSVChannel});
+    EXPECT_EQ(r.issues[0].line, 101);
+    EXPECT_EQ(r.issues[0].column, r2Col + 1);
+    EXPECT_TRUE(r.issues[0].message().contains(out.filePath("bad.CSV")));
+}
+
+TEST_F(CsvImportTest, FileThatCannotBeOpenedChangesNothing)
+{
+    const Codeplug before = ws->cur;
+    ImportRun r = run({{CSVContact, out.filePath("missing.CSV")}});
+    EXPECT_EQ(r.leftOut(), std::vector<int>{CSVContact});
+    EXPECT_EQ(ws->cur.Contacts[2].Name, before.Contacts[2].Name);
+}
+
+TEST_F(CsvImportTest, TalkGroupsAloneKeepEachChannelsContactByName)
+{
+    QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n";
+    tg += "\"3\",\"5\",\"Other\",\"Group Call\"\r\n";
+    tg += "\"5\",\"2620\",\"Club\",\"Group Call\"\r\n";
+    run({{CSVContact, write("tg.CSV", tg)}});
+    EXPECT_EQ(ws->cur.ChannelDadas[0].Call_ID, 4);
+    EXPECT_EQ(ws->cur.Contacts[4].Call_Type, 1);
+    EXPECT_EQ(ws->cur.Contacts[0].Valid, 0);
+}
+
+TEST_F(CsvImportTest, ChannelsImportedAloneCarryZonesAlongByName)
+{
+    Codeplug& c = ws->cur;
+    c.Zones[0].Valid = 1;
+    c.Zones[0].ZoneName = "Home";
+    c.Zones[0].CH_Count = 2;
+    c.Zones[0].CH_Index[0] = 1;
+    c.Zones[0].CH_Index[1] = 2;
+    c.Zones[0].CurWorkCH = 1;
+    c.Zones[1].Valid = 1;
+    c.Zones[1].ZoneName = "Gone";
+    c.Zones[1].CH_Count = 1;
+    c.Zones[1].CH_Index[0] = 0;
+    // "Ch 3" moves to record 10, "Ch 2" to record 20, "Ch 1" is dropped.
+    QByteArray text = GetExportHeadStr(CSVChannel, {}).toLatin1() + "\r\n";
+    text += "\"10\",\"Ch 3\",\"440.5\"\r\n\"20\",\"Ch 2\",\"439.5\"\r\n";
+    run({{CSVChannel, write("ch.CSV", text)}});
+    EXPECT_EQ(c.Zones[0].CH_Count, 2);
+    EXPECT_EQ(c.Zones[0].CH_Index[0], 19);
+    EXPECT_EQ(c.Zones[0].CH_Index[1], 9);
+    EXPECT_EQ(c.Zones[0].CurWorkCH, 19);   // "Ch 2" again
+    EXPECT_EQ(c.Zones[1].Valid, 0);       // none of its members is left
+}
+
+TEST_F(CsvImportTest, LineFeedOnlyDmrIdListReadsInTheSevenFieldLayout)
+{
+    QByteArray text = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+    for (int i = 1; i <= 400; ++i) text += QByteArray::number(2620000 + i) + ",DL" + QByteArray::number(i) + ",Op,Town,ST,DE,r\n";
+    text += "2629999,LAST,End,Town,ST,DE,no line end";
+    ImportRun r = run({{CSVDMRIDList, write("ids.csv", text)}});
+    ASSERT_TRUE(r.leftOut().empty());
+    const Codeplug& c = ws->cur;
+    EXPECT_EQ(c.RX_Contacts[0].Valid, 0);   // the header line
+    EXPECT_EQ(c.RX_Contacts[0].Name.str(), "Name");
+    EXPECT_EQ(c.RX_Contacts[1].Code, 2620001);
+    EXPECT_EQ(c.RX_Contacts[1].CallSign.str(), "DL1");
+    EXPECT_EQ(c.RX_Contacts[400].Remarks.str(), "r");
+    EXPECT_EQ(c.RX_Contacts[401].Code, 2629999);   // the end of the file ends the last record
+    EXPECT_EQ(c.RX_Contacts[401].Remarks.str(), "no line end");
+}
+
+TEST_F(CsvImportTest, CgiRecordsSplitAtBreakTags)
+{
+    const QByteArray text = "Radio ID,Callsign,Name<br/>1001,AA1A,Al<br/>1002,BB2B,Bo<br/>1003,CC3C,Cy";
+    ImportRun r = run({{CSVDMRIDList, write("down.cgi", text)}});
+    ASSERT_TRUE(r.leftOut().empty());
+    EXPECT_EQ(ws->cur.RX_Contacts[0].Code, 1001);
+    EXPECT_EQ(ws->cur.RX_Contacts[1].Name.str(), "Bo");
+    EXPECT_EQ(ws->cur.RX_Contacts[2].CallSign.str(), "CC3C");
+    EXPECT_EQ(ws->cur.RX_Contacts[3].Valid, 0);
+}
+
+TEST_F(CsvImportTest, FriendMarksSurviveTheDmrIdList)
+{
+    ContactData f = contact(2621001, "Hans", 0);
+    f.CallSign = "DL1ABC";
+    f.MyFriend = 1;
+    ws->cur.RX_Contacts[7] = f;
+    QByteArray text = GetExportHeadStr(CSVDMRIDList, {}).toLatin1() + "\r\n";
+    text += "\"1\",\"5\",\"X\",\"Other\"\r\n\"2\",\"2621001\",\"DL1ABC\",\"Hans\"\r\n";
+    run({{CSVDMRIDList, write("ids.CSV", text)}});
+    EXPECT_EQ(ws->cur.RX_Contacts[1].MyFriend, 1);
+    EXPECT_EQ(ws->cur.RX_Contacts[0].MyFriend, 0);
+    EXPECT_EQ(ws->cur.RX_Contacts[7].MyFriend, 0);
+}
+
+TEST_F(CsvImportTest, ListOfFiles)
+{
+    const Codeplug before = ws->cur;
+    ImportRun r(0, kCp);
+    r.reset();
+    EXPECT_EQ(ImportFromFileList(r, *ws, write("zero.LST", "0\r\n5,\"tg.CSV\"\r\n")).status, ListFileResult::NoEntries);
+    const QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n\"1\",\"77\",\"Seven\"\r\n";
+    write("tg.CSV", tg);
+    const ListFileResult shortList = ImportFromFileList(r, *ws, write("short.LST", "2\r\n5,\"tg.CSV\"\r\n"));
+    EXPECT_EQ(shortList.status, ListFileResult::Failed);
+    EXPECT_EQ(ws->cur.Contacts[2].Name, before.Contacts[2].Name);
+    r.reset();
+    ASSERT_EQ(ImportFromFileList(r, *ws, write("one.LST", "1\r\n5,\"tg.CSV\"\r\n")).status, ListFileResult::Done);
+    SetAllImportData(*ws, r);
+    EXPECT_EQ(ws->cur.Contacts[0].Name.str(), "Seven");
+}
