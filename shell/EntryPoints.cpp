@@ -3,6 +3,7 @@
 #include "csv/ui/FrmExport.h"
 #include "csv/ui/FrmImport.h"
 #include "csv/ui/FrmToolMode.h"
+#include "editors/FriendsDialog.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "settings/FrmOpt.h"
@@ -115,6 +116,7 @@ const std::pair<int, Command> settingsEntryPoints[] = {
     {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
     {26, [](MainWindow& w) { openSettingsWindow<signalling::FrmAlert>(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
+    {30, [](MainWindow& w) { openSettingsWindow<editors::FrmFriend>(w); }},
 };
 
 // List kind -> record editor (ListChannel, ListZone, ...).
@@ -126,6 +128,8 @@ const std::pair<int, RecordEditor> recordEditors[] = {
     {ListPrefabricatedSMS, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {LISTAESEncryptionCode, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListAutoRepeaterOffsetFrequency, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListTalkGroup, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListDigitalContact, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace
