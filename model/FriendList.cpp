@@ -28,11 +28,15 @@ FriendList LoadFriendList(const Codeplug& cp)
 void RestoreFriendMarks(Codeplug& cp, const FriendList& friends)
 {
     QSet<QString> keys;
+    QSet<Long> codes;   // most contacts differ from every friend in the ID already: no texts built for them
     for (const FriendEntry& f : friends)
-        if (f.valid) keys.insert(friendKey(f.name, f.code, f.callSign));
+        if (f.valid) {
+            keys.insert(friendKey(f.name, f.code, f.callSign));
+            codes.insert(f.code);
+        }
     for (ContactData& c : cp.RX_Contacts) {
         c.MyFriend = 0;
-        if (keys.isEmpty() || c.Valid < 1 || c.Call_Type != 0) continue;
+        if (keys.isEmpty() || c.Valid < 1 || c.Call_Type != 0 || !codes.contains(c.Code)) continue;
         if (keys.contains(friendKey(TrimNull(c.Name.raw()), c.Code, TrimNull(c.CallSign.raw())))) c.MyFriend = 1;
     }
 }
