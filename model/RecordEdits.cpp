@@ -346,23 +346,20 @@ RoamingSaveOutcome SaveRoamingChannel(Codeplug& cp, long row, const RoamingSave&
         return out;
     }
     const bool wasUsed = w.Valid > 0;
-    // A box the user did not touch holds the stored value, which is kept as it is.
-    if (s.rxEdited || !wasUsed) {
+    // A box the user did not touch holds the stored value, which is kept as it is. The
+    // transmit frequency is held to the transmit limits: the radio cannot send outside them.
+    auto check = [&](bool edited, const QString& text, double stored, int rxFlag, QString& shown, double& value) {
+        if (!edited && wasUsed) {
+            value = stored;
+            return;
+        }
         bool warned = false;
-        out.rx = CheckFreStr(rx, w.RX_Freq, 1, band, &warned);
+        shown = CheckFreStr(text, stored, rxFlag, band, &warned);
         out.warned |= warned;
-        IsNumericText(out.rx, &rxValue);
-    } else {
-        rxValue = w.RX_Freq;
-    }
-    if (s.txEdited || !wasUsed) {
-        bool warned = false;
-        out.tx = CheckFreStr(tx, w.TX_Freq, 0, band, &warned);
-        out.warned |= warned;
-        IsNumericText(out.tx, &txValue);
-    } else {
-        txValue = w.TX_Freq;
-    }
+        IsNumericText(shown, &value);
+    };
+    check(s.rxEdited, rx, w.RX_Freq, 1, out.rx, rxValue);
+    check(s.txEdited, tx, w.TX_Freq, 0, out.tx, txValue);
     if (rxValue == txValue) {
         out.result = RoamingSaveResult::SameFrequency;
         return out;

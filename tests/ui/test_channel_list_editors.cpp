@@ -55,12 +55,6 @@ protected:
         w.RX_Freq = rx;
         w.TX_Freq = tx;
     }
-    static QString labelOf(QWidget* w)
-    {
-        for (QLabel* l : w->window()->findChildren<QLabel*>())
-            if (l->buddy() == w) return l->text();
-        return {};
-    }
 };
 
 } // namespace
