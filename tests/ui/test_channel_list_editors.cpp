@@ -3,7 +3,9 @@
 #include "editors/Editors.h"
 #include "model/Band.h"
 #include "tests/support/EditorDialogTest.h"
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -374,7 +376,12 @@ TEST_F(ChannelListEditorTest, RoamingKeysAndWalk)
     type(d->nameBox(), QStringLiteral("Gr\u00FCn"));
     EXPECT_EQ(d->nameBox()->text(), "Grn");
     EXPECT_EQ(d->nameBox()->maxLength(), 16);
-    type(d->rxBox(), "430");
+    // The frequency boxes take a paste, which passes the same filter.
+    QGuiApplication::clipboard()->setText("430x");
+    type(d->rxBox(), "");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(d->rxBox(), &paste);
+    EXPECT_EQ(d->rxBox()->text(), "430");
     d->nextButton()->click();
     EXPECT_EQ(row, 250);
     EXPECT_FALSE(d->nextButton()->isEnabled());
