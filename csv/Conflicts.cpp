@@ -21,7 +21,7 @@ QString GetConflictPrompt(int kind)
 QString GetConflictLine(int kind, int list, long record, long earlier, const QString& value)
 {
     const QString no = lang::other(99012);
-    return lang::other(99006 + kind) + QLatin1Char(',') + CsvRowCaption(list) + QLatin1Char(':') + value + QLatin1Char('(') + no
+    return lang::other(99006 + kind) + QLatin1Char(',') + PlainCaption(CsvRowCaption(list)) + QLatin1Char(':') + value + QLatin1Char('(') + no
            + QString::number(record) + QLatin1Char(',') + no + QString::number(earlier + 1) + QLatin1Char(')');
 }
 

@@ -594,7 +594,7 @@ TEST_F(CsvImportTest, RepeatedNamesAreCountedUp)
         EXPECT_EQ(prompts, (std::vector<int>{2, 3})) << k.name;
         EXPECT_EQ(r.stage.zones[std::size_t(n - 1)].rec.ZoneName.str(), k.renamed) << k.name;
         ASSERT_EQ(r.conflicts.lines.size(), 1u);
-        EXPECT_EQ(r.conflicts.lines[0], lang::other(99008) + "," + CsvRowCaption(CSVZone) + ":" + k.name + "(No." + QString::number(n)
+        EXPECT_EQ(r.conflicts.lines[0], lang::other(99008) + "," + PlainCaption(CsvRowCaption(CSVZone)) + ":" + k.name + "(No." + QString::number(n)
                                             + ",No.1)");
     }
 }

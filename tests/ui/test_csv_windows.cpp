@@ -293,6 +293,6 @@ TEST_F(CsvWindowsTest, ConflictsAreAskedOnceAndTheReportListsThem)
     EXPECT_EQ(asked[3], lang::other(99011));
     EXPECT_EQ(title, lang::other(29210));
     EXPECT_EQ(header, lang::other(29211));
-    EXPECT_EQ(shownLines, (QStringList{lang::other(99008) + "," + lang::other(29112) + ":Home(No.2,No.1)",
-                                       lang::other(99008) + "," + lang::other(29112) + ":Home(No.3,No.1)"}));
+    EXPECT_EQ(shownLines, (QStringList{lang::other(99008) + "," + PlainCaption(lang::other(29112)) + ":Home(No.2,No.1)",
+                                       lang::other(99008) + "," + PlainCaption(lang::other(29112)) + ":Home(No.3,No.1)"}));
 }
