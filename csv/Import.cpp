@@ -580,6 +580,18 @@ ChannelName channelRef(const Codeplug& cp, int index)
     return {GetCHName(cp, index, QString()), GetCHRxFre(cp, index), GetCHTxFre(cp, index)};
 }
 
+// The names and frequencies of the first `count` members.
+template <std::size_t N>
+void saveMembers(const Codeplug& cp, const Integer (&index)[N], int count, MemberNames& out)
+{
+    for (int j = 0; j < std::clamp<int>(count, 0, int(N)); ++j) {
+        const ChannelName m = channelRef(cp, index[j]);
+        out.names.push_back(m.name);
+        out.rx.push_back(m.rx);
+        out.tx.push_back(m.tx);
+    }
+}
+
 class ChannelFinder {
 public:
     ChannelFinder(const Codeplug& cp, bool sameName) : sameName_(sameName)
@@ -725,12 +737,7 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
             const ZoneData& zd = cp.Zones[std::size_t(z)];
             if (zd.Valid <= 0) continue;
             ImpZone& r = savedZones[std::size_t(z)];
-            for (int j = 0; j < std::clamp<int>(zd.CH_Count, 0, ZoneMemberCount); ++j) {
-                const ChannelName m = channelRef(cp, zd.CH_Index[j]);
-                r.members.names.push_back(m.name);
-                r.members.rx.push_back(m.rx);
-                r.members.tx.push_back(m.tx);
-            }
+            saveMembers(cp, zd.CH_Index, zd.CH_Count, r.members);
             r.a = channelRef(cp, zd.CurWorkCH);
             r.b = channelRef(cp, zd.CurWorkCH_Sub);
         }
@@ -742,12 +749,7 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
             const ScanListData& sd = cp.Scans[std::size_t(k)];
             if (sd.Valid <= 0) continue;
             ImpScan& r = savedScans[std::size_t(k)];
-            for (int j = 0; j < std::clamp<int>(sd.CHs.CH_Count, 0, ScanMemberCount); ++j) {
-                const ChannelName m = channelRef(cp, sd.CHs.CH_Index[j]);
-                r.members.names.push_back(m.name);
-                r.members.rx.push_back(m.rx);
-                r.members.tx.push_back(m.tx);
-            }
+            saveMembers(cp, sd.CHs.CH_Index, sd.CHs.CH_Count, r.members);
             auto pri = [&](int v) {
                 ChannelName m{GetScanPriCHName(cp, v, QString()), -1, -1};
                 if (v >= 2) {
