@@ -667,3 +667,41 @@ TEST_F(CsvImportTest, StopConflictLeavesTheCodeplugByteIdentical)
     r.ask = [](int) { return false; };
     EXPECT_EQ(ImportFromFile(r, *ws, CSVRadioID, write("ids.CSV", ids)), ReadResult::Refused);
 }
+
+TEST_F(CsvImportTest, SignallingAndHotKeyReferencesAreCheckedAgain)
+{
+    Codeplug& c = ws->cur;
+    RadioSettingsData& rs = c.RadioSettings;
+    for (int i = 0; i < 3; ++i) {
+        rs.Tone5.Tone5Info[i].Valid = 1;
+        rs.Tone5.Tone5Info[i].Tones = "12345";
+    }
+    c.ChannelDadas[0].RPGRCODE_5T = 2;   // entry 3
+    rs.OneKey.QiuckCall[0] = {3, 3};     // 5-tone entry 3
+    // Only entry 2 stays in use.
+    const QByteArray tones = GetExportHeadStr(CSV5ToneEncode, {}).toLatin1() + "\r\n\"2\",\"54321\"\r\n";
+    // Hot keys by their targets' names.
+    const std::vector<QString> head = SplitCsvLine(GetExportHeadStr(CSVOneKey, {}), CSVOneKey).cells;
+    CsvTexts t;
+    auto key = [&](const QString& attr, const QString& target) {
+        std::vector<QString> cells(head.size());
+        for (std::size_t i = 0; i < head.size(); ++i) {
+            const int col = GetImportColumnNo(CSVOneKey, head[i], t);
+            if (col == 3) cells[i] = attr;
+            if (col == 4) cells[i] = target;
+        }
+        return JoinCsvLine(cells).toLatin1() + "\r\n";
+    };
+    QByteArray keys = GetExportHeadStr(CSVOneKey, {}).toLatin1() + "\r\n";
+    keys += key(lang::other(30356), "QuickCall 3");
+    keys += key(lang::other(30356), "QuickCall 5");
+    keys += key(lang::other(30357), "Club");
+    keys += key(lang::other(30357), "Unknown");
+    run({{CSV5ToneEncode, write("t5.CSV", tones)}, {CSVOneKey, write("keys.CSV", keys)}});
+    EXPECT_EQ(c.ChannelDadas[0].RPGRCODE_5T, 1);   // the first entry in use
+    EXPECT_EQ(rs.OneKey.QiuckCall[0].Call_ID, 0);
+    EXPECT_EQ(rs.OneKey.OneKeys[0].CallList, 3);
+    EXPECT_EQ(rs.OneKey.OneKeys[1].CallList, 0);
+    EXPECT_EQ(rs.OneKey.OneKeys[2].CallList, 3);   // talk group index 2, numbered from 1
+    EXPECT_EQ(rs.OneKey.OneKeys[3].CallList, 0);
+}
