@@ -179,7 +179,7 @@ void ResetImportAll(ImportStaging& s) { s.flags.fill(false); }
 bool IsCsvNumber(const QString& cell, double* v)
 {
     const qsizetype n = cell.size();
-    if (n == 0 || n > 64) return false;
+    if (n <= 0 || n > 64) return false;
     char buf[65];
     qsizetype i = 0;
     for (; i < n; ++i) {
