@@ -1,6 +1,7 @@
 #include "editors/Editors.h"
 #include "editors/ChannelEditor.h"
 #include "editors/ContactEditor.h"
+#include "editors/ChannelListEditors.h"
 #include "editors/SmallEditors.h"
 
 namespace velmo::editors {
@@ -17,6 +18,9 @@ std::unique_ptr<RecordEditor> CreateRecordEditor(const EditorContext& ctx, int l
     case ListAutoRepeaterOffsetFrequency: return std::make_unique<FrmXAutoRepFreq>(ctx, parent);
     case ListTalkGroup:
     case ListDigitalContact: return std::make_unique<FrmXContact>(ctx, listKind, parent);
+    case ListFM: return std::make_unique<FrmXFM>(ctx, parent);
+    case ListAM: return std::make_unique<FrmXAM>(ctx, parent);
+    case ListRoamingChannel: return std::make_unique<FrmXWanderCH>(ctx, parent);
     default: return nullptr;
     }
 }

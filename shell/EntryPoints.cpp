@@ -130,6 +130,9 @@ const std::pair<int, RecordEditor> recordEditors[] = {
     {ListAutoRepeaterOffsetFrequency, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListTalkGroup, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListDigitalContact, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListFM, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListAM, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListRoamingChannel, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace
