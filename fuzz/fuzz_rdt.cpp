@@ -1,6 +1,7 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
-// import (parser, tree builder and converter of each reference-line family).
+// import (parser, tree builder and converter of each reference-line family), and the
+// reader of the older record dumps.
 //
 // The main build makes it when clang with libFuzzer is at hand (a separate build of the
 // core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
@@ -12,6 +13,7 @@
 #include "importers/sorvan/V1000Line.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
+#include "storage/legacy/OldDump.h"
 #include "storage/stream/RdtStream.h"
 #include <QByteArray>
 #include <cstddef>
@@ -56,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray file(reinterpret_cast<const char*>(rest.data()), static_cast<qsizetype>(rest.size()));
         const rdt::ContainerInfo info = rdt::GetFileDataKind(file);
         if (info.kind == rdt::FileKind::Own) rdt::Get_FileData_Ver(info.payload, info.version, *set);
+        // A file without a version tag: this radio's older record dump.
+        if (info.kind == rdt::FileKind::OldDump) legacy::ReadOldDump(rest, *set);
         break;
     }
     default: {

@@ -47,10 +47,16 @@ GCallData fromOld(const OldGCallData& old, std::size_t i)
     return *g;
 }
 
+// Past the end of a whole dump every record reads as zeros: an empty record.
 template <class List>
 void readRecords(PackedReader& r, List& list, std::size_t n)
 {
+    using R = std::remove_reference_t<decltype(list[0])>;
     for (std::size_t i = 0; i < n; ++i) {
+        if (r.ranOut()) {
+            list[i] = R{};
+            continue;
+        }
         io(r, list[i]);
         checkRecord(list[i], i);
     }
@@ -59,6 +65,10 @@ void readRecords(PackedReader& r, List& list, std::size_t n)
 void readGroupLists(PackedReader& r, Codeplug& set, std::size_t n, bool current)
 {
     for (std::size_t i = 0; i < n; ++i) {
+        if (!current && r.ranOut()) {
+            set.GCall_List[i] = fromOld(OldGCallData{}, i);
+            continue;
+        }
         if (current) {
             io(r, set.GCall_List[i]);
             checkRecord(set.GCall_List[i], i);
