@@ -8,7 +8,9 @@ void putText(std::vector<std::uint8_t>& out, const char16_t* chars, std::size_t 
     bool ascii = true;
     for (std::size_t i = 0; i < n && ascii; ++i) ascii = chars[i] < 0x80;
     if (ascii) {
-        for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(chars[i]));
+        const std::size_t at = out.size();
+        out.resize(at + n);
+        for (std::size_t i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(chars[i]);
         return;
     }
     QString s(reinterpret_cast<const QChar*>(chars), static_cast<qsizetype>(n));

@@ -80,7 +80,9 @@ public:
 private:
     void put(std::uint64_t x, std::size_t k)
     {
-        for (std::size_t i = 0; i < k; ++i) out_.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+        std::uint8_t b[8];
+        for (std::size_t i = 0; i < k; ++i) b[i] = static_cast<std::uint8_t>(x >> (8 * i));
+        out_.insert(out_.end(), b, b + k);
     }
     std::vector<std::uint8_t>& out_;
 };

@@ -241,6 +241,14 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
     const std::span<const ContactData> contacts = exportedContacts(cur);
     for (std::size_t i = contacts.size(); i < cur.RX_Contacts.size(); ++i) out.contactsLeftOut += cur.RX_Contacts[i].Valid > 0;
     try {
+        // Room for the largest file of this codeplug: every used record written whole.
+        const auto used = [](const auto& list) {
+            return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.Valid > 0; }));
+        };
+        out.bytes.reserve(DcfHeaderSize + 400 + used(cur.ChannelDadas) * PackedSize_DcfChannelData
+                          + (used(cur.Contacts) + used(contacts)) * (PackedSize_DcfContactData + 4)
+                          + used(cur.Zones) * PackedSize_ZoneData + used(cur.Scans) * PackedSize_ScanListData
+                          + used(cur.GCall_List) * PackedSize_GCallData + (1 << 20));
         PackedWriter w(out.bytes);
         auto h = std::make_unique<DcfHeader>();
         BuildDcfHeader(cur.RadioSettings, band.BandMode, packedContacts, *h);

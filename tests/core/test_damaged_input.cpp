@@ -13,6 +13,8 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "storage/legacy/DcfExport.h"
+#include "tests/support/DumpWriter.h"
 #include "tests/support/V1000Writer.h"
 #include <QDir>
 #include <QFile>
@@ -348,6 +350,100 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
         EXPECT_EQ(ws->CurFilePath, pathBefore);
         EXPECT_EQ(ws->NewFileFlag, newBefore);
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// Record dumps without a version tag: this radio's older dumps (optimised, with every
+// kind of section, and whole) and exported .dcf files, damaged after their head so the
+// file reaches its reader: success or an error, and the workspace as it was.
+TEST_F(DamagedInput, OpenOfDamagedRecordDumpLeavesWorkspaceAsItWas)
+{
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";
+    ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
+    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
+    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
+    const QString pathBefore = ws->CurFilePath;
+    const int bandBefore = ws->band.BandMode;
+
+    using namespace fixtures;
+    auto dumpFile = [](Rng& r) {
+        const bool packed = r.below(2) != 0;
+        OptimisedDump d({std::uint8_t(r.below(2)), std::uint8_t(r.below(2)), std::uint8_t(packed), std::uint8_t(packed), 1});
+        d.counts[0] = 2;
+        d.counts[3] = 1;
+        d.counts[5] = 1;
+        d.counts[6] = 2;
+        d.counts[16] = 1;
+        d.writeCounts();
+        d.add(ChannelRecord(1, 145.5, "One"));
+        d.add(ChannelRecord(7, 438.5, "Seven"));
+        d.add(ScanRecord(2, "Scan", 3, 0));
+        auto section = [&](const Bytes& blob) {
+            Bytes s(4, 0);
+            put32(s, 0, static_cast<std::int64_t>(blob.size()));
+            append(s, blob);
+            d.add(s);
+        };
+        if (packed) {
+            section(PackContactsBlob({{3, 91, 1, "TG"}}));
+            section(PackContactsBlob({{1, 2300001, 0, "Ann", "Town"}, {4, 2300004, 0, "Bob"}}));
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                Bytes c(dump::Contact, 0);
+                put32(c, 0, k + 1);
+                put16(c, 4, 1);
+                putText(c, 8, "Name", 16);
+                d.add(c);
+            }
+        }
+        d.add(OldGCallRecord(1, "Group", {0}));
+        d.addFixedTail(0x1234, 7.6, "GPS");
+        return d.bytes;
+    };
+
+    Rng r(4120);
+    const QString path = file("dump.rdt");
+    int failed = 0;
+    for (int i = 0; i < 60; ++i) {
+        Buf b;
+        if (i % 10 == 9) {
+            // A short whole dump: read as far as it goes.
+            b = DumpHeader({0, 0, 0, 0, 0});
+            b.resize(b.size() + 3000 + r.below(3000), 0);
+            const Buf ch = ChannelRecord(1, 145.0, "Whole");
+            std::copy(ch.begin(), ch.end(), b.begin() + fixtures::dump::Header);
+        } else if (i % 5 == 4) {
+            // An exported .dcf file.
+            auto set = std::make_unique<Codeplug>(ws->cur);
+            set->ChannelDadas[3].Valid = 1;
+            set->RX_Contacts[2].Valid = 1;
+            set->RX_Contacts[2].MyFriend = 1;
+            b = legacy::BuildDcfFile(*set, ws->band, i % 2 == 0).bytes;
+        } else {
+            b = dumpFile(r);
+        }
+        Buf tail(b.begin() + 14, b.end());
+        Mutations[i % MutationCount].apply(tail, r);
+        b.resize(14);
+        b.insert(b.end(), tail.begin(), tail.end());
+        writeFile(path, asQt(b));
+        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
+        if (res.ok) {
+            ws->cur = *curBefore;
+            ws->pre = *preBefore;
+            ws->CurFilePath = pathBefore;
+            ws->NewFileFlag = false;
+            SetBandMode(ws->band, bandBefore);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(res.messageKey, rdt::TextFileError) << Mutations[i % MutationCount].name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << "case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << "case " << i;
+        ASSERT_EQ(ws->band.BandMode, bandBefore) << "case " << i;
+        EXPECT_EQ(ws->CurFilePath, pathBefore);
     }
     EXPECT_GT(failed, 0);
 }
