@@ -47,6 +47,7 @@ TEST(EditorFrame, CaptionEndsInTheRowTitle)
     EXPECT_EQ(EditorCaption("Channel", ListChannel, 4001, 0), "Channel---VFO A");
     EXPECT_EQ(EditorCaption("Channel", ListChannel, 4002, 0), "Channel---VFO B");
     EXPECT_EQ(EditorCaption("FM", ListFM, 101, 0), "FM---VFO1");
+    EXPECT_EQ(EditorCaption("AM", ListAM, 101, 0), "AM---101");   // the grid's row title reads "VFO"
     EXPECT_EQ(EditorCaption("Contact", ListDigitalContact, 5, 2), "Contact---40005");
     EXPECT_EQ(EditorCaption("Zone", ListZone, 7, 2), "Zone---7");   // the page counts only for contacts
 }
@@ -102,6 +103,7 @@ TEST(EditorFrame, ByteCutKeepsTheFieldWidthInTheCodePage)
     codepage::setSystemCodePage(936);
     const QString wide = QString(16, QChar(0x4E2D));   // 16 double-byte characters, 32 bytes
     EXPECT_EQ(ByteCutText(wide, 16), QString(8, QChar(0x4E2D)));
+    EXPECT_EQ(ByteCutText("a" + wide, 16), "a" + QString(7, QChar(0x4E2D)));   // never half a character
     EXPECT_EQ(ByteCutText(" abcdefghijklmn ", 16), " abcdefghijklmn ");   // 16 bytes: kept, blanks included
     EXPECT_EQ(ByteCutText(" abcdefghijklmnopq ", 16), "abcdefghijklmnop");
     EXPECT_EQ(ByteCutText("anything at all", 0), "anything at all");
