@@ -13,13 +13,7 @@ void putText(std::vector<std::uint8_t>& out, const char16_t* chars, std::size_t 
         for (std::size_t i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(chars[i]);
         return;
     }
-    QString s(reinterpret_cast<const QChar*>(chars), static_cast<qsizetype>(n));
-    QByteArray b = codepage::toSystemAnsi(s);
-    while (static_cast<std::size_t>(b.size()) > n && !s.isEmpty()) {
-        s.chop(1);
-        if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
-        b = codepage::toSystemAnsi(s);
-    }
+    const QByteArray b = codepage::toSystemAnsiCut(QString(reinterpret_cast<const QChar*>(chars), static_cast<qsizetype>(n)), n);
     out.insert(out.end(), b.begin(), b.end());
     out.insert(out.end(), n - static_cast<std::size_t>(b.size()), ' ');
 }

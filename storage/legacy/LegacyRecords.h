@@ -321,20 +321,29 @@ void oneKey(S& s, T& o, int hotKeys)
     }
 }
 
-// This radio's settings header. The older form has 400 unused bytes after Version and
-// 18 hot keys: hot keys 18 to 23 keep what the record held.
-template <class S, class R>
-    requires std::is_same_v<std::remove_const_t<R>, RadioSettingsData>
-void settingsHeader(S& s, R& h, bool older)
+// A settings header: Model, Band, Version (the older form: then 400 unused bytes), the
+// 5-tone part with its reserved run, DTMF, 2-tone, options, alarm, quick calls, status
+// messages and the first hot keys.
+template <class S, class H>
+void headerParts(S& s, H& h, bool older, int tone5Reserved, int hotKeys)
 {
     s(h.Model); s(h.Band); s(h.Version);
     if (older) s.zeros(OldHeaderGap);
-    tone5(s, h.Tone5, 8);
+    tone5(s, h.Tone5, tone5Reserved);
     io(s, h.DTMF);
     io(s, h.Tone2);
     io(s, h.Option);
     io(s, h.Alarm);
-    oneKey(s, h.OneKey, older ? DcfHotKeyCount : 24);
+    oneKey(s, h.OneKey, hotKeys);
+}
+
+// This radio's settings header. The older form has 18 hot keys: hot keys 18 to 23 keep
+// what the record held.
+template <class S, class R>
+    requires std::is_same_v<std::remove_const_t<R>, RadioSettingsData>
+void settingsHeader(S& s, R& h, bool older)
+{
+    headerParts(s, h, older, 8, older ? DcfHotKeyCount : 24);
 }
 
 // ---------------------------------------------------------------- .dcf records
@@ -399,14 +408,7 @@ template <class S, class R>
     requires std::is_same_v<std::remove_const_t<R>, DcfHeader>
 void dcfHeader(S& s, R& h, bool older)
 {
-    s(h.Model); s(h.Band); s(h.Version);
-    if (older) s.zeros(OldHeaderGap);
-    tone5(s, h.Tone5, 7);
-    io(s, h.DTMF);
-    io(s, h.Tone2);
-    io(s, h.Option);
-    io(s, h.Alarm);
-    oneKey(s, h.OneKey, DcfHotKeyCount);
+    headerParts(s, h, older, 7, DcfHotKeyCount);
 }
 
 // The packed size of a record (for the tests and for length checks).

@@ -254,6 +254,38 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
 
 // ------------------------------------------------------------------ sibling files
 
+// The workspace before an open of a damaged file: put back after a file that opened,
+// compared after one that failed (current set, snapshot, band, path, new-file flag).
+struct SavedWorkspace {
+    std::unique_ptr<Codeplug> cur, pre;
+    QString path;
+    bool isNew;
+    int band;
+    explicit SavedWorkspace(const Workspace& w)
+        : cur(std::make_unique<Codeplug>(w.cur)), pre(std::make_unique<Codeplug>(w.pre)), path(w.CurFilePath),
+          isNew(w.NewFileFlag), band(w.band.BandMode)
+    {
+    }
+    void restore(Workspace& w) const
+    {
+        w.cur = *cur;
+        w.pre = *pre;
+        w.CurFilePath = path;
+        w.NewFileFlag = isNew;
+        SetBandMode(w.band, band);
+    }
+    ::testing::AssertionResult unchanged(const Workspace& w) const
+    {
+        if (IsCurDataChanged(w.cur, *cur)) return ::testing::AssertionFailure() << "current set changed";
+        if (IsCurDataChanged(w.pre, *pre)) return ::testing::AssertionFailure() << "snapshot changed";
+        if (w.pre.RadioSettings.Band != pre->RadioSettings.Band) return ::testing::AssertionFailure() << "snapshot band changed";
+        if (w.band.BandMode != band) return ::testing::AssertionFailure() << "band mode changed";
+        if (w.CurFilePath != path || w.NewFileFlag != isNew) return ::testing::AssertionFailure() << "file path changed";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+
 // Composed files of the reference-line sibling families, damaged in their payload (the
 // container kept intact, so the bytes reach the parser) or as a whole: an error, and the
 // workspace (current set, snapshot, band, path, new-file flag) exactly as it was.
@@ -262,11 +294,7 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
     ws->cur.Persons[7].Valid = 1;
     ws->cur.Persons[7].Name = "Unsaved";
     ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
-    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
-    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
-    const QString pathBefore = ws->CurFilePath;
-    const bool newBefore = ws->NewFileFlag;
-    const int bandBefore = ws->band.BandMode;
+    const SavedWorkspace before(*ws);
 
     Rng r(1231);
     const QString path = file("sibling.rdt");
@@ -335,21 +363,12 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         writeFile(path, bytes);
         const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
         if (res.ok) {
-            ws->cur = *curBefore;
-            ws->pre = *preBefore;
-            ws->CurFilePath = pathBefore;
-            ws->NewFileFlag = newBefore;
-            SetBandMode(ws->band, bandBefore);
+            before.restore(*ws);
             continue;
         }
         ++failed;
         EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
-        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << m.name << " case " << i;
-        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << m.name << " case " << i;
-        ASSERT_EQ(ws->pre.RadioSettings.Band, preBefore->RadioSettings.Band) << m.name << " case " << i;
-        ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
-        EXPECT_EQ(ws->CurFilePath, pathBefore);
-        EXPECT_EQ(ws->NewFileFlag, newBefore);
+        ASSERT_TRUE(before.unchanged(*ws)) << m.name << " case " << i;
     }
     EXPECT_GT(failed, 0);
 }
@@ -362,10 +381,7 @@ TEST_F(DamagedInput, OpenOfDamagedRecordDumpLeavesWorkspaceAsItWas)
     ws->cur.Persons[7].Valid = 1;
     ws->cur.Persons[7].Name = "Unsaved";
     ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
-    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
-    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
-    const QString pathBefore = ws->CurFilePath;
-    const int bandBefore = ws->band.BandMode;
+    const SavedWorkspace before(*ws);
 
     using namespace fixtures;
     auto dumpFile = [](Rng& r) {
@@ -416,7 +432,7 @@ TEST_F(DamagedInput, OpenOfDamagedRecordDumpLeavesWorkspaceAsItWas)
             std::copy(ch.begin(), ch.end(), b.begin() + fixtures::dump::Header);
         } else if (i % 5 == 4) {
             // An exported .dcf file.
-            auto set = std::make_unique<Codeplug>(ws->cur);
+            auto set = std::make_unique<Codeplug>(*before.cur);
             set->ChannelDadas[3].Valid = 1;
             set->RX_Contacts[2].Valid = 1;
             set->RX_Contacts[2].MyFriend = 1;
@@ -431,19 +447,12 @@ TEST_F(DamagedInput, OpenOfDamagedRecordDumpLeavesWorkspaceAsItWas)
         writeFile(path, asQt(b));
         const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
         if (res.ok) {
-            ws->cur = *curBefore;
-            ws->pre = *preBefore;
-            ws->CurFilePath = pathBefore;
-            ws->NewFileFlag = false;
-            SetBandMode(ws->band, bandBefore);
+            before.restore(*ws);
             continue;
         }
         ++failed;
         EXPECT_EQ(res.messageKey, rdt::TextFileError) << Mutations[i % MutationCount].name << " case " << i;
-        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << "case " << i;
-        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << "case " << i;
-        ASSERT_EQ(ws->band.BandMode, bandBefore) << "case " << i;
-        EXPECT_EQ(ws->CurFilePath, pathBefore);
+        ASSERT_TRUE(before.unchanged(*ws)) << Mutations[i % MutationCount].name << " case " << i;
     }
     EXPECT_GT(failed, 0);
 }

@@ -1,5 +1,6 @@
 // The packed record form of the record dumps and the .dcf file: record sizes, the
 // places of the layout flags and side keys, and the byte form of numbers and texts.
+#include "platform/CodePage.h"
 #include "storage/legacy/LegacyRecords.h"
 #include <gtest/gtest.h>
 
@@ -73,23 +74,22 @@ TEST(LegacyRecords, PackedSizesOfEveryRecord)
 
 TEST(LegacyRecords, LayoutFlagsAreHeaderBytes9933To9937)
 {
+    auto flags = [](auto& o) {
+        o.Scan_Pri_Current = 1;
+        o.GroupCallS_Ext = 2;
+        o.Contact_Compression = 3;
+        o.RX_Contact_Compression = 4;
+        o.File_Optimization = 5;
+    };
     auto h = std::make_unique<RadioSettingsData>();
-    h->Option.Scan_Pri_Current = 1;
-    h->Option.GroupCallS_Ext = 2;
-    h->Option.Contact_Compression = 3;
-    h->Option.RX_Contact_Compression = 4;
-    h->Option.File_Optimization = 5;
+    flags(h->Option);
     for (bool older : {false, true}) {
         const auto b = packed(*h, [older](auto& w, const auto& x) { settingsHeader(w, x, older); });
         const std::size_t at = older ? 10333 : 9933;
         for (int k = 0; k < 5; ++k) EXPECT_EQ(b[at + k], k + 1) << older;
     }
     auto d = std::make_unique<DcfHeader>();
-    d->Option.Scan_Pri_Current = 1;
-    d->Option.GroupCallS_Ext = 2;
-    d->Option.Contact_Compression = 3;
-    d->Option.RX_Contact_Compression = 4;
-    d->Option.File_Optimization = 5;
+    flags(d->Option);
     d->Option.SideKeys[0] = 7;
     d->Option.AprsTxFreq = 445.0;
     const auto b = packed(*d, [](auto& w, const auto& x) { dcfHeader(w, x, false); });
@@ -166,4 +166,27 @@ TEST(LegacyRecords, DcfModelCheck)
     EXPECT_EQ(IsDcfFileModel("KESTRIN ", "V100"), 0);
     EXPECT_EQ(IsDcfFileModel("KESTRIN\0", "V103"), 2);
     EXPECT_EQ(IsDcfFileModel("VELMO\0\0\0", "V100"), 1);
+}
+
+TEST(LegacyRecords, TextsInADoubleByteCodePageStayTheirWidth)
+{
+    const int before = codepage::systemCodePage();
+    codepage::setSystemCodePage(936);
+    DcfPersonData p;
+    p.Name = QStringLiteral("通信台一二三四五六七八");   // 11 characters, 22 bytes in code page 936
+    const auto b = packed(p);
+    ASSERT_EQ(b.size(), 37u);
+    DcfPersonData back;
+    PackedReader r(b);
+    io(r, back);
+    // Eight whole characters fit the 16 bytes; none is split.
+    EXPECT_EQ(back.Name.str(), QStringLiteral("通信台一二三四五"));
+    codepage::setSystemCodePage(1252);
+    p.Name = QStringLiteral("Müller");
+    const auto c = packed(p);
+    EXPECT_EQ(c[10 + 1], 0xFC);
+    PackedReader r2(c);
+    io(r2, back);
+    EXPECT_EQ(back.Name.str(), QStringLiteral("Müller"));
+    codepage::setSystemCodePage(before);
 }
