@@ -172,7 +172,9 @@ void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& not
     if (!RestoreOptimizedList(set, counts, &why)) damaged(why.toStdString());
 }
 
-void readWhole(PackedReader& r, Codeplug& set, std::vector<std::string>& notes)
+// expectShort: a file of the older header's length is the whole dump of an older
+// program, shorter than today's lists by nature.
+void readWhole(PackedReader& r, Codeplug& set, std::vector<std::string>& notes, bool expectShort)
 {
     readRecords(r, set.ChannelDadas, ChannelCount);
     readRecords(r, set.Persons, PersonCount);
@@ -195,7 +197,7 @@ void readWhole(PackedReader& r, Codeplug& set, std::vector<std::string>& notes)
     readRecords(r, set.EMG_Codes, EmgCodeCount);
     for (double& f : set.AutoRepFreqs) r(f);
     readRecords(r, set.Tone2_Decodes, Tone2DecodeCount);
-    if (r.ranOut())
+    if (r.ranOut() && !expectShort)
         notes.push_back("the file ends at byte " + std::to_string(r.size())
                         + ", before the end of its lists; the entries after that point were read as empty");
 }
@@ -226,7 +228,7 @@ DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set)
         } else {
             // Such a file has no counts: a shorter one (an older program's) reads as far as it goes.
             PackedReader r(body, true);
-            readWhole(r, set, out.notes);
+            readWhole(r, set, out.notes, older);
         }
     } catch (const DumpError& e) {
         out.error = e.what();

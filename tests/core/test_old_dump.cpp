@@ -58,8 +58,9 @@ TEST_F(OldDump, HeaderFollowsTheFileLength)
         const auto r = open(b, true);
         ASSERT_TRUE(r.ok) << c.length << " " << r.detail.toStdString();
         EXPECT_EQ(ws->cur.RadioSettings.Tone5.Ptt_ID, c.pttId) << c.length;
-        // A whole dump shorter than its lists reads the rest as empty, and says so.
-        EXPECT_EQ(r.messageKey, rdt::TextDamageReadOver);
+        // A whole dump shorter than its lists reads the rest as empty, and says so, unless it
+        // has the older header's length: the whole dump of an older program.
+        EXPECT_EQ(r.messageKey, c.pttId == 7 ? 0 : rdt::TextDamageReadOver);
         if (c.pttId == 7) EXPECT_EQ(ws->cur.RadioSettings.OneKey.OneKeys[20].MenuType, 9);   // hot keys 18-23 kept
     }
 }
