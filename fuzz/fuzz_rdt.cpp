@@ -1,6 +1,6 @@
 // libFuzzer target for everything that reads an .rdt file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
-// import (parser, tree builder and converter of each reference-line family).
+// import (parser, tree builder and converter of each family of the reference, V1000 and older lines).
 //
 // The main build makes it when clang with libFuzzer is at hand (a separate build of the
 // core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
@@ -9,6 +9,7 @@
 // The first byte of an input picks the reader (top two bits) and the stream version.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/kestri/OlderLine.h"
 #include "importers/sorvan/V1000Line.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
@@ -32,16 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        // A sibling payload of one family of the reference or V1000 line (the second byte picks
-        // it) and a container version of its range.
+        // A sibling payload of one family of the reference, V1000 or older line (the second
+        // byte picks it) and a container version of its range.
         if (rest.empty()) break;
         static auto* family = new importers::refline::FamilySet();
         static auto* tree = new importers::StandardTree();
         using importers::refline::Profile;
         static const Profile* const profiles[] = {&importers::refline::Merlonka(), &importers::refline::Merlon(),
                                                   &importers::refline::Palmrx(), &importers::refline::PalmrxEz(),
-                                                  &importers::v1000::Sorvan(),       &importers::v1000::Velta()};
-        const Profile& p = *profiles[rest[0] % 6];
+                                                  &importers::v1000::Sorvan(),       &importers::v1000::Velta(),
+                                                  &importers::older::Kestri(),       &importers::older::Palmor()};
+        const Profile& p = *profiles[rest[0] % 8];
         const int span = p.lastVersion - p.firstVersion + 1;
         if (importers::refline::Get_FileData_Ver(p, rest.subspan(1), p.firstVersion + data[0] % span, {}, *family).ok) {
             importers::refline::DataToStandard(p, *family, *tree);

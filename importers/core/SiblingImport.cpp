@@ -1,5 +1,6 @@
 #include "importers/core/SiblingImport.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/kestri/OlderLine.h"
 #include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
@@ -40,6 +41,8 @@ rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
 // The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
 // PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
 const Family Families[] = {
+    {"KESTRI", refLineModelCheck<older::Kestri>, refLineOpen<older::Kestri>},
+    {"PALMOR", refLineModelCheck<older::Palmor>, refLineOpen<older::Palmor>},
     {"MERLON", refLineModelCheck<refline::Merlon>, refLineOpen<refline::Merlon>},
     {"SORVAN", refLineModelCheck<v1000::Sorvan>, refLineOpen<v1000::Sorvan>},
     {"PALMRX", refLineModelCheck<refline::Palmrx>, refLineOpen<refline::Palmrx>},

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "tests/support/OlderWriter.h"
 #include "tests/support/V1000Writer.h"
 #include <QDir>
 #include <QFile>
@@ -275,8 +276,8 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         int versions;
     } families[] = {{fixtures::SiblingFamily::Merlonka, 63}, {fixtures::SiblingFamily::Merlon, 62},
                     {fixtures::SiblingFamily::Palmrx, 44}, {fixtures::SiblingFamily::PalmrxEz, 44}};
-    // Then files of the two families of the V1000 line.
-    for (int i = 0; i < 96; ++i) {
+    // Then files of the two families of the V1000 line, then of the older line.
+    for (int i = 0; i < 120; ++i) {
         Buf payload;
         int version = 0;
         if (i < 48) {
@@ -294,6 +295,25 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
             }
             f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
             payload = fixtures::ComposeMerlonkaPayload(f);
+        } else if (i >= 96) {
+            fixtures::OlderFile f;
+            f.kestri = i % 2 == 0;
+            f.version = version = 1231 + int(r.below(f.kestri ? 14 : 13));
+            f.band = std::int16_t(r.below(20));
+            f.edition = int(r.below(2));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::OlderFile::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, 0, 1, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+                f.wanders.push_back({k, 43850000, 43850000, 1, 0, "Roam"});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            f.hotKeys.push_back({3, 1, 2, 1, 5});
+            f.offsets.push_back({2, 60000});
+            payload = fixtures::ComposeOlderPayload(f);
         } else {
             fixtures::V1000File f;
             f.sorvan = i % 2 == 0;
