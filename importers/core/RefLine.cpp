@@ -513,6 +513,32 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
     return res;
 }
 
+std::unique_ptr<FamilySet> FreshFamilySet(const Profile& p)
+{
+    const Layout& L = p.layout;
+    auto f = std::make_unique<FamilySet>();
+    for (auto [b, r] : {std::pair{&L.head, &f->head}, {&L.tone5, &f->tone5}, {&L.tone5Ext, &f->tone5Ext},
+                        {&L.t5code, &f->infoStart}, {&L.t5code, &f->infoEnd}, {&L.dtmf, &f->dtmf},
+                        {&L.tone2, &f->tone2}, {&L.option, &f->option}, {&L.alert, &f->alert}, {&L.gps, &f->gps},
+                        {&L.aprs, &f->aprs}, {&L.aprsLate, &f->aprsLate}, {&L.optLate, &f->optLate},
+                        {&L.optEx, &f->optEx}, {&L.alias, &f->alias}, {&L.digiAprs, &f->digiAprs}})
+        *r = b->fresh();
+    for (auto [l, v] : {std::pair{&L.infoCode, &f->infoCode}, {&L.info, &f->info}, {&L.encInfo, &f->encInfo},
+                        {&L.inf, &f->inf}, {&L.qcall, &f->qcall}, {&L.status, &f->status},
+                        {&L.oneKeys, &f->oneKeys}, {&L.channels, &f->channels}, {&L.persons, &f->persons},
+                        {&L.zones, &f->zones}, {&L.scans, &f->scans}, {&L.cbs, &f->cbs}, {&L.sms, &f->sms},
+                        {&L.fm, &f->fm}, {&L.gcall, &f->gcall}, {&L.emg, &f->emg}, {&L.autoRep, &f->autoRep},
+                        {&L.t2dec, &f->t2dec}, {&L.toneTip, &f->toneTip}, {&L.wander, &f->wander},
+                        {&L.roma, &f->roma}})
+        resetList(*l, *v);
+    f->talkGroups.assign(static_cast<std::size_t>(p.talkGroupCount), ContactData{});
+    for (std::size_t i = 0; i < f->talkGroups.size(); ++i) {
+        f->talkGroups[i].ID = static_cast<Long>(i + 1);
+        f->talkGroups[i].Code = static_cast<Long>(i + 1);
+    }
+    return f;
+}
+
 // ---------------------------------------------------------------- tree builder
 
 namespace {

@@ -11,6 +11,7 @@
 #include "model/Records.h"
 #include <QString>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -200,6 +201,10 @@ struct ParseContext {
 // exactly. Every count, index and length is checked before use.
 ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
                              const ParseContext& ctx, FamilySet& out);
+
+// A record set as a parse starts it: every block at its initial values, every list reset
+// (for a reader that fills the set from another layout).
+std::unique_ptr<FamilySet> FreshFamilySet(const Profile& p);
 
 // Builds the standard tree from the family set. Throws on a failure before the digital
 // contacts (a broken record set); the caller fails the import.
