@@ -1,4 +1,4 @@
-// libFuzzer target for everything that reads an .rdt file: the container test, the
+// libFuzzer target for everything that reads an .rdt or .dcf file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
 // import (parser, tree builder and converter of each family of the reference, V1000 and older lines).
 //
@@ -13,6 +13,8 @@
 #include "importers/sorvan/V1000Line.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
+#include "storage/legacy/DcfImport.h"
+#include "storage/legacy/LegacyRecords.h"
 #include "storage/stream/RdtStream.h"
 #include <QByteArray>
 #include <cstddef>
@@ -58,6 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray file(reinterpret_cast<const char*>(rest.data()), static_cast<qsizetype>(rest.size()));
         const rdt::ContainerInfo info = rdt::GetFileDataKind(file);
         if (info.kind == rdt::FileKind::Own) rdt::Get_FileData_Ver(info.payload, info.version, *set);
+        // A record dump with a .dcf head: the whole .dcf import into a workspace.
+        if (info.kind == rdt::FileKind::OldDump && file.size() >= 14 &&
+            legacy::IsDcfFileModel(file.left(8), file.mid(10, 4)) == 0) {
+            static auto* ws = Workspace::create().release();
+            legacy::OpenDcfFile(*ws, file, true);
+        }
         break;
     }
     default: {

@@ -6,6 +6,7 @@
 #include "importers/kestri/OlderLine.h"
 #include "model/ContactPack.h"
 #include "storage/legacy/LegacyRecords.h"
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -28,7 +29,10 @@ struct DcfLists {
     std::vector<ScanListData> scans = std::vector<ScanListData>(250);
     std::vector<CBData> cbs = std::vector<CBData>(128);
     std::vector<ContactData> talkGroups = std::vector<ContactData>(10000);
-    std::vector<ContactData> contacts = std::vector<ContactData>(DcfContactCapacity);
+    // The contact database as stored (optimised files: the records in file order), and
+    // its used entries placed by their numbers, in the form the tree builder takes.
+    std::vector<ContactData> contacts;
+    decltype(FamilySet::contacts) placed;
     std::vector<SMSData> sms = std::vector<SMSData>(100);
     std::vector<FMData> fm = std::vector<FMData>(101);
     std::vector<GCallData> gcalls = std::vector<GCallData>(250);
@@ -116,6 +120,31 @@ void restore(PackedReader& r, std::vector<T>& list, Long c, const char* what)
     for (std::size_t i = 0; i < list.size(); ++i) list[i].ID = static_cast<decltype(list[i].ID)>(i + 1);
 }
 
+// The contact database's records moved to their numbers as restore() does, kept only
+// where in use.
+void placeContacts(PackedReader& r, DcfLists& d)
+{
+    auto& placed = d.placed;
+    placed.reserve(d.contacts.size());
+    for (std::size_t i = 0; i < d.contacts.size(); ++i) {
+        ContactData& c = d.contacts[i];
+        const long long k = c.ID;
+        if (k > DcfContactCapacity) damaged(r, "contact numbered " + std::to_string(k) + " beyond the list");
+        const auto at = static_cast<std::int32_t>(k > 0 ? k - 1 : static_cast<long long>(i));
+        c.ID = at + 1;
+        if (c.Valid > 0) placed.emplace_back(at, c);
+    }
+    d.contacts = {};
+    // By entry; of two records with one number the later one stays.
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto out = placed.begin();
+    for (auto it = placed.begin(); it != placed.end(); ++it) {
+        if (out != placed.begin() && std::prev(out)->first == it->first) *std::prev(out) = std::move(*it);
+        else *out++ = std::move(*it);
+    }
+    placed.erase(out, placed.end());
+}
+
 void readOptimised(PackedReader& r, Variant v, DcfLists& d)
 {
     const DcfOptionData& o = d.h.Option;
@@ -123,7 +152,7 @@ void readOptimised(PackedReader& r, Variant v, DcfLists& d)
     const Long nCh = count(r, d, 0, d.channels.size()), nPc = count(r, d, 1, d.persons.size()),
                nZn = count(r, d, 2, d.zones.size()), nSc = count(r, d, 3, d.scans.size()),
                nCb = count(r, d, 4, d.cbs.size()), nTg = count(r, d, 5, d.talkGroups.size()),
-               nRx = count(r, d, 6, d.contacts.size()), nSms = count(r, d, 13, d.sms.size()),
+               nRx = count(r, d, 6, DcfContactCapacity), nSms = count(r, d, 13, d.sms.size()),
                nFm = count(r, d, 14, d.fm.size()), nGc = count(r, d, 16, d.gcalls.size());
     for (Long i = 0; i < nCh; ++i) io(r, d.channels[static_cast<std::size_t>(i)]);
     for (Long i = 0; i < nPc; ++i) io(r, d.persons[static_cast<std::size_t>(i)]);
@@ -139,6 +168,7 @@ void readOptimised(PackedReader& r, Variant v, DcfLists& d)
     }
     for (Long i = 0; i < nCb; ++i) io(r, d.cbs[static_cast<std::size_t>(i)]);
     readContacts(r, o.Contact_Compression == 1, v, nTg, d.talkGroups, d.contactsCut);
+    d.contacts.assign(static_cast<std::size_t>(nRx), ContactData{});
     readContacts(r, o.RX_Contact_Compression == 1, v, nRx, d.contacts, d.contactsCut);
     for (Long i = 0; i < nSms; ++i) io(r, d.sms[static_cast<std::size_t>(i)]);
     for (Long i = 0; i < nFm; ++i) io(r, d.fm[static_cast<std::size_t>(i)]);
@@ -158,15 +188,15 @@ void readOptimised(PackedReader& r, Variant v, DcfLists& d)
     r(d.gps);
     Long friends = 0;
     r(friends);
-    if (friends < 0 || static_cast<std::size_t>(friends) > d.contacts.size() ||
+    if (friends < 0 || friends > DcfContactCapacity ||
         static_cast<std::size_t>(friends) * 4 > r.left())
         damaged(r, std::to_string(friends) + " friends");
     for (Long k = 0; k < friends; ++k) {
         Long i = 0;
         r(i);
-        if (i < 0 || static_cast<std::size_t>(i) >= d.contacts.size())
-            damaged(r, "friend " + std::to_string(i) + " outside the contact database");
-        d.contacts[static_cast<std::size_t>(i)].MyFriend = 1;
+        if (i < 0 || i >= DcfContactCapacity) damaged(r, "friend " + std::to_string(i) + " outside the contact database");
+        // A mark on an entry no record was read into marks nothing in use.
+        if (static_cast<std::size_t>(i) < d.contacts.size()) d.contacts[static_cast<std::size_t>(i)].MyFriend = 1;
     }
     // An empty 7-character self ID takes the older 6-character one.
     Tone5Data& t5 = d.h.Tone5;
@@ -186,7 +216,7 @@ void readOptimised(PackedReader& r, Variant v, DcfLists& d)
     restore(r, d.scans, nSc, "scan list");
     restore(r, d.cbs, nCb, "address-book entry");
     restore(r, d.talkGroups, nTg, "talk group");
-    restore(r, d.contacts, nRx, "contact");
+    placeContacts(r, d);
     restore(r, d.sms, nSms, "message");
     restore(r, d.fm, nFm, "FM channel");
     restore(r, d.gcalls, nGc, "group list");
@@ -200,12 +230,16 @@ void readWhole(PackedReader& r, DcfLists& d)
     for (auto& x : d.zones) io(r, x);
     for (auto& x : d.scans) io(r, x);
     for (auto& x : d.cbs) io(r, x);
-    for (auto* list : {&d.talkGroups, &d.contacts})
-        for (auto& x : *list) {
-            DcfContactData c;
-            io(r, c);
-            x = c;
-        }
+    for (auto& x : d.talkGroups) {
+        DcfContactData c;
+        io(r, c);
+        x = c;
+    }
+    for (std::int32_t i = 0; i < DcfContactCapacity; ++i) {
+        DcfContactData c;
+        io(r, c);
+        if (c.Valid > 0) d.placed.emplace_back(i, c);
+    }
     r.raw(3 * 256 * PackedSize_CallLogData + 3 * 100 * PackedSize_SMSData);
     for (auto& x : d.sms) io(r, x);
     for (auto& x : d.fm) io(r, x);
@@ -290,7 +324,7 @@ private:
 
 #define P(x) (#x, o.x)
 
-void toFamily(const DcfLists& d, const importers::refline::Layout& L, FamilySet& f)
+void toFamily(DcfLists& d, const importers::refline::Layout& L, FamilySet& f)
 {
     const DcfHeader& h = d.h;
     Put(L.head, f.head)("Model", h.Model)("Band", h.Band)("Version", h.Version);
@@ -424,9 +458,7 @@ void toFamily(const DcfLists& d, const importers::refline::Layout& L, FamilySet&
         Put(L.cbs.entry, f.cbs.e[i]) P(ID) P(Valid) P(Num) P(CallID) P(CBName);
     }
     f.talkGroups.assign(d.talkGroups.begin(), d.talkGroups.end());
-    f.contacts.clear();
-    for (std::size_t i = 0; i < d.contacts.size(); ++i)
-        if (d.contacts[i].Valid > 0) f.contacts.emplace_back(static_cast<std::int32_t>(i), d.contacts[i]);
+    f.contacts = std::move(d.placed);
     for (std::size_t i = 0; i < d.sms.size(); ++i) {
         const SMSData& o = d.sms[i];
         Put(L.sms.entry, f.sms.e[i]) P(ID) P(Valid) P(Context);

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "tests/support/DcfWriter.h"
 #include "tests/support/OlderWriter.h"
 #include "tests/support/V1000Writer.h"
 #include <QDir>
@@ -368,6 +369,61 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
         EXPECT_EQ(ws->CurFilePath, pathBefore);
         EXPECT_EQ(ws->NewFileFlag, newBefore);
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// Composed .dcf files, damaged after their head (so that they reach the .dcf path) or as
+// a whole: an error, or a successful open of what the bytes still say; never a change
+// of the workspace on failure.
+TEST_F(DamagedInput, OpenOfDamagedDcfFileLeavesWorkspaceAsItWas)
+{
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";
+    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
+    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
+    const int bandBefore = ws->band.BandMode;
+    const QString path = file("legacy.dcf");
+    Rng r(1244);
+    int failed = 0;
+    for (int i = 0; i < 14; ++i) {
+        fixtures::DcfFile f;
+        f.band = int(r.below(8));
+        f.packedTalkGroups = f.packedContacts = std::uint8_t(r.below(2));
+        f.groupCallExt = std::uint8_t(r.below(2));
+        f.scanPriCurrent = std::uint8_t(r.below(2));
+        f.earlierExport = i % 3 == 2;
+        for (int k = 0; k < 3; ++k) {
+            f.channels.push_back({k + 1, 438.5, "Chan"});
+            f.talkGroups.push_back({std::uint32_t(k + 1), 9000u + k, 1, "TG"});
+            f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, "Name", "City"});
+            f.scans.push_back({k + 1, "Scan", k, k});
+        }
+        f.friends = {0, 2};
+        f.gcalls = {{1, "Group", {0, 1}}};
+        Buf bytes = fixtures::ComposeDcf(f);
+        const Mutation& m = Mutations[i % MutationCount];
+        if (i % 4 == 3) {
+            m.apply(bytes, r);
+        } else {
+            Buf tail(bytes.begin() + 14, bytes.end());
+            m.apply(tail, r);
+            bytes.resize(14);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+        }
+        writeFile(path, asQt(bytes));
+        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
+        if (res.ok) {
+            ws->cur = *curBefore;
+            ws->pre = *preBefore;
+            SetBandMode(ws->band, bandBefore);
+            continue;
+        }
+        ++failed;
+        EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << m.name << " case " << i;
+        ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
     }
     EXPECT_GT(failed, 0);
 }
