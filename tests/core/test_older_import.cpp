@@ -70,6 +70,7 @@ OlderFile sample(bool kestri, int version)
     f.zones.push_back({2, {5, 9, 2}, 5, 9, "Zone A"});
     f.scans.push_back({1, "Scan", {{3, 0x0102}, {0, 4001}}});
     f.cbs.push_back({0, std::string(20, '5'), "Book"});
+    f.cbs.push_back({1, "", "Empty"});   // a number of width 0 still takes one byte
     for (std::uint32_t i = 1; i <= 3; ++i) f.talkGroups.push_back({i, 9000 + i, 1, 0, "TG" + std::to_string(i), "", "", "", "", ""});
     f.contacts.push_back({1, 2300001, 0, 0, "Alice", "Town", "AB1CD", "Prov", "Land", "Note"});
     f.contacts.push_back({7, 2300007, 3, 1, std::string(20, 'B'), "", "", "", "", ""});
@@ -595,6 +596,8 @@ TEST(OlderLine, ChannelAndListSections)
         const auto cb = v.nth(t.findChild(-1, "CBs"), 0);
         EXPECT_EQ(v.val(cb, "CallID"), std::string(14, '5'));
         EXPECT_EQ(v.val(cb, "Num"), "20");
+        EXPECT_EQ(v.val(v.nth(t.findChild(-1, "CBs"), 1), "CBName"), "Empty");
+        EXPECT_EQ(v.val(v.nth(t.findChild(-1, "CBs"), 1), "CallID"), "");
 
         EXPECT_EQ(t.childCount(t.findChild(-1, "Contacts")), 3);
         const auto rx = t.findChild(-1, "RX_Contacts");
