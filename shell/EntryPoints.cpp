@@ -126,6 +126,9 @@ const std::pair<int, RecordEditor> recordEditors[] = {
     {ListPrefabricatedSMS, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {LISTAESEncryptionCode, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListAutoRepeaterOffsetFrequency, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListFM, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListAM, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListRoamingChannel, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace
