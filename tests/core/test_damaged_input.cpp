@@ -15,6 +15,8 @@
 #include "storage/stream/RdtStream.h"
 #include "storage/legacy/DcfExport.h"
 #include "tests/support/DumpWriter.h"
+#include "tests/support/DcfWriter.h"
+#include "tests/support/OlderWriter.h"
 #include "tests/support/V1000Writer.h"
 #include <QDir>
 #include <QFile>
@@ -305,8 +307,8 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         int versions;
     } families[] = {{fixtures::SiblingFamily::Merlonka, 63}, {fixtures::SiblingFamily::Merlon, 62},
                     {fixtures::SiblingFamily::Palmrx, 44}, {fixtures::SiblingFamily::PalmrxEz, 44}};
-    // Then files of the two families of the V1000 line.
-    for (int i = 0; i < 96; ++i) {
+    // Then files of the two families of the V1000 line, then of the older line.
+    for (int i = 0; i < 120; ++i) {
         Buf payload;
         int version = 0;
         if (i < 48) {
@@ -324,6 +326,25 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
             }
             f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
             payload = fixtures::ComposeMerlonkaPayload(f);
+        } else if (i >= 96) {
+            fixtures::OlderFile f;
+            f.kestri = i % 2 == 0;
+            f.version = version = 1231 + int(r.below(f.kestri ? 14 : 13));
+            f.band = std::int16_t(r.below(20));
+            f.edition = int(r.below(2));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::OlderFile::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, 0, 1, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+                f.wanders.push_back({k, 43850000, 43850000, 1, 0, "Roam"});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            f.hotKeys.push_back({3, 1, 2, 1, 5});
+            f.offsets.push_back({2, 60000});
+            payload = fixtures::ComposeOlderPayload(f);
         } else {
             fixtures::V1000File f;
             f.sorvan = i % 2 == 0;
@@ -453,6 +474,61 @@ TEST_F(DamagedInput, OpenOfDamagedRecordDumpLeavesWorkspaceAsItWas)
         ++failed;
         EXPECT_EQ(res.messageKey, rdt::TextFileError) << Mutations[i % MutationCount].name << " case " << i;
         ASSERT_TRUE(before.unchanged(*ws)) << Mutations[i % MutationCount].name << " case " << i;
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// Composed .dcf files, damaged after their head (so that they reach the .dcf path) or as
+// a whole: an error, or a successful open of what the bytes still say; never a change
+// of the workspace on failure.
+TEST_F(DamagedInput, OpenOfDamagedDcfFileLeavesWorkspaceAsItWas)
+{
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";
+    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
+    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
+    const int bandBefore = ws->band.BandMode;
+    const QString path = file("legacy.dcf");
+    Rng r(1244);
+    int failed = 0;
+    for (int i = 0; i < 14; ++i) {
+        fixtures::DcfFile f;
+        f.band = int(r.below(8));
+        f.packedTalkGroups = f.packedContacts = std::uint8_t(r.below(2));
+        f.groupCallExt = std::uint8_t(r.below(2));
+        f.scanPriCurrent = std::uint8_t(r.below(2));
+        f.earlierExport = i % 3 == 2;
+        for (int k = 0; k < 3; ++k) {
+            f.channels.push_back({k + 1, 438.5, "Chan"});
+            f.talkGroups.push_back({std::uint32_t(k + 1), 9000u + k, 1, "TG"});
+            f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, "Name", "City"});
+            f.scans.push_back({k + 1, "Scan", k, k});
+        }
+        f.friends = {0, 2};
+        f.gcalls = {{1, "Group", {0, 1}}};
+        Buf bytes = fixtures::ComposeDcf(f);
+        const Mutation& m = Mutations[i % MutationCount];
+        if (i % 4 == 3) {
+            m.apply(bytes, r);
+        } else {
+            Buf tail(bytes.begin() + 14, bytes.end());
+            m.apply(tail, r);
+            bytes.resize(14);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+        }
+        writeFile(path, asQt(bytes));
+        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
+        if (res.ok) {
+            ws->cur = *curBefore;
+            ws->pre = *preBefore;
+            SetBandMode(ws->band, bandBefore);
+            continue;
+        }
+        ++failed;
+        EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << m.name << " case " << i;
+        ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << m.name << " case " << i;
+        ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
     }
     EXPECT_GT(failed, 0);
 }

@@ -257,3 +257,94 @@ TEST_F(DcfExport, ContactsBeyondTheLegacyListAreLeftOutWithANotice)
     const Bytes b(a.begin(), a.end());
     EXPECT_EQ(get32(b, Header + 4 * 6), 2);
 }
+
+// Export, then open the file again through File > Open (the .dcf import): what the file
+// carries comes back, in both editions, for lists with gaps.
+TEST_F(DcfExport, WhatIsExportedOpensAgain)
+{
+    clearLists();
+    Codeplug& c = ws->cur;
+    useChannel(2, "Three");
+    useChannel(4000, "VFO A");
+    c.ChannelDadas[2].CC = 5;
+    c.ChannelDadas[2].Call_ID = 4;
+    PersonData& p = c.Persons[1];
+    p.Valid = 1;
+    p.Code = 2345678;
+    p.Name = "Radio ID with a long name";
+    c.Zones[3].Valid = 1;
+    c.Zones[3].ZoneName = "Zone four";
+    c.Zones[3].CH_Count = 1;
+    c.Zones[3].CH_Index[0] = 2;
+    c.Scans[0].Valid = 1;
+    c.Scans[0].Name = "Scan";
+    c.Scans[0].ScanSet.Scn_PriorityCH1 = 5;
+    auto contact = [](ContactData& x, const char* name, Integer type, Long code, Byte fr) {
+        x.Valid = 1;
+        x.Call_Type = type;
+        x.Code = code;
+        x.Name = name;
+        x.City = "City";
+        x.MyFriend = fr;
+    };
+    contact(c.Contacts[4], "TG five", 1, 91, 0);
+    contact(c.RX_Contacts[0], "Ann", 0, 2300001, 0);
+    contact(c.RX_Contacts[6], "Bob", 0, 2300007, 1);
+    contact(c.RX_Contacts[199999], "Last", 0, 2300009, 1);
+    c.PreSMSs[7].Valid = 1;
+    c.PreSMSs[7].Context = "Hello";
+    c.FMDadas[3].Valid = 1;
+    c.FMDadas[3].RxFre = 99.5;
+    c.GCall_List[2].Valid = 1;
+    c.GCall_List[2].G_Name = "Groups";
+    c.GCall_List[2].G_Count = 1;
+    c.GCall_List[2].G_Call[0] = 4;
+    c.EMG_Codes[3].Code_N = 0x2222;
+    c.AutoRepFreqs[5] = 0.6;
+    c.Aprs.LatiDegree = 23;
+    c.Aprs.LongtiDegree = 113;
+    c.OptionalEx.StartZone1 = 3;
+    c.RadioSettings.Option.TOT = 7;
+    c.RadioSettings.Option.Start_Char = "Hello radio";
+    c.GpsExampleText = "GPS";
+    const auto exported = std::make_unique<Codeplug>(c);
+
+    for (bool packed : {true, false}) {
+        ASSERT_TRUE(legacy::ExportToDcfFile(*ws, path, packed).ok);
+        ws->cur = *exported;
+        ws->cur.ChannelDadas[2].Name = "Changed";   // the open must replace it
+        const auto r = rdt::OpenDataFile(*ws, path, true);
+        ASSERT_TRUE(r.ok) << packed << " " << r.detail.toStdString();
+        const Codeplug& back = ws->cur;
+        EXPECT_EQ(back.ChannelDadas[2].Name.str(), "Three") << packed;
+        EXPECT_EQ(back.ChannelDadas[2].CC, 5);
+        EXPECT_EQ(back.ChannelDadas[2].Call_ID, 4);
+        EXPECT_EQ(back.ChannelDadas[4000].Name.str(), "VFO A");
+        EXPECT_EQ(back.ChannelDadas[0].Valid, 0);
+        EXPECT_EQ(back.Persons[1].Code, 2345678);
+        EXPECT_EQ(back.Persons[1].Name.str(), "Radio ID with a");
+        EXPECT_EQ(back.Zones[3].ZoneName.str(), "Zone four");
+        EXPECT_EQ(back.Zones[3].CH_Index[0], 2);
+        EXPECT_EQ(back.Scans[0].ScanSet.Scn_PriorityCH1, 5);
+        EXPECT_EQ(back.Contacts[4].Name.str(), "TG five");
+        EXPECT_EQ(back.Contacts[4].Code, 91);
+        EXPECT_EQ(back.RX_Contacts[6].Name.str(), "Bob");
+        EXPECT_EQ(back.RX_Contacts[6].MyFriend, 1) << packed;
+        EXPECT_EQ(back.RX_Contacts[0].MyFriend, 0);
+        EXPECT_EQ(back.RX_Contacts[199999].Name.str(), "Last");
+        EXPECT_EQ(back.RX_Contacts[199999].MyFriend, 1) << packed;
+        EXPECT_EQ(back.PreSMSs[7].Context.str(), "Hello");
+        EXPECT_EQ(back.FMDadas[3].RxFre, 99.5);
+        EXPECT_EQ(back.GCall_List[2].G_Name.str(), "Groups");
+        EXPECT_EQ(back.GCall_List[2].G_Call[0], 4);
+        EXPECT_EQ(back.EMG_Codes[3].Code_N, 0x2222);
+        EXPECT_DOUBLE_EQ(back.AutoRepFreqs[5], 0.6);
+        EXPECT_EQ(back.Aprs.LatiDegree, 23);
+        EXPECT_EQ(back.Aprs.LongtiDegree, 113);
+        EXPECT_EQ(back.OptionalEx.StartZone1, 3);
+        EXPECT_EQ(back.RadioSettings.Option.TOT, 7);
+        EXPECT_EQ(back.RadioSettings.Option.Start_Char.str(), "Hello radio");
+        EXPECT_EQ(back.GpsExampleText.str(), "GPS");
+        ws->cur = *exported;
+    }
+}
