@@ -126,6 +126,10 @@ const std::pair<int, RecordEditor> recordEditors[] = {
     {ListPrefabricatedSMS, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {LISTAESEncryptionCode, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListAutoRepeaterOffsetFrequency, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListZone, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListScan, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListRoamingZone, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListReceiveGroupCallList, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace
