@@ -48,7 +48,7 @@ void RecordEditor::setHelpTag(QWidget* w, const QString& tag)
     w->installEventFilter(this);
 }
 
-bool RecordEditor::eventFilter(QObject* o, QEvent* e)
+bool BoxEvent(QWidget* dialog, QObject* o, QEvent* e, const std::function<void(const QStringList&)>& showControlHelp)
 {
     auto* box = qobject_cast<QLineEdit*>(o);
     if (box && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
@@ -62,16 +62,21 @@ bool RecordEditor::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::FocusIn) {
         if (box) QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        if (ctx_.showControlHelp) {
+        if (showControlHelp) {
             QStringList tags;
-            for (auto* w = qobject_cast<QWidget*>(o); w && w != this; w = w->parentWidget()) {
+            for (auto* w = qobject_cast<QWidget*>(o); w && w != dialog; w = w->parentWidget()) {
                 const QString t = w->property("velmoHelpTag").toString();
                 if (!t.isEmpty()) tags.prepend(t);
             }
-            if (!tags.isEmpty()) ctx_.showControlHelp(tags);
+            if (!tags.isEmpty()) showControlHelp(tags);
         }
     }
-    return QDialog::eventFilter(o, e);
+    return false;
+}
+
+bool RecordEditor::eventFilter(QObject* o, QEvent* e)
+{
+    return BoxEvent(this, o, e, ctx_.showControlHelp) || QDialog::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- the frame

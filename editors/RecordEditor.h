@@ -59,6 +59,12 @@ private:
     int maxBytes_;
 };
 
+// What a dialog's event filter does for its text boxes and help tags: the keyboard copy,
+// paste and cut keys are discarded in filtered boxes, a box selects its whole text when it
+// gets the focus, and the focused control's help tags (itself and its parents up to the
+// dialog) go to showControlHelp. True when the event was consumed.
+bool BoxEvent(QWidget* dialog, QObject* o, QEvent* e, const std::function<void(const QStringList&)>& showControlHelp);
+
 class RecordEditor : public QDialog {
     Q_OBJECT
 public:

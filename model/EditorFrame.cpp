@@ -96,7 +96,7 @@ QString ByteCutText(const QString& text, int maxBytes)
 {
     if (maxBytes <= 0) return text;
     const QString trimmed = text.trimmed();
-    if (IsStrOverByteLen(trimmed, maxBytes)) return CutStrByByteLen(trimmed, maxBytes);
+    if (IsStrOverByteLen(trimmed, maxBytes)) return CutStrByByteLenWhole(trimmed, maxBytes);
     return text;
 }
 

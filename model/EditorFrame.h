@@ -57,7 +57,8 @@ QChar FilterKey(KeyFilter f, QChar c);
 QString FilterText(KeyFilter f, const QString& text);
 
 // The byte cut of a box that holds at most maxBytes bytes of the system code page:
-// a text over the limit becomes its trimmed form cut to exactly maxBytes bytes; a text
+// a text over the limit becomes its trimmed form cut at the last whole character within
+// maxBytes bytes (a double-byte character is never split); a text
 // within the limit stays as typed, blanks included. maxBytes <= 0: no limit.
 QString ByteCutText(const QString& text, int maxBytes);
 

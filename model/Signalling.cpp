@@ -605,7 +605,11 @@ int AlarmChoiceRow(const AlarmData& a, const AlarmChoice& c)
     return row >= 0 && row < c.rows ? row : 0;
 }
 
-void StoreAlarmChoice(AlarmData& a, const AlarmChoice& c, int row) { a.*c.field = Integer(std::max(row, 0) + c.firstValue); }
+void StoreAlarmChoice(AlarmData& a, const AlarmData& loaded, const AlarmChoice& c, int row)
+{
+    if (row == AlarmChoiceRow(loaded, c)) return;   // left as shown: the stored value stays
+    a.*c.field = Integer(std::max(row, 0) + c.firstValue);
+}
 
 QStringList AlarmIdRows(const Codeplug& cp, int toneType)
 {

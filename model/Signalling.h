@@ -181,7 +181,8 @@ QString CommitTone2Decode(Tone2_DecodeData& c, int column, const QString& text, 
 
 
 // The alarm's plain choice lists: the field a list edits, the value of its row 0 and its
-// row count. A stored value no row shows selects row 0 (and OK stores row 0's value).
+// row count. A stored value no row shows selects row 0; it is kept unless the user picks
+// another row.
 struct AlarmChoice {
     const char* control;        // the designer name: "ComboBox1_3"
     Integer AlarmData::*field;
@@ -190,7 +191,7 @@ struct AlarmChoice {
 };
 const std::vector<AlarmChoice>& AlarmChoices();
 int AlarmChoiceRow(const AlarmData& a, const AlarmChoice& c);
-void StoreAlarmChoice(AlarmData& a, const AlarmChoice& c, int row);
+void StoreAlarmChoice(AlarmData& a, const AlarmData& loaded, const AlarmChoice& c, int row);
 // The identification list of a signalling type (1 DTMF, 2 5-tone): the numbers of the
 // encode entries in use; none for type 0.
 QStringList AlarmIdRows(const Codeplug& cp, int toneType);

@@ -78,11 +78,6 @@ FrmAlert::FrmAlert(const EditorContext& ctx, QWidget* parent)
 
     auto* top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
-    QWidget* prev = nullptr;
-    auto chain = [&prev](QWidget* w) {
-        if (prev) setTabOrder(prev, w);
-        prev = w;
-    };
     auto frame = [&](int caption, const char* tag, const std::vector<Control>& controls) {
         auto* box = new QGroupBox(lang::other(caption));
         box->setProperty("velmoHelpTag", QString::fromLatin1(tag));
@@ -105,7 +100,7 @@ FrmAlert::FrmAlert(const EditorContext& ctx, QWidget* parent)
             setHelpTag(w, QString::fromLatin1(c.tag));
             g->addWidget(labelFor(w, lang::other(c.label)), r, 0);
             g->addWidget(w, r, 1);
-            chain(w);
+            chainTab(w);
             ++r;
         }
         return std::pair{box, g};
@@ -117,7 +112,7 @@ FrmAlert::FrmAlert(const EditorContext& ctx, QWidget* parent)
     receive_->setAccessibleName(receive_->text());
     setHelpTag(receive_, QStringLiteral("ReceiveAlarm"));
     gd->addWidget(receive_, gd->rowCount(), 1);
-    chain(receive_);
+    chainTab(receive_);
     auto [fw, gw] = frame(30202, "WorkAlone", alone);
     Q_UNUSED(ga);
     Q_UNUSED(gw);
@@ -129,8 +124,8 @@ FrmAlert::FrmAlert(const EditorContext& ctx, QWidget* parent)
     columns->addLayout(right);
     top->addLayout(columns);
     top->addLayout(buttonRow());
-    chain(okButton());
-    chain(cancelButton());
+    chainTab(okButton());
+    chainTab(cancelButton());
 
     // The channel lists: used channels of the list's kind, by name with the number beside.
     ComboModel ana, digi;
@@ -198,13 +193,15 @@ void FrmAlert::commit()
     const AlarmData loaded = work_;
     AlarmData a = work_;
     for (const AlarmChoice& c : AlarmChoices())
-        StoreAlarmChoice(a, c, combo(QString::fromLatin1(c.control))->currentIndex());
+        StoreAlarmChoice(a, loaded, c, combo(QString::fromLatin1(c.control))->currentIndex());
     QComboBox* ids = combo(QStringLiteral("ComboBox1_2"));
     a.Tone_ID = Integer(ids->currentIndex() >= 0 ? ids->currentText().toInt() - 1 : 0);
     a.AnaChan = Integer(GetComboSelValue(ui::comboModel(combo(QStringLiteral("ComboBox1_7"))), 1) - 1);
     a.DigiChan = Integer(GetComboSelValue(ui::comboModel(combo(QStringLiteral("ComboBox2_1"))), 1) - 1);
     if (const std::optional<Long> id = AlarmTargetId(id_->text())) a.AlarmContact.Code = *id;
-    a.AlarmContact.Call_Type = Integer(combo(QStringLiteral("ComboBox2_3"))->currentIndex());
+    const int callType = combo(QStringLiteral("ComboBox2_3"))->currentIndex();
+    const Integer ct = loaded.AlarmContact.Call_Type;
+    if (callType != (ct >= 0 && ct <= 2 ? ct : 0)) a.AlarmContact.Call_Type = Integer(callType);
     a.DigiAlarmRevEn = receive_->isChecked() ? 1 : 0;
     FinishAlarm(a, loaded, ringCleared_);
     ctx_.ws->cur.RadioSettings.Alarm = a;

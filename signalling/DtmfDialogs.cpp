@@ -129,19 +129,14 @@ FrmDTMF::FrmDTMF(const EditorContext& ctx, QWidget* parent)
 
     // Tab order follows the layout: encode codes down the columns, then the special codes,
     // self ID, the lists, the boxes and the buttons.
-    QWidget* prev = nullptr;
-    auto chain = [&prev](QWidget* w) {
-        if (prev) setTabOrder(prev, w);
-        prev = w;
-    };
-    for (QLineEdit* b : codes_) chain(b);
-    chain(selfId_);
-    chain(sideTone_);
-    chain(pttId_);
-    for (const Row& row : rows) chain(row.c);
-    chain(special_);
-    chain(okButton());
-    chain(cancelButton());
+    for (QLineEdit* b : codes_) chainTab(b);
+    chainTab(selfId_);
+    chainTab(sideTone_);
+    chainTab(pttId_);
+    for (const Row& row : rows) chainTab(row.c);
+    chainTab(special_);
+    chainTab(okButton());
+    chainTab(cancelButton());
 
     for (QLineEdit* b : codes_) b->installEventFilter(this);
     selfId_->installEventFilter(this);

@@ -115,11 +115,6 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     work_ = ctx_.ws->cur.RadioSettings.Tone5;
     auto* top = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
-    QWidget* prev = nullptr;
-    auto chain = [&prev](QWidget* w) {
-        if (prev) setTabOrder(prev, w);
-        prev = w;
-    };
 
     // Settings area.
     auto* settings = new QGridLayout;
@@ -129,7 +124,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     setHelpTag(selfId_, QStringLiteral("Self ID"));
     settings->addWidget(labelFor(selfId_, option(60072)), 0, 0);
     settings->addWidget(selfId_, 0, 1);
-    chain(selfId_);
+    chainTab(selfId_);
     struct ListSpec {
         int label;
         bool other;
@@ -153,7 +148,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
         const QString label = specs[i].other ? lang::other(specs[i].label) : option(specs[i].label);
         settings->addWidget(labelFor(c, label), i + 1, 0);
         settings->addWidget(c, i + 1, 1);
-        chain(c);
+        chainTab(c);
     }
     auto* flagRow = new QHBoxLayout;
     const QString flagLabel = option(60317);
@@ -163,7 +158,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
         b->setAccessibleName(flagLabel + QLatin1Char(' ') + QString::number(k + 1));
         flags_[std::size_t(k)] = b;
         flagRow->addWidget(b);
-        chain(b);
+        chainTab(b);
     }
     auto* flagsLabel = new QLabel(flagLabel);
     settings->addWidget(flagsLabel, T5ListCount + 1, 0);
@@ -173,7 +168,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     sideTone_->setAccessibleName(sideTone_->text());
     setHelpTag(sideTone_, QStringLiteral("Side Tone"));
     settings->addWidget(sideTone_, T5ListCount + 2, 1);
-    chain(sideTone_);
+    chainTab(sideTone_);
     upper->addLayout(settings);
 
     // Information codes.
@@ -185,7 +180,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     setHelpTag(infoNo_, QStringLiteral("Information ID No."));
     io->addWidget(labelFor(infoNo_, option(60095)), 0, 0);
     io->addWidget(infoNo_, 0, 1);
-    chain(infoNo_);
+    chainTab(infoNo_);
     infoFrame_ = new QGroupBox;
     auto* ig = new QGridLayout(infoFrame_);
     infoOption_ = pickList(QStringLiteral("ComboBox7_0"), {option(60098), option(60075), option(60074), option(60069),
@@ -205,7 +200,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
         ig->addWidget(labelFor(w, option(key)), r, 0);
         ig->addWidget(w, r, 1);
         setHelpTag(w, QString::fromLatin1(infoTags[r]));
-        chain(w);
+        chainTab(w);
         ++r;
     }
     io->addWidget(infoFrame_, 1, 0, 1, 2);
@@ -231,9 +226,9 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
         g->addWidget(pttSet_[std::size_t(i)], 1, 1);
         g->addWidget(labelFor(pttLen_[std::size_t(i)], option(60080)), 2, 0);
         g->addWidget(pttLen_[std::size_t(i)], 2, 1);
-        chain(ptt_[std::size_t(i)]);
-        chain(pttSet_[std::size_t(i)]);
-        chain(pttLen_[std::size_t(i)]);
+        chainTab(ptt_[std::size_t(i)]);
+        chainTab(pttSet_[std::size_t(i)]);
+        chainTab(pttLen_[std::size_t(i)]);
         ptt_[std::size_t(i)]->installEventFilter(this);
         middle->addWidget(f);
     }
@@ -268,7 +263,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
             grid_->setItem(row, col, it);
         }
     top->addWidget(grid_);
-    chain(grid_);
+    chainTab(grid_);
 
     userButton_ = new QPushButton(lang::other(3104));
     userButton_->setObjectName(QStringLiteral("Command4"));
@@ -277,8 +272,8 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     userButton_->hide();
     top->addWidget(userButton_);
     top->addLayout(buttonRow());
-    chain(okButton());
-    chain(cancelButton());
+    chainTab(okButton());
+    chainTab(cancelButton());
 
     // Change handlers.
     connect(lists_[T5Standard], &QComboBox::currentIndexChanged, this, [this] {
@@ -464,7 +459,6 @@ Frm5ToneDefTS::Frm5ToneDefTS(const EditorContext& ctx, Tone5Data& work, QWidget*
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"};
-    QWidget* prev = nullptr;
     for (int i = 0; i < 16; ++i) {
         auto* box = new QLineEdit(FormatTenths(work_.CurTone5DefineTS[i]));
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -473,11 +467,10 @@ Frm5ToneDefTS::Frm5ToneDefTS(const EditorContext& ctx, Tone5Data& work, QWidget*
         boxes_[std::size_t(i)] = box;
         g->addWidget(labelFor(box, QString::fromLatin1(digits[i])), i % 8, (i / 8) * 2);
         g->addWidget(box, i % 8, (i / 8) * 2 + 1);
-        if (prev) setTabOrder(prev, box);
-        prev = box;
+        chainTab(box);
     }
-    setTabOrder(prev, okButton());
-    setTabOrder(okButton(), cancelButton());
+    chainTab(okButton());
+    chainTab(cancelButton());
     top->addLayout(g);
     top->addLayout(buttonRow());
     if (ctx_.applyFont) ctx_.applyFont(this);

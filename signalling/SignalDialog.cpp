@@ -2,13 +2,10 @@
 #include "platform/Lang.h"
 #include "shell/Ui.h"
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace velmo::signalling {
 
@@ -73,32 +70,14 @@ void SignalDialog::tellUser(const QString& text) { shell::ask(this, QMessageBox:
 void SignalDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
+    tabChain_.clear();
     if (ctx_.showFormHelp && !helpTag_.isEmpty()) ctx_.showFormHelp(helpTag_);
 }
 
 bool SignalDialog::eventFilter(QObject* o, QEvent* e)
 {
-    auto* box = qobject_cast<QLineEdit*>(o);
-    if (box && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
-        && box->property("velmoKeyFilter").isValid()) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut)) {
-            e->accept();
-            return true;
-        }
-    }
-    if (e->type() == QEvent::FocusIn) {
-        if (box) QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        if (ctx_.showControlHelp) {
-            QStringList tags;
-            for (auto* w = qobject_cast<QWidget*>(o); w && w != this; w = w->parentWidget()) {
-                const QString t = w->property("velmoHelpTag").toString();
-                if (!t.isEmpty()) tags.prepend(t);
-            }
-            if (!tags.isEmpty()) ctx_.showControlHelp(tags);
-        }
-    }
-    return QDialog::eventFilter(o, e);
+    return editors::BoxEvent(this, o, e, ctx_.showControlHelp) || QDialog::eventFilter(o, e);
 }
 
 } // namespace velmo::signalling

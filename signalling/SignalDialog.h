@@ -5,6 +5,7 @@
 // control for assistive tools.
 #include "editors/RecordEditor.h"
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +39,9 @@ protected:
     virtual void commit() = 0;   // OK: checks, store, reference upkeep; accept() when done
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The next control in the tab order. The order is set when the dialog is first shown,
+    // once every control sits in the dialog (Qt refuses to chain widgets of two windows).
+    void chainTab(QWidget* w) { tabChain_.push_back(w); }
     // A message (already looked up) with an OK button.
     void tellUser(const QString& text);
 
@@ -48,6 +52,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLayout* buttons_ = nullptr;
+    std::vector<QWidget*> tabChain_;
 };
 
 } // namespace velmo::signalling

@@ -140,15 +140,12 @@ Frm2Tone::Frm2Tone(const EditorContext& ctx, QWidget* parent)
     top->addWidget(pages_);
     top->addLayout(buttonRow());
 
-    QWidget* prev = nullptr;
     for (QWidget* w : {static_cast<QWidget*>(pages_), static_cast<QWidget*>(lists_[0]), static_cast<QWidget*>(lists_[1]),
                        static_cast<QWidget*>(lists_[2]), static_cast<QWidget*>(lists_[3]),
                        static_cast<QWidget*>(lists_[4]), static_cast<QWidget*>(sideTone_),
                        static_cast<QWidget*>(encode_), static_cast<QWidget*>(decode_),
-                       static_cast<QWidget*>(okButton()), static_cast<QWidget*>(cancelButton())}) {
-        if (prev) setTabOrder(prev, w);
-        prev = w;
-    }
+                       static_cast<QWidget*>(okButton()), static_cast<QWidget*>(cancelButton())})
+        chainTab(w);
     if (ctx_.applyFont) ctx_.applyFont(this);
     showData();
     resize(620, 560);

@@ -102,6 +102,7 @@ TEST(EditorFrame, ByteCutKeepsTheFieldWidthInTheCodePage)
     codepage::setSystemCodePage(936);
     const QString wide = QString(16, QChar(0x4E2D));   // 16 double-byte characters, 32 bytes
     EXPECT_EQ(ByteCutText(wide, 16), QString(8, QChar(0x4E2D)));
+    EXPECT_EQ(ByteCutText("a" + wide, 16), "a" + QString(7, QChar(0x4E2D)));   // never half a character
     EXPECT_EQ(ByteCutText(" abcdefghijklmn ", 16), " abcdefghijklmn ");   // 16 bytes: kept, blanks included
     EXPECT_EQ(ByteCutText(" abcdefghijklmnopq ", 16), "abcdefghijklmnop");
     EXPECT_EQ(ByteCutText("anything at all", 0), "anything at all");

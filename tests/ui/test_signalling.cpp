@@ -335,8 +335,8 @@ TEST_F(SignallingTest, AlarmChannelsTimesAndRules)
     d.okButton()->click();
     EXPECT_EQ(al.AnaChan, 2);
     EXPECT_EQ(al.DigiChan, 0);
-    EXPECT_EQ(al.Time, 1);
-    EXPECT_EQ(al.Cycle, 0);
+    EXPECT_EQ(al.Time, 0);      // shown as row 0, kept: the user chose no row
+    EXPECT_EQ(al.Cycle, 300);
 }
 
 TEST_F(SignallingTest, AlarmTargetIdAndPassThroughFields)
@@ -370,6 +370,30 @@ TEST_F(SignallingTest, AlarmTargetIdAndPassThroughFields)
     type(d.idBox(), "77");
     d.cancelButton()->click();
     EXPECT_EQ(al.AlarmContact.Code, before.AlarmContact.Code);
+}
+
+TEST_F(SignallingTest, AlarmKeepsStoredValuesNoRowShowsUnlessChanged)
+{
+    AlarmData& al = ws->cur.RadioSettings.Alarm;
+    al.Time = 0;            // row 0 is 1
+    al.DigiKind = 9;        // four rows
+    al.AlarmContact.Call_Type = 7;
+    {
+        FrmAlert d(context());
+        EXPECT_EQ(d.combo("ComboBox1_3")->currentIndex(), 0);
+        EXPECT_EQ(d.combo("ComboBox2_0")->currentIndex(), 0);
+        d.okButton()->click();
+    }
+    EXPECT_EQ(al.Time, 0);
+    EXPECT_EQ(al.DigiKind, 9);
+    EXPECT_EQ(al.AlarmContact.Call_Type, 7);
+    {
+        FrmAlert d(context());
+        d.combo("ComboBox2_0")->setCurrentIndex(2);
+        d.okButton()->click();
+    }
+    EXPECT_EQ(al.DigiKind, 2);
+    EXPECT_EQ(al.Time, 0);
 }
 
 TEST_F(SignallingTest, AlarmControlsAreNamed)
