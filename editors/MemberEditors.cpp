@@ -111,7 +111,6 @@ void MemberEditor::setRowText(QLabel* label, int key)
 
 void MemberEditor::finish()
 {
-    QList<QWidget*> chain{name_, picker_->availableList()};
     QWidget* last = picker_->memberList();
     for (int i = 0; i < 4; ++i)
         if (picker_->orderButton(i)) last = picker_->orderButton(i);
