@@ -32,6 +32,8 @@ EditorKind EditorForList(int listKind)
 
 QString EditorCaption(const QString& captionText, int listKind, long row, int page)
 {
+    // The AM editor names its VFO row by its number, where the grid shows "VFO".
+    if (listKind == ListAM) return captionText + QStringLiteral("---") + QString::number(row);
     return captionText + QStringLiteral("---") + GetListRowTitle(listKind, row, listKind == ListDigitalContact ? page : 0);
 }
 
@@ -59,6 +61,7 @@ QChar FilterKey(KeyFilter f, QChar c)
     if (f == KeyFilter::NoBar) return c == u'|' ? QChar() : c;
     const char16_t u = c.unicode();
     if (u > 127) return QChar();
+    if (f == KeyFilter::Ascii) return c;
     if (u < 32 || u > 126) return c;
     const bool digit = u >= u'0' && u <= u'9';
     switch (f) {

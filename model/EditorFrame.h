@@ -21,7 +21,8 @@ struct EditorKind {
 EditorKind EditorForList(int listKind);
 
 // "<caption text>---<row title>": the row title is the row number, "VFO A"/"VFO B" on
-// channel rows 4001 and 4002, and page * 20000 + row on the digital contact database.
+// channel rows 4001 and 4002, "VFO1" on FM row 101, and page * 20000 + row on the digital
+// contact database.
 QString EditorCaption(const QString& captionText, int listKind, long row, int page);
 
 // What OK, Previous and Next ask for after a successful save.
@@ -46,6 +47,7 @@ enum class KeyFilter {
     NoBar,       // everything but "|"
     Dtmf,        // "0" to "9", "*", "#", "A" to "D" ("a" to "d" become upper case)
     ToneName,    // everything but "~" and the backslash (names of signalling entries)
+    Ascii,       // every character up to code 127
 };
 
 // The character as the filter lets it through, or a null QChar when it is discarded.

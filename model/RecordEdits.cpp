@@ -1,5 +1,6 @@
 #include "model/RecordEdits.h"
 #include "model/EditorFrame.h"
+#include "model/FreqCodec.h"
 #include "model/FixedText.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -209,6 +210,169 @@ void SaveAutoRepOffset(Codeplug& cp, long row, double mhz)
     if (row < 1 || row > AutoRepFreqCount) return;
     cp.AutoRepFreqs[std::size_t(row - 1)] = mhz;
     UpdateAutoRepFreqRef(cp);
+}
+
+// ---------------------------------------------------------------- FM and AM channels
+
+void SetFmBandEdges(BandState& band, const Codeplug& cp)
+{
+    band.FmBandLow = cp.OptionalEx.FmBand != 0 ? 76.0 : 87.5;
+    band.FmBandHigh = 108.0;
+}
+
+BroadcastBoxes ShowBroadcastChannel(const Codeplug& cp, int kind, long row)
+{
+    BroadcastBoxes b;
+    const long i = row - 1;
+    if (row >= BroadcastVfoRow) b.scan = 0;
+    if (i < 0 || i >= (kind == ListAM ? AMCount : FMCount)) return b;
+    auto show = [&b](const auto& e, QString freq) {
+        if (e.Valid < 1) return;
+        b.freq = std::move(freq);
+        b.scan = e.Scan >= 0 && e.Scan <= 1 ? e.Scan : 0;
+    };
+    if (kind == ListAM) {
+        const AMData& e = cp.AMDadas[std::size_t(i)];
+        show(e, GetAMFreStr(e.RxFre));
+        if (e.Valid >= 1) b.name = e.Name.str();   // a free entry starts with an empty name
+    } else {
+        const FMData& e = cp.FMDadas[std::size_t(i)];
+        show(e, GetFMFreStr(e.RxFre));
+    }
+    return b;
+}
+
+QString CheckBroadcastFreqBox(int kind, const QString& text, const BandState& band, bool* warned)
+{
+    return kind == ListAM ? CheckAMFreStr(text, band, warned) : CheckFMFreStr(text, band, warned);
+}
+
+void SaveBroadcastChannel(Codeplug& cp, int kind, long row, const BroadcastSave& s)
+{
+    const long i = row - 1;
+    if (i < 0 || i >= (kind == ListAM ? AMCount : FMCount)) return;
+    auto store = [&](auto& e) {
+        const QString f = RTrimNull(s.boxes.freq);
+        if (f.isEmpty()) {
+            if (row < BroadcastVfoRow) e.Valid = 0;   // the VFO cannot be taken out of use
+            return;
+        }
+        const bool wasUsed = e.Valid >= 1;
+        double v = 0;
+        if ((s.freqEdited || !wasUsed) && IsNumericText(f, &v)) e.RxFre = v;
+        if (s.scanEdited || !wasUsed) e.Scan = Integer(s.boxes.scan);
+        if (!wasUsed) e.Valid = 1;
+    };
+    if (kind == ListAM) {
+        AMData& e = cp.AMDadas[std::size_t(i)];
+        const bool wasUsed = e.Valid >= 1;
+        store(e);
+        if (e.Valid >= 1 && (s.nameEdited || !wasUsed)) e.Name = RTrimNull(s.boxes.name);   // blank-filled
+        UpdateAMRef(cp);
+    } else {
+        store(cp.FMDadas[std::size_t(i)]);
+        UpdateFMRef(cp);
+    }
+}
+
+// ---------------------------------------------------------------- roaming channels
+
+std::vector<ChannelChoice> RoamingCopyChoices(const Codeplug& cp)
+{
+    std::vector<ChannelChoice> out;
+    for (long j = 0; j < ChannelCount; ++j) {
+        const CHData& c = cp.ChannelDadas[std::size_t(j)];
+        if (c.Valid != 1 || GetTxFreStrByCHData(c) == GetFreStr(c.RX_Fre)) continue;
+        // The number is the channel's place (4001, 4002 for the VFOs), not a stored field.
+        out.push_back({c.Name.str() + u'|' + QString::number(j + 1), j});
+    }
+    return out;
+}
+
+RoamingBoxes ShowRoamingChannel(const Codeplug& cp, long index)
+{
+    RoamingBoxes b;
+    if (index < 0 || index >= WanderCHCount) return b;
+    const WanderCHData& e = cp.Wander_CHs[std::size_t(index)];
+    if (e.Valid <= 0) {
+        b.name = GetDefaultWanderCHName(cp, index);
+        return b;
+    }
+    b.rx = GetFreStr(e.RX_Freq);
+    b.tx = GetFreStr(e.TX_Freq);
+    b.name = e.WCName.str();
+    b.cc = e.CC <= RoamingCCFollow ? e.CC : 0;
+    b.slot = e.Slot <= RoamingSlotFollow ? e.Slot : 0;
+    return b;
+}
+
+RoamingBoxes CopyChannelToRoaming(const Codeplug& cp, long channelIndex, RoamingBoxes b)
+{
+    if (channelIndex < 0 || channelIndex >= ChannelCount) return b;
+    const CHData& c = cp.ChannelDadas[std::size_t(channelIndex)];
+    b.rx = GetFreStr(c.RX_Fre);
+    b.tx = GetTxFreStrByCHData(c);
+    if (c.CC >= 0 && c.CC <= RoamingCCFollow) b.cc = c.CC;
+    if (c.Slot >= 0 && c.Slot <= RoamingSlotFollow) b.slot = c.Slot;
+    return b;
+}
+
+RoamingSaveOutcome SaveRoamingChannel(Codeplug& cp, long row, const RoamingSave& s, const BandState& band)
+{
+    RoamingSaveOutcome out;
+    const long index = row - 1;
+    if (index < 0 || index >= WanderCHCount) return out;
+    WanderCHData w = cp.Wander_CHs[std::size_t(index)];
+    const QString rx = RTrimNull(s.boxes.rx), tx = RTrimNull(s.boxes.tx), name = RTrimNull(s.boxes.name);
+    out.rx = s.boxes.rx;
+    out.tx = s.boxes.tx;
+    if (rx.isEmpty() && tx.isEmpty() && name.isEmpty()) {
+        w.Valid = 0;
+        cp.Wander_CHs[std::size_t(index)] = w;
+        out.result = RoamingSaveResult::Freed;
+        return out;
+    }
+    double rxValue = 0, txValue = 0;
+    if (!IsNumericText(rx, &rxValue)) {
+        out.result = RoamingSaveResult::RxNotNumber;
+        return out;
+    }
+    if (!IsNumericText(tx, &txValue)) {
+        out.result = RoamingSaveResult::TxNotNumber;
+        return out;
+    }
+    if (!IsNameUnique(cp, index, ListRoamingChannel, name)) {
+        out.result = RoamingSaveResult::NameTaken;
+        return out;
+    }
+    const bool wasUsed = w.Valid > 0;
+    // A box the user did not touch holds the stored value, which is kept as it is. The
+    // transmit frequency is held to the transmit limits: the radio cannot send outside them.
+    auto check = [&](bool edited, const QString& text, double stored, int rxFlag, QString& shown, double& value) {
+        if (!edited && wasUsed) {
+            value = stored;
+            return;
+        }
+        bool warned = false;
+        shown = CheckFreStr(text, stored, rxFlag, band, &warned);
+        out.warned |= warned;
+        IsNumericText(shown, &value);
+    };
+    check(s.rxEdited, rx, w.RX_Freq, 1, out.rx, rxValue);
+    check(s.txEdited, tx, w.TX_Freq, 0, out.tx, txValue);
+    if (rxValue == txValue) {
+        out.result = RoamingSaveResult::SameFrequency;
+        return out;
+    }
+    if (s.nameEdited || !wasUsed) w.WCName = name;   // blank-filled, no NUL
+    w.Valid = 1;
+    w.RX_Freq = rxValue;
+    w.TX_Freq = txValue;
+    if (s.ccEdited || !wasUsed) w.CC = Byte(std::clamp(s.boxes.cc, 0, RoamingCCFollow));
+    if (s.slotEdited || !wasUsed) w.Slot = Byte(std::clamp(s.boxes.slot, 0, RoamingSlotFollow));
+    cp.Wander_CHs[std::size_t(index)] = w;
+    out.result = RoamingSaveResult::Saved;
+    return out;
 }
 
 } // namespace velmo

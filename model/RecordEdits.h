@@ -1,10 +1,13 @@
 #pragma once
 // Rules of the small record editors (radio IDs, analog address book, basic encryption
-// codes, text messages, AES keys, auto-repeater offsets) on the codeplug, without widgets. The dialogs
-// in editors/ move values between these and their controls.
+// codes, text messages, AES keys, auto-repeater offsets, FM and AM channels, roaming
+// channels) on the codeplug, without widgets. The dialogs in editors/ move values between
+// these and their controls.
+#include "model/Band.h"
 #include "model/Codeplug.h"
 #include "model/RefRepair.h"
 #include <QString>
+#include <vector>
 
 namespace velmo {
 
@@ -104,5 +107,88 @@ QString ShowAutoRepOffset(double mhz);
 // Stores the offset into row `row` (1-based) and clears the UHF and VHF auto-repeater
 // settings that now name an empty entry.
 void SaveAutoRepOffset(Codeplug& cp, long row, double mhz);
+
+// ---------------------------------------------------------------- FM and AM channels
+// Both lists hold 100 memory channels (rows 1..100) and their VFO (row 101).
+
+constexpr long BroadcastVfoRow = 101;
+
+// The FM band edges that the committed optional settings choose: 76.0 to 108.0 MHz with
+// OptionalEx.FmBand not 0, else 87.5 to 108.0. Written into `band`, where the frequency
+// checks read them.
+void SetFmBandEdges(BandState& band, const Codeplug& cp);
+
+struct BroadcastBoxes {
+    QString freq;   // "#0.00" (FM) or "#0.00000" (AM); "" for a free entry
+    int scan = 1;   // row of the scan choice: 0 "Delete", 1 "Add"
+    QString name;   // AM only
+};
+// What the controls show for `row` of list ListFM or ListAM. A free entry shows an empty
+// box, scan row 1 (row 0 on the VFO) and, on the AM list, an empty name; a stored scan
+// value outside 0..1 shows row 0.
+BroadcastBoxes ShowBroadcastChannel(const Codeplug& cp, int kind, long row);
+// The frequency box after it loses the focus: "" for a text that is not a number, else the
+// value brought into the list's band (*warned set when it was outside) in its form.
+QString CheckBroadcastFreqBox(int kind, const QString& text, const BandState& band, bool* warned = nullptr);
+
+// The controls on saving; a field whose control the user did not touch keeps its stored
+// value, so a value an older file holds outside the band or the choices stays.
+struct BroadcastSave {
+    BroadcastBoxes boxes;   // the frequency box already checked
+    bool freqEdited = false, scanEdited = false, nameEdited = false;
+};
+// Stores into `row` of ListFM or ListAM and then repairs the work-channel reference.
+// An empty frequency frees a memory channel (its fields stay); on the VFO it writes nothing.
+void SaveBroadcastChannel(Codeplug& cp, int kind, long row, const BroadcastSave& s);
+
+// ---------------------------------------------------------------- roaming channels
+
+// A row of the copy-from-channel list: "<name>|<channel number>", and the 0-based index of
+// the channel it stands for.
+struct ChannelChoice {
+    QString text;
+    long index = 0;
+};
+// Every used channel (VFO A and B included) whose transmit frequency text differs from its
+// receive frequency text, in channel order.
+std::vector<ChannelChoice> RoamingCopyChoices(const Codeplug& cp);
+
+constexpr int RoamingCCFollow = 16;     // colour-code row of text 11912
+constexpr int RoamingSlotFollow = 2;    // slot row of text 11912
+
+struct RoamingBoxes {
+    QString rx, tx, name;
+    int cc = RoamingCCFollow;
+    int slot = RoamingSlotFollow;
+};
+// What the controls show for entry `index` (0-based). A free entry shows empty frequency
+// boxes, the default name and both choices on text 11912; a stored colour code above 16
+// or slot above 2 shows row 0.
+RoamingBoxes ShowRoamingChannel(const Codeplug& cp, long index);
+// The boxes with the frequencies, colour code and slot of channel `channelIndex` (0-based);
+// the name stays. A colour code or slot that its choice list has no row for leaves that
+// choice as it was.
+RoamingBoxes CopyChannelToRoaming(const Codeplug& cp, long channelIndex, RoamingBoxes b);
+
+struct RoamingSave {
+    RoamingBoxes boxes;
+    // Controls the user did not touch keep the stored value (an older file's frequency
+    // outside the bands or off the 50 Hz raster, its colour code or slot without a row).
+    bool rxEdited = true, txEdited = true, nameEdited = true, ccEdited = true, slotEdited = true;
+};
+enum class RoamingSaveResult { Saved, Freed, RxNotNumber, TxNotNumber, NameTaken, SameFrequency };
+struct RoamingSaveOutcome {
+    RoamingSaveResult result = RoamingSaveResult::Saved;
+    QString rx, tx;        // the frequency boxes after the band check
+    bool warned = false;   // a frequency was outside the bands (text 2001)
+};
+// Stores the boxes into row `row` (1-based). All three boxes empty free the entry and keep
+// its fields. Otherwise, in this order: receive and transmit frequency must be numbers
+// (texts 99122, 99123), the name must not be another used roaming channel's (99000); the
+// receive frequency is checked against the receive limits and the transmit frequency
+// against the transmit limits, a value outside them replaced by the stored one (or the
+// nearest band edge); equal frequencies are refused (99124). A refusal writes nothing.
+// No reference upkeep: roaming zones keep a freed entry as a member.
+RoamingSaveOutcome SaveRoamingChannel(Codeplug& cp, long row, const RoamingSave& s, const BandState& band);
 
 } // namespace velmo

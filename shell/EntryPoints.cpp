@@ -130,6 +130,9 @@ const std::pair<int, RecordEditor> recordEditors[] = {
     {ListScan, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListRoamingZone, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListReceiveGroupCallList, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListFM, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListAM, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListRoamingChannel, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
 };
 
 } // namespace

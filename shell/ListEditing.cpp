@@ -1,5 +1,6 @@
 #include "shell/ListEditing.h"
 #include "shell/CoreBridge.h"
+#include "shell/EntryPoints.h"
 #include "shell/GridModel.h"
 #include "shell/ListGrids.h"
 #include "shell/Ui.h"
@@ -16,6 +17,12 @@ ListEditing::ListEditing(AppState& s, ListGrids& grids, QWidget* window)
     // The list-edit entries exist only as the grids' popup menu.
     menu_ = new QMenu(T(29400), window);
     menu_->setObjectName(QStringLiteral("MnuListEdit"));
+    edit_ = menu_->addAction(T(302800));
+    edit_->setObjectName(QStringLiteral("MnuLEEdit"));
+    connect(edit_, &QAction::triggered, this, [this] {
+        if (openRecord) openRecord(s_.CurListKind);
+    });
+    menu_->addSeparator();
     struct LE { const char* name; int key; const char* label; };
     static const LE les[LECount] = {
         {"MnuLECopy", 29401, "Ctrl+C"}, {"MnuLECut", 29402, "Ctrl+X"},   {"MnuLEPaste", 29403, "Ctrl+V"},
@@ -60,6 +67,7 @@ void ListEditing::setMenuState(int kind, int row)
     default: set(false, false, false, false, false, false, false); break;
     }
     for (int i = 0; i < LECount; ++i) actions_[i]->setEnabled(e[i]);
+    edit_->setEnabled(bool(recordEditor(kind)));
 }
 
 void ListEditing::popup(int kind, const QPoint& pos)

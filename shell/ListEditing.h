@@ -1,5 +1,5 @@
 #pragma once
-// List editing on the grids: the popup menu (Copy, Cut, Paste, Insert, Delete, Up, Down),
+// List editing on the grids: the popup menu (Edit, then Copy, Cut, Paste, Insert, Delete, Up, Down),
 // the grid keys and the toolbar's Up and Down. The rules live in the core list operations;
 // this class picks the row, runs the operation and redraws what it changed.
 #include "shell/AppState.h"
@@ -26,6 +26,8 @@ public:
 
     QMenu* menu() const { return menu_; }
     QAction* action(ListEditEntry e) const { return actions_[e]; }
+    // The popup's first entry: the record editor of the row, as a double-click opens it.
+    QAction* editAction() const { return edit_; }
     // Enables the popup entries for 1-based `row` of list `kind`.
     void setMenuState(int kind, int row);
     // The popup of list `kind` at `pos` of its grid.
@@ -49,6 +51,7 @@ private:
     QWidget* window_;
     QMenu* menu_ = nullptr;
     std::array<QAction*, LECount> actions_{};
+    QAction* edit_ = nullptr;
 };
 
 } // namespace velmo::shell

@@ -47,6 +47,7 @@ TEST(EditorFrame, CaptionEndsInTheRowTitle)
     EXPECT_EQ(EditorCaption("Channel", ListChannel, 4001, 0), "Channel---VFO A");
     EXPECT_EQ(EditorCaption("Channel", ListChannel, 4002, 0), "Channel---VFO B");
     EXPECT_EQ(EditorCaption("FM", ListFM, 101, 0), "FM---VFO1");
+    EXPECT_EQ(EditorCaption("AM", ListAM, 101, 0), "AM---101");   // the grid's row title reads "VFO"
     EXPECT_EQ(EditorCaption("Contact", ListDigitalContact, 5, 2), "Contact---40005");
     EXPECT_EQ(EditorCaption("Zone", ListZone, 7, 2), "Zone---7");   // the page counts only for contacts
 }

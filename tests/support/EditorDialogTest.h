@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,6 +76,13 @@ protected:
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &out);
+    }
+    // The text of the label that names a control (its buddy).
+    static QString labelOf(QWidget* w)
+    {
+        for (QLabel* l : w->window()->findChildren<QLabel*>())
+            if (l->buddy() == w) return l->text();
+        return {};
     }
     static void choose(QComboBox* c, int index)
     {

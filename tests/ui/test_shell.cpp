@@ -699,6 +699,35 @@ TEST_F(ShellTest, PopupEnableTableOfEveryKind)
     EXPECT_EQ(en(ListPrefabricatedSMS, 1), "1010000");
 }
 
+// The popup's Edit entry opens the row's record editor; after OK the row shows the entry.
+TEST_F(ShellTest, PopupEditOpensTheRecordEditorAndRedrawsTheRow)
+{
+    auto w = start();
+    auto* edit = w->listEditMenu()->findChild<QAction*>("MnuLEEdit");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(w->listEditMenu()->actions().value(0), edit);
+    w->SetListEditMenu(ListRecord, 1);   // recordings have no editor
+    EXPECT_FALSE(edit->isEnabled());
+    w->clickTreeKey("N19");
+    w->setCurrentRow(3);
+    w->SetListEditMenu(ListRoamingChannel, 3);
+    ASSERT_TRUE(edit->isEnabled());
+    QStringList shown;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName() + "|" + d.windowTitle();
+        d.findChild<QLineEdit*>("TextBox1_0")->setText("145.1");
+        d.findChild<QLineEdit*>("TextBox1_1")->setText("145.7");
+        QMetaObject::invokeMethod(d.findChild<QPushButton*>("CommandOK"), "click");
+    });
+    edit->trigger();
+    setExecHook({});
+    EXPECT_EQ(shown, QStringList{"Frm_X_WanderCH|" + lang::other(21900) + "---3"});
+    EXPECT_EQ(state.ws->cur.Wander_CHs[2].Valid, 1);
+    QStringList cells;
+    for (int c = 1; c < w->model(ListRoamingChannel)->columnCount(); ++c) cells << w->model(ListRoamingChannel)->cellText(3, c);
+    EXPECT_TRUE(cells.contains("145.10000")) << cells.join('|').toStdString();
+}
+
 TEST_F(ShellTest, ListEditCommandsThroughThePopup)
 {
     auto w = start();

@@ -38,12 +38,6 @@ protected:
         QFocusEvent e(t, Qt::TabFocusReason);
         QApplication::sendEvent(w, &e);
     }
-    static QString labelOf(QWidget* w)
-    {
-        for (QLabel* l : w->window()->findChildren<QLabel*>())
-            if (l->buddy() == w) return l->text();
-        return {};
-    }
 };
 
 } // namespace
