@@ -10,12 +10,13 @@ constexpr std::array<int, CSVListCount> kCapacity = {
     100,          24,          16,        4,         32,      24,             RxContactCount,
     AutoRepFreqCount, WanderCHCount, RomaZoneCount, 1, 100};
 
-QString withoutAmpersands(QString s) { return s.remove(QLatin1Char('&')); }
 } // namespace
 
 int GetCSVListCapacity(int list) { return IsCSVList(list) ? kCapacity[list] : -1; }
 
 int CsvCaptionKey(int list) { return list == CSVAM ? 291100 : 29110 + list; }
+
+QString PlainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 QString CsvRowCaption(int list) { return IsCSVList(list) ? lang::other(CsvCaptionKey(list)) : QString(); }
 
@@ -38,12 +39,12 @@ std::vector<ListFileEntry> InitDefaultFileNames()
 
 QString CsvFileFilter(int list, bool forImport)
 {
-    QString f = withoutAmpersands(CsvRowCaption(list)) + QStringLiteral(" (*.CSV *.csv)");
+    QString f = PlainCaption(CsvRowCaption(list)) + QStringLiteral(" (*.CSV *.csv)");
     if (forImport && (list == CSVContact || list == CSVDMRIDList))
         f += QStringLiteral(";;Down Contact List (*.cgi)");
     return f;
 }
 
-QString ListFileFilter() { return withoutAmpersands(lang::other(29104)) + QStringLiteral(" (*.LST *.lst)"); }
+QString ListFileFilter() { return PlainCaption(lang::other(29104)) + QStringLiteral(" (*.LST *.lst)"); }
 
 } // namespace velmo::csv

@@ -41,6 +41,8 @@ int GetCSVListCapacity(int list);
 // Language key of the row caption: 29110 + index, and 291100 for the AM list.
 int CsvCaptionKey(int list);
 QString CsvRowCaption(int list);
+// A caption without its accelerator marks ("&").
+QString PlainCaption(QString caption);
 // The caption without "&", "/" and blanks, followed by ".CSV" ("Zone / Scan" gives
 // "ZoneScan.CSV").
 QString CsvDefaultFileName(int list);

@@ -1,5 +1,6 @@
 #include "csv/Import.h"
 #include "csv/CsvLine.h"
+#include "model/DefaultChannel.h"
 #include "model/FixedText.h"
 #include "model/GridRows.h"
 #include "model/ListChecks.h"
@@ -34,9 +35,23 @@ struct CaptionNo {
 };
 
 // The captions of a list in the order they are tried.
-std::vector<CaptionNo> importCaptions(int list, CsvTexts& t)
+std::vector<CaptionNo> importCaptions(int list, CsvTexts& t, bool oldGCall = false)
 {
     std::vector<CaptionNo> out;
+    if (list == CSVReceiveGroupCallList && oldGCall) {
+        // One member per column: "Member1" or "Member 1", and its DMR ID column.
+        out.push_back({t.other(11500), 0});
+        out.push_back({t.other(11501), 1});
+        const QString m = t.other(11516), id = QLatin1Char(' ') + t.other(20510);
+        for (int n = 1; n <= 14; ++n) {
+            const QString k = QString::number(n);
+            out.push_back({m + k, n + 1});
+            out.push_back({m + QLatin1Char(' ') + k, n + 1});
+            out.push_back({m + k + id, n + 15});
+            out.push_back({m + QLatin1Char(' ') + k + id, n + 15});
+        }
+        return out;
+    }
     if (list == CSVContact || list == CSVDMRIDList) {
         // Files of other programs may carry either the language captions or the English ones.
         static const int keys[] = {10500, 10501, 10506, 10503, 10504, 10507, 10508, 10509, 10505, 10502};
@@ -59,11 +74,13 @@ int GetImportColumnNo(int list, const QString& cell, CsvTexts& t)
     return -1;
 }
 
-bool MapHeaderCells(int list, const std::vector<QString>& cells, int sameName, CsvTexts& t, ColumnMap& map)
+bool MapHeaderCells(int list, const std::vector<QString>& cells, int sameName, CsvTexts& t, ColumnMap& map,
+                    bool oldGCallLayout)
 {
-    map.entries.assign(std::size_t(std::max(0, ColumnMapSize(list, sameName))), -1);
+    const bool oldGCall = list == CSVReceiveGroupCallList && oldGCallLayout;
+    map.entries.assign(std::size_t(oldGCall ? (sameName > 0 ? 30 : 16) : std::max(0, ColumnMapSize(list, sameName))), -1);
     map.sevenField = false;
-    const std::vector<CaptionNo> caps = importCaptions(list, t);
+    const std::vector<CaptionNo> caps = importCaptions(list, t, oldGCall);
     const std::size_t n = std::min(cells.size(), map.entries.size());
     bool any = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -113,6 +130,7 @@ void ImportRun::reset()
 {
     ResetImportAll(stage);
     issues.clear();
+    conflicts = ConflictState{};
 }
 
 std::vector<int> ImportRun::leftOut() const
@@ -131,7 +149,8 @@ namespace {
 class FileReader {
 public:
     FileReader(ImportRun& run, const Workspace& ws, int list, const QString& path)
-        : run_(run), ws_(ws), list_(list), path_(path), cap_(GetCSVListCapacity(list)), set_{run.texts, run.SameName}
+        : run_(run), ws_(ws), list_(list), path_(path), cap_(GetCSVListCapacity(list)), set_{run.texts, run.SameName},
+          conflicts_(list)
     {
     }
 
@@ -148,8 +167,10 @@ private:
     {
         if (run_.progress) run_.progress->Next();
     }
-    bool header(const std::vector<QString>& cells, long line);
-    bool importRecord(const std::vector<QString>& cells, long row, long line);
+    bool header(const std::vector<QString>& cells, long line, const QString& text);
+    bool importRecord(std::vector<QString>& cells, long row, long line);
+    // Conflicts of one row; false when the run is refused (the row is not stored).
+    bool checkConflicts(std::vector<QString>& cells, long record);
     void readCsv(QFile& f);
     void readCgi(QFile& f);
     void readSevenField(QFile& f, long row);
@@ -162,16 +183,14 @@ private:
     SetContext set_;
     ColumnMap map_;
     bool failed_ = false;
+    bool refused_ = false;
+    ConflictIndex conflicts_;
 };
 
 ReadResult FileReader::read()
 {
     if (cap_ < 0) {
         run_.issues.push_back({list_, path_, 0, 0, QStringLiteral("not a list"), true});
-        return ReadResult::Read;
-    }
-    if (!IsImportableList(list_)) {
-        fail(QStringLiteral("this list cannot be imported by this version"));
         return ReadResult::Read;
     }
     QFile f(path_);
@@ -184,12 +203,17 @@ ReadResult FileReader::read()
         readCgi(f);
     else
         readCsv(f);
+    if (refused_) {
+        run_.stage.flags[std::size_t(list_)] = false;
+        return ReadResult::Refused;
+    }
     return ReadResult::Read;
 }
 
-bool FileReader::header(const std::vector<QString>& cells, long line)
+bool FileReader::header(const std::vector<QString>& cells, long line, const QString& text)
 {
-    if (!MapHeaderCells(list_, cells, run_.SameName, run_.texts, map_)) {
+    set_.oldGCallLayout = list_ == CSVReceiveGroupCallList && IsOldGCallCSV(text, run_.texts.other(11515));
+    if (!MapHeaderCells(list_, cells, run_.SameName, run_.texts, map_, set_.oldGCallLayout)) {
         fail(QStringLiteral("the header names no column of this list"), line);
         return false;
     }
@@ -198,7 +222,45 @@ bool FileReader::header(const std::vector<QString>& cells, long line)
     return true;
 }
 
-bool FileReader::importRecord(const std::vector<QString>& cells, long row, long line)
+bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
+{
+    ConflictState& st = run_.conflicts;
+    const std::size_t n = std::min(cells.size(), map_.entries.size());
+    auto ask = [&](int prompt, bool otherwise) { return run_.ask ? run_.ask(prompt) : otherwise; };
+    for (std::size_t i = 0; i < n; ++i) {
+        const int col = map_.entries[i];
+        if (col < 0) continue;
+        const int kind = conflicts_.check(st, run_.stage, record, col, cells[i], run_.texts, run_.SameName);
+        if (kind == StopConflict) {
+            if (st.stopShown) continue;
+            ask(1, true);
+            st.stopShown = true;
+            return false;
+        }
+        if (kind != NameConflict) continue;
+        if (!st.asked) {
+            st.asked = true;
+            if (!ask(2, true)) return false;
+            st.renameMode = ask(3, false) ? 1 : 2;
+        }
+        if (st.renameMode != 1) continue;
+        // A channel is renamed in its name cell.
+        std::size_t at = i;
+        QString text = cells[i];
+        if (list_ == CSVChannel) {
+            text = st.chName;
+            at = n;
+            for (std::size_t j = 0; j < n; ++j)
+                if (map_.entries[j] == 1) at = j;   // the last name cell is the one stored
+        }
+        const QString renamed = conflicts_.rename(text);
+        if (at < n) cells[at] = renamed;
+        if (list_ == CSVChannel) st.chName = renamed;
+    }
+    return true;
+}
+
+bool FileReader::importRecord(std::vector<QString>& cells, long row, long line)
 {
     const std::size_t n = std::min(cells.size(), map_.entries.size());
     long record = -1;
@@ -208,6 +270,13 @@ bool FileReader::importRecord(const std::vector<QString>& cells, long row, long 
             break;
         }
     if (record < 0) record = row;
+    if (list_ != CSVDMRIDList) {
+        if (!checkConflicts(cells, record)) {
+            refused_ = true;
+            return false;
+        }
+        conflicts_.forget(run_.stage, record);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const int col = map_.entries[i];
         if (col <= 0) continue;
@@ -218,6 +287,7 @@ bool FileReader::importRecord(const std::vector<QString>& cells, long row, long 
             return false;
         }
     }
+    if (list_ != CSVDMRIDList) conflicts_.remember(run_.stage, record);
     return true;
 }
 
@@ -244,7 +314,7 @@ void FileReader::readCsv(QFile& f)
                 readSevenField(f, 1);
                 return;
             }
-            if (!header(sp.cells, in.lineNumber())) return;
+            if (!header(sp.cells, in.lineNumber(), line)) return;
             row = 1;
             if (map_.sevenField) {
                 // Seven unknown captions: the first line is data of the fixed layout.
@@ -280,7 +350,9 @@ void FileReader::readCgi(QFile& f)
     QString field;
     auto record = [&]() {
         if (row == 0) {
-            if (!header(cells, 0)) return false;
+            QStringList text;
+            for (const QString& c : cells) text << c;
+            if (!header(cells, 0, text.join(QLatin1Char(',')))) return false;
             if (map_.sevenField) {
                 readSevenField(f, 1);
                 return false;
@@ -503,23 +575,21 @@ int firstUsed(const R& list)
     return -1;
 }
 
-// Zone and scan-list members by channel name (and frequencies in the duplicate-name mode).
-struct MemberRef {
-    QString name;
-    double rx = -1, tx = -1;
-};
-struct ZoneRefs {
-    std::vector<MemberRef> members;
-    MemberRef a, b;
-};
-struct ScanRefs {
-    std::vector<MemberRef> members;
-    MemberRef pri1, pri2;
-};
-
-MemberRef channelRef(const Codeplug& cp, int index)
+ChannelName channelRef(const Codeplug& cp, int index)
 {
     return {GetCHName(cp, index, QString()), GetCHRxFre(cp, index), GetCHTxFre(cp, index)};
+}
+
+// The names and frequencies of the first `count` members.
+template <std::size_t N>
+void saveMembers(const Codeplug& cp, const Integer (&index)[N], int count, MemberNames& out)
+{
+    for (int j = 0; j < std::clamp<int>(count, 0, int(N)); ++j) {
+        const ChannelName m = channelRef(cp, index[j]);
+        out.names.push_back(m.name);
+        out.rx.push_back(m.rx);
+        out.tx.push_back(m.tx);
+    }
 }
 
 class ChannelFinder {
@@ -535,14 +605,13 @@ public:
         }
     }
     // -1 when no used channel matches.
-    int find(const MemberRef& r) const
+    int find(const ChannelName& r) const
     {
         if (sameName_) return byFre_.value(key(RTrimNull(r.name), GetFreStr(r.rx), GetFreStr(r.tx)), -1);
         return byName_.value(RTrimNull(r.name), -1);
     }
-    bool sameName() const { return sameName_; }
     // Slot usable in the mode: a name, and frequencies in the duplicate-name mode.
-    bool usable(const MemberRef& r) const
+    bool usable(const ChannelName& r) const
     {
         if (r.name.isEmpty()) return false;
         return !sameName_ || (r.rx > 0 && r.tx > 0);
@@ -560,7 +629,6 @@ public:
     explicit ContactFinder(const Codeplug& cp) : cp_(cp)
     {
         names_.build(cp.Contacts, [](const ContactData& c) { return c.Name.str(); }, [](const ContactData& c) { return c.Valid >= 1; });
-        first_ = -1;
         for (int i = 0; i < TalkGroupCount; ++i)
             if (cp.Contacts[std::size_t(i)].Valid >= 1) {
                 first_ = i;
@@ -593,6 +661,40 @@ Integer validRef(const R (&list)[N], Integer ref, Used used)
     return 0;
 }
 
+// A 1-based entry number kept when that entry is in use, else 0.
+template <class R, std::size_t N, class Used>
+Integer validNumber(const R (&list)[N], Integer n, Used used)
+{
+    return (n >= 1 && std::size_t(n) <= N && used(list[n - 1])) ? n : Integer(0);
+}
+
+bool dtmfSet(const DTMFEncCode& d) { return d.Length > 0; }
+bool toneUsed(const Tone2Code& t) { return t.Valid > 0; }
+bool tone5Used(const Tone5Code& t) { return t.Valid > 0; }
+
+// Members of a receive group list: group-call talk groups by name (and DMR ID in the
+// duplicate-name mode), each once.
+int resolveGCallMembers(GCallData& g, const ImpGCall& refs, const NameIndex& groups, const Codeplug& cp, bool sameName)
+{
+    int count = 0;
+    for (std::size_t j = 0; j < refs.names.size() && j < std::size_t(GCallMemberCount); ++j) {
+        const QString name = RTrimNull(refs.names[j]);
+        if (name.isEmpty()) continue;
+        const Long id = j < refs.ids.size() ? refs.ids[j] : -1;
+        long idx = -1;
+        if (const auto* v = groups.find(name))
+            for (int i : *v)
+                if (!sameName || cp.Contacts[std::size_t(i)].Code == id) {
+                    idx = i;
+                    break;
+                }
+        if (idx < 0 || std::find(g.G_Call, g.G_Call + count, Long(idx)) != g.G_Call + count) continue;
+        g.G_Call[count++] = Long(idx);
+    }
+    g.G_Count = Integer(count);
+    return count;
+}
+
 } // namespace
 
 void SetAllImportData(Workspace& ws, ImportRun& run)
@@ -600,16 +702,23 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
     ImportStaging& s = run.stage;
     if (std::none_of(s.flags.begin(), s.flags.end(), [](bool b) { return b; })) return;
     Codeplug& cp = ws.cur;
+    RadioSettingsData& rs = cp.RadioSettings;
+    OneKeyData& ok = rs.OneKey;
     const bool sameName = run.SameName > 0;
     auto imported = [&](int list) { return s.flags[std::size_t(list)]; };
+    // A reference is rebuilt when its holder or the list it points into was replaced.
+    auto touched = [&](std::initializer_list<int> lists) {
+        return std::any_of(lists.begin(), lists.end(), [&](int l) { return imported(l); });
+    };
 
-    // Names of what the lists that stay refer to, taken before the lists they point into change.
-    std::vector<ChannelRefs> chRefs(ChannelCount);
+    // ---- names of what the lists that stay refer to, taken before their targets change
+    std::vector<ChannelRefs> savedCh;
     if (!imported(CSVChannel)) {
+        savedCh.resize(ChannelCount);
         for (int i = 0; i < ChannelCount; ++i) {
             const CHData& c = cp.ChannelDadas[std::size_t(i)];
             if (c.Valid <= 0) continue;
-            ChannelRefs& r = chRefs[std::size_t(i)];
+            ChannelRefs& r = savedCh[std::size_t(i)];
             r.contact = GetContactName(cp, c.Call_ID);
             r.contactType = GetContactCallType(cp, c.Call_ID);
             r.contactId = GetContactCode(cp, c.Call_ID);
@@ -618,29 +727,31 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
             r.gcall = GetGCallNameByNo(cp, c.GroupID);
             r.roamZone = GetRomaZoneName(cp, c.CurRoamZone, run.texts.other(20050));
         }
-    } else {
-        for (int i = 0; i < ChannelCount; ++i) chRefs[std::size_t(i)] = s.channels[std::size_t(i)].ref;
     }
-    std::vector<ZoneRefs> zoneRefs(ZoneCount);
-    std::vector<ScanRefs> scanRefs(ScanCount);
-    if (imported(CSVChannel)) {
+    auto chRef = [&](int i) -> const ChannelRefs& { return imported(CSVChannel) ? s.channels[std::size_t(i)].ref : savedCh[std::size_t(i)]; };
+
+    std::vector<ImpZone> savedZones;
+    if (!imported(CSVZone) && imported(CSVChannel)) {
+        savedZones.resize(ZoneCount);
         for (int z = 0; z < ZoneCount; ++z) {
             const ZoneData& zd = cp.Zones[std::size_t(z)];
             if (zd.Valid <= 0) continue;
-            ZoneRefs& r = zoneRefs[std::size_t(z)];
-            const int n = std::clamp<int>(zd.CH_Count, 0, ZoneMemberCount);
-            for (int j = 0; j < n; ++j) r.members.push_back(channelRef(cp, zd.CH_Index[j]));
+            ImpZone& r = savedZones[std::size_t(z)];
+            saveMembers(cp, zd.CH_Index, zd.CH_Count, r.members);
             r.a = channelRef(cp, zd.CurWorkCH);
             r.b = channelRef(cp, zd.CurWorkCH_Sub);
         }
+    }
+    std::vector<ImpScan> savedScans;
+    if (!imported(CSVScan) && imported(CSVChannel)) {
+        savedScans.resize(ScanCount);
         for (int k = 0; k < ScanCount; ++k) {
             const ScanListData& sd = cp.Scans[std::size_t(k)];
             if (sd.Valid <= 0) continue;
-            ScanRefs& r = scanRefs[std::size_t(k)];
-            const int n = std::clamp<int>(sd.CHs.CH_Count, 0, ScanMemberCount);
-            for (int j = 0; j < n; ++j) r.members.push_back(channelRef(cp, sd.CHs.CH_Index[j]));
+            ImpScan& r = savedScans[std::size_t(k)];
+            saveMembers(cp, sd.CHs.CH_Index, sd.CHs.CH_Count, r.members);
             auto pri = [&](int v) {
-                MemberRef m{GetScanPriCHName(cp, v, QString()), -1, -1};
+                ChannelName m{GetScanPriCHName(cp, v, QString()), -1, -1};
                 if (v >= 2) {
                     m.rx = GetCHRxFre(cp, v - 2);
                     m.tx = GetCHTxFre(cp, v - 2);
@@ -651,10 +762,48 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
             r.pri2 = pri(sd.ScanSet.Scn_PriorityCH2);
         }
     }
+    std::vector<ImpGCall> savedGCalls;
+    if (!imported(CSVReceiveGroupCallList) && imported(CSVContact)) {
+        savedGCalls.resize(GCallCount);
+        for (int g = 0; g < GCallCount; ++g) {
+            const GCallData& gd = cp.GCall_List[std::size_t(g)];
+            if (gd.Valid <= 0) continue;
+            for (int j = 0; j < std::clamp<int>(gd.G_Count, 0, GCallMemberCount); ++j) {
+                savedGCalls[std::size_t(g)].names.push_back(GetContactName(cp, gd.G_Call[j]));
+                savedGCalls[std::size_t(g)].ids.push_back(GetContactCode(cp, gd.G_Call[j]));
+            }
+        }
+    }
+    std::vector<ImpHotKey> savedKeys;
+    if (!imported(CSVOneKey) && touched({CSVContact, CSVQuickCall})) {
+        savedKeys.resize(24);
+        for (int i = 0; i < 24; ++i) {
+            const OneKeyEntry& k = ok.OneKeys[i];
+            ImpHotKey& r = savedKeys[std::size_t(i)];
+            r.rec = k;
+            r.contact = run.texts.other(30350);
+            if (k.CallList <= 0) continue;
+            if (k.CallAttr == 1 && k.CallList <= 4 && ok.QiuckCall[k.CallList - 1].Kind > 0)
+                r.contact = QStringLiteral("QuickCall ") + QString::number(k.CallList);
+            else if (k.CallAttr == 2) {
+                r.contact = GetContactName(cp, k.CallList - 1);
+                r.contactType = GetContactCallType(cp, k.CallList - 1);
+                r.contactId = GetContactCode(cp, k.CallList - 1);
+            }
+        }
+    }
+    std::vector<ImpRomaZone> savedRoamZones;
+    if (!imported(CSVRoamingZone) && imported(CSVRoamingChannel)) {
+        savedRoamZones.resize(RomaZoneCount);
+        for (int z = 0; z < RomaZoneCount; ++z) {
+            const RomaZoneData& rz = cp.RomaZones[std::size_t(z)];
+            for (int j = 0; j < std::clamp<int>(rz.RomaCH_Count, 0, RomaZoneMemberCount); ++j)
+                savedRoamZones[std::size_t(z)].members.push_back(GetWanderCHName(cp, rz.RomaCH_Index[j]));
+        }
+    }
 
-    // The imported lists replace the codeplug's as a whole.
-    FriendList friends;
-    AlarmData& alarm = cp.RadioSettings.Alarm;
+    // ---- the imported lists replace the codeplug's as a whole
+    AlarmData& alarm = rs.Alarm;
     if (imported(CSVChannel)) {
         s.anaChName = GetCHName(cp, alarm.AnaChan, QString());
         s.anaChRx = GetCHRxFre(cp, alarm.AnaChan);
@@ -668,40 +817,93 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
             if (i < MemoryChannelCount || c.Valid > 0) cp.ChannelDadas[std::size_t(i)] = c;
         }
     }
-    if (imported(CSVRadioID)) std::copy(s.persons.begin(), s.persons.end(), cp.Persons.begin());
-    if (imported(CSVContact)) std::copy(s.contacts.begin(), s.contacts.end(), cp.Contacts.begin());
+    auto copyRecs = [](const auto& from, auto&& to, std::size_t n, auto&& get) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = get(from[i]);
+    };
+    auto same = [](const auto& r) { return r; };
+    if (imported(CSVRadioID)) copyRecs(s.persons, cp.Persons, PersonCount, same);
+    if (imported(CSVZone)) {
+        s.workZone1 = GetZoneName(cp, rs.Option.Work_Zone1);
+        s.workZone2 = GetZoneName(cp, rs.Option.Work_Zone2);
+        copyRecs(s.zones, cp.Zones, ZoneCount, [](const ImpZone& z) { return z.rec; });
+    }
+    if (imported(CSVScan)) copyRecs(s.scans, cp.Scans, ScanCount, [](const ImpScan& x) { return x.rec; });
+    if (imported(CSVAnalogAddressBook)) copyRecs(s.cbs, cp.CBs, CBCount, same);
+    if (imported(CSVContact)) copyRecs(s.contacts, cp.Contacts, TalkGroupCount, same);
+    if (imported(CSVPrefabricatedSMS)) copyRecs(s.messages, cp.PreSMSs, s.messages.size(), same);
+    if (imported(CSVFM)) copyRecs(s.fm, cp.FMDadas, s.fm.size(), same);   // the VFO entry stays
+    if (imported(CSVReceiveGroupCallList)) copyRecs(s.gcalls, cp.GCall_List, GCallCount, [](const ImpGCall& g) { return g.rec; });
+    if (imported(CSV5ToneEncode)) copyRecs(s.tone5, rs.Tone5.Tone5Info, s.tone5.size(), same);
+    if (imported(CSV2ToneEncode)) copyRecs(s.tone2, rs.Tone2.tone2inf, s.tone2.size(), same);
+    if (imported(CSVDTMFEncode)) copyRecs(s.dtmf, rs.DTMF.DTMFEncInfo, s.dtmf.size(), same);
+    if (imported(CSVQuickCall)) copyRecs(s.quickCalls, ok.QiuckCall, s.quickCalls.size(), same);
+    if (imported(CSVStatusInformation)) copyRecs(s.status, ok.StatusInformation, s.status.size(), same);
+    if (imported(CSVOneKey)) copyRecs(s.hotKeys, ok.OneKeys, s.hotKeys.size(), [](const ImpHotKey& k) { return k.rec; });
     if (imported(CSVDMRIDList)) {
-        friends = LoadFriendList(cp);
+        const FriendList friends = LoadFriendList(cp);
         std::copy(s.rxContacts.begin(), s.rxContacts.end(), cp.RX_Contacts.begin());
         RestoreFriendMarks(cp, friends);
     }
+    OptionData& opt = rs.Option;
+    if (imported(CSVAutoRepeaterOffset)) {
+        auto offsetOf = [&](Byte n) { return (n >= 1 && n <= AutoRepFreqCount) ? cp.AutoRepFreqs[n - 1] : 0.0; };
+        s.uhfOffset = offsetOf(opt.UhfAutoRep);
+        s.vhfOffset = offsetOf(opt.VhfAutoRep);
+        copyRecs(s.offsets, cp.AutoRepFreqs, AutoRepFreqCount, same);
+    }
+    if (imported(CSVRoamingChannel)) copyRecs(s.roamChannels, cp.Wander_CHs, WanderCHCount, same);
+    if (imported(CSVRoamingZone)) copyRecs(s.roamZones, cp.RomaZones, RomaZoneCount, [](const ImpRomaZone& z) { return z.rec; });
+    if (imported(CSVAPRS)) cp.Aprs = s.aprs.front();
+    if (imported(CSVAM)) copyRecs(s.am, cp.AMDadas, s.am.size(), same);   // the VFO entry stays
 
-    // Channel references, by name, for every used channel.
-    const ContactFinder contacts(cp);
-    NameIndex persons, scans, gcalls, roamZones;
-    persons.build(cp.Persons, [](const PersonData& p) { return p.Name.str(); }, [](const PersonData& p) { return p.Valid > 0; });
-    scans.build(cp.Scans, [](const ScanListData& x) { return x.Name.str(); }, [](const ScanListData& x) { return x.Valid > 0; });
-    gcalls.build(cp.GCall_List, [](const GCallData& g) { return g.G_Name.str(); }, [](const GCallData& g) { return g.Valid > 0; });
-    roamZones.build(cp.RomaZones, [](const RomaZoneData& z) { return z.Name.str(); }, [](const RomaZoneData& z) { return z.Valid > 0; });
-    const int firstPerson = firstUsed(cp.Persons);
-    RadioSettingsData& rs = cp.RadioSettings;
-    for (int i = 0; i < ChannelCount; ++i) {
-        CHData& c = cp.ChannelDadas[std::size_t(i)];
-        if (c.Valid <= 0) continue;
-        const ChannelRefs& r = chRefs[std::size_t(i)];
-        c.Call_ID = Long(contacts.find(r.contact, 0, true, sameName ? r.contactId : -1, r.contactType));
-        c.Own_ID = Integer(persons.first(RTrimNull(r.person), firstPerson >= 0 ? firstPerson : 0));
-        c.DTMFCode = validRef(rs.DTMF.DTMFEncInfo, c.DTMFCode, [](const DTMFEncCode& d) { return d.Length > 0; });
-        c.RPGRCODE_2T = validRef(rs.Tone2.tone2inf, c.RPGRCODE_2T, [](const Tone2Code& t) { return t.Valid > 0; });
-        c.RPGRCODE_5T = validRef(rs.Tone5.Tone5Info, c.RPGRCODE_5T, [](const Tone5Code& t) { return t.Valid > 0; });
-        c.ScanList = Integer(scans.first(RTrimNull(r.scan), 255));
-        c.GroupID = Integer(gcalls.first(RTrimNull(r.gcall), -1) + 1);
-        const QString rz = RTrimNull(r.roamZone);
-        c.CurRoamZone = rz.isEmpty() ? 0 : Byte(roamZones.last(rz, -1) + 1);
+    // ---- receive group lists, by the names of their group-call members
+    NameIndex groups;
+    if (touched({CSVReceiveGroupCallList, CSVContact}))
+        groups.build(cp.Contacts, [](const ContactData& c) { return c.Name.str(); },
+                     [](const ContactData& c) { return c.Valid > 0 && c.Call_Type == 1; });
+    if (imported(CSVReceiveGroupCallList)) {
+        for (int g = 0; g < GCallCount; ++g) {
+            GCallData& gd = cp.GCall_List[std::size_t(g)];
+            gd.Valid = resolveGCallMembers(gd, s.gcalls[std::size_t(g)], groups, cp, sameName) > 0 ? 1 : 0;
+        }
+    } else if (imported(CSVContact)) {
+        for (int g = 0; g < GCallCount; ++g)
+            if (cp.GCall_List[std::size_t(g)].Valid > 0)
+                resolveGCallMembers(cp.GCall_List[std::size_t(g)], savedGCalls[std::size_t(g)], groups, cp, sameName);
     }
 
-    if (imported(CSVChannel)) {
-        const ChannelFinder finder(cp, sameName);
+    // ---- channel references, by name
+    const bool chImp = imported(CSVChannel);
+    if (touched({CSVChannel, CSVRadioID, CSVScan, CSVContact, CSVReceiveGroupCallList, CSVRoamingZone, CSV5ToneEncode,
+                 CSV2ToneEncode, CSVDTMFEncode})) {
+        const ContactFinder contacts(cp);
+        NameIndex persons, scans, gcalls, roamZones;
+        persons.build(cp.Persons, [](const PersonData& p) { return p.Name.str(); }, [](const PersonData& p) { return p.Valid > 0; });
+        scans.build(cp.Scans, [](const ScanListData& x) { return x.Name.str(); }, [](const ScanListData& x) { return x.Valid > 0; });
+        gcalls.build(cp.GCall_List, [](const GCallData& g) { return g.G_Name.str(); }, [](const GCallData& g) { return g.Valid > 0; });
+        roamZones.build(cp.RomaZones, [](const RomaZoneData& z) { return z.Name.str(); }, [](const RomaZoneData& z) { return z.Valid > 0; });
+        const int firstPerson = firstUsed(cp.Persons);
+        for (int i = 0; i < ChannelCount; ++i) {
+            CHData& c = cp.ChannelDadas[std::size_t(i)];
+            if (c.Valid <= 0) continue;
+            const ChannelRefs& r = chRef(i);
+            if (chImp || imported(CSVContact))
+                c.Call_ID = Long(contacts.find(r.contact, 0, true, sameName ? r.contactId : -1, r.contactType));
+            if (chImp || imported(CSVRadioID)) c.Own_ID = Integer(persons.first(RTrimNull(r.person), firstPerson >= 0 ? firstPerson : 0));
+            if (chImp || imported(CSVDTMFEncode)) c.DTMFCode = validRef(rs.DTMF.DTMFEncInfo, c.DTMFCode, dtmfSet);
+            if (chImp || imported(CSV2ToneEncode)) c.RPGRCODE_2T = validRef(rs.Tone2.tone2inf, c.RPGRCODE_2T, toneUsed);
+            if (chImp || imported(CSV5ToneEncode)) c.RPGRCODE_5T = validRef(rs.Tone5.Tone5Info, c.RPGRCODE_5T, tone5Used);
+            if (chImp || imported(CSVScan)) c.ScanList = Integer(scans.first(RTrimNull(r.scan), 255));
+            if (chImp || imported(CSVReceiveGroupCallList)) c.GroupID = Integer(gcalls.first(RTrimNull(r.gcall), -1) + 1);
+            if (chImp || imported(CSVRoamingZone)) {
+                const QString rz = RTrimNull(r.roamZone);
+                c.CurRoamZone = rz.isEmpty() ? 0 : Byte(roamZones.last(rz, -1) + 1);
+            }
+        }
+    }
+
+    const ChannelFinder finder(cp, sameName);
+    if (chImp) {
         auto firstOfType = [&](int type) {
             for (int i = 0; i < ChannelCount; ++i) {
                 const CHData& c = cp.ChannelDadas[std::size_t(i)];
@@ -721,52 +923,63 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
         };
         alarm.AnaChan = Integer(alarmChannel(s.anaChName, s.anaChRx, s.anaChTx, 0));
         alarm.DigiChan = Integer(alarmChannel(s.digiChName, s.digiChRx, s.digiChTx, 1));
+    }
 
-        // Zones and scan lists follow their channels by name.
+    // ---- zones and scan lists follow their channels by name
+    auto members = [&](const MemberNames& m, Integer* out, int limit) {
+        int count = 0;
+        for (std::size_t j = 0; j < m.names.size() && count < limit; ++j) {
+            const ChannelName ref = m.at(j);
+            if (!finder.usable(ref)) continue;
+            const int idx = finder.find(ref);
+            if (idx >= 0) out[count++] = Integer(idx);
+        }
+        return count;
+    };
+    if (touched({CSVZone, CSVChannel})) {
+        const std::vector<ImpZone>& refs = imported(CSVZone) ? s.zones : savedZones;
         for (int z = 0; z < ZoneCount; ++z) {
             ZoneData& zd = cp.Zones[std::size_t(z)];
             if (zd.Valid <= 0) continue;
-            const ZoneRefs& r = zoneRefs[std::size_t(z)];
-            int count = 0;
-            for (const MemberRef& m : r.members) {
-                if (!finder.usable(m)) continue;
-                const int idx = finder.find(m);
-                if (idx >= 0) zd.CH_Index[count++] = Integer(idx);
-            }
+            const ImpZone& r = refs[std::size_t(z)];
+            const int count = members(r.members, zd.CH_Index, ZoneMemberCount);
             if (count < 1) {
                 zd.Valid = 0;
                 continue;
             }
             zd.CH_Count = Integer(count);
             // The A and B channels are channel indices; one that is no member becomes 0.
-            auto member = [&](const MemberRef& m) -> int {
+            auto member = [&](const ChannelName& m) -> int {
                 const int idx = finder.usable(m) ? finder.find(m) : -1;
-                for (int j = 0; j < count; ++j)
-                    if (zd.CH_Index[j] == idx) return idx;
-                return 0;
+                return std::find(zd.CH_Index, zd.CH_Index + count, Integer(idx)) != zd.CH_Index + count ? idx : 0;
             };
             zd.CurWorkCH = Integer(member(r.a));
             zd.CurWorkCH_Sub = Integer(member(r.b));
         }
-        const int firstCh = firstOfType(0);
+        if (imported(CSVZone)) {
+            opt.Work_Zone1 = Integer(GetZoneIndexByName(cp, s.workZone1, 0));
+            opt.Work_Zone2 = Integer(GetZoneIndexByName(cp, s.workZone2, 0));
+        }
+    }
+    if (touched({CSVScan, CSVChannel})) {
+        const std::vector<ImpScan>& refs = imported(CSVScan) ? s.scans : savedScans;
+        int firstCh = 0;
+        while (firstCh < ChannelCount && cp.ChannelDadas[std::size_t(firstCh)].Valid <= 0) ++firstCh;
+        if (firstCh == ChannelCount) firstCh = 0;
+        const QString fixed0 = GetScanPriCHName(cp, 0, QString()), fixed1 = GetScanPriCHName(cp, 1, QString());
         for (int k = 0; k < ScanCount; ++k) {
             ScanListData& sd = cp.Scans[std::size_t(k)];
             if (sd.Valid <= 0) continue;
-            const ScanRefs& r = scanRefs[std::size_t(k)];
-            int count = 0;
-            for (const MemberRef& m : r.members) {
-                if (!finder.usable(m)) continue;
-                const int idx = finder.find(m);
-                if (idx >= 0) sd.CHs.CH_Index[count++] = Integer(idx);
-            }
+            const ImpScan& r = refs[std::size_t(k)];
+            const int count = members(r.members, sd.CHs.CH_Index, ScanMemberCount);
             if (count < 1) {
                 sd.Valid = 0;
                 continue;
             }
             sd.CHs.CH_Count = Integer(count);
-            auto pri = [&](const MemberRef& m) -> Integer {
-                if (m.name == GetScanPriCHName(cp, 0, QString())) return 0;
-                if (m.name == GetScanPriCHName(cp, 1, QString())) return 1;
+            auto pri = [&](const ChannelName& m) -> Integer {
+                if (m.name == fixed0) return 0;
+                if (m.name == fixed1) return 1;
                 const int idx = finder.usable(m) ? finder.find(m) : -1;
                 if (idx >= 0) return Integer(idx + 2);
                 return sameName ? 0 : Integer(firstCh + 2);
@@ -775,7 +988,68 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
             sd.ScanSet.Scn_PriorityCH2 = pri(r.pri2);
         }
     }
-    DelSameMemberAll(cp);
+
+    // ---- quick calls, hot keys, offsets, roaming zones
+    if (touched({CSVQuickCall, CSVDTMFEncode, CSV2ToneEncode, CSV5ToneEncode}))
+        for (QuickCallEntry& q : ok.QiuckCall) {
+            if (q.Kind == 1) q.Call_ID = validNumber(rs.DTMF.DTMFEncInfo, q.Call_ID, dtmfSet);
+            else if (q.Kind == 2) q.Call_ID = validNumber(rs.Tone2.tone2inf, q.Call_ID, toneUsed);
+            else if (q.Kind == 3) q.Call_ID = validNumber(rs.Tone5.Tone5Info, q.Call_ID, tone5Used);
+        }
+    if (touched({CSVOneKey, CSVContact, CSVQuickCall})) {
+        const ContactFinder contacts(cp);
+        const std::vector<ImpHotKey>& refs = imported(CSVOneKey) ? s.hotKeys : savedKeys;
+        for (int i = 0; i < 24; ++i) {
+            OneKeyEntry& k = ok.OneKeys[i];
+            const ImpHotKey& r = refs[std::size_t(i)];
+            k.CallList = 0;
+            if (k.CallAttr == 1) {
+                // "QuickCall n", n at most 4.
+                double d = 0;
+                if (r.contact.size() > 10 && r.contact.left(9) == QLatin1String("QuickCall") && IsCsvNumber(r.contact.mid(10), &d)
+                    && d <= 4 && d >= 0)
+                    k.CallList = Long(std::nearbyint(d));
+            } else if (k.CallAttr == 2) {
+                k.CallList = Long(contacts.find(r.contact, -1, false, sameName ? r.contactId : -1, r.contactType) + 1);
+            }
+        }
+    }
+    if (imported(CSVAutoRepeaterOffset)) {
+        auto follow = [&](Byte& setting, double value) {
+            if (GetAutoRepFreqStr(value).isEmpty()) return;   // the setting was off
+            setting = 0;
+            for (int i = 0; i < AutoRepFreqCount; ++i)
+                if (cp.AutoRepFreqs[std::size_t(i)] > 0 && cp.AutoRepFreqs[std::size_t(i)] == value) {
+                    setting = Byte(i + 1);
+                    break;
+                }
+        };
+        follow(opt.UhfAutoRep, s.uhfOffset);
+        follow(opt.VhfAutoRep, s.vhfOffset);
+    }
+    if (touched({CSVRoamingZone, CSVRoamingChannel})) {
+        NameIndex roamChannels;
+        roamChannels.build(cp.Wander_CHs, [](const WanderCHData& w) { return w.WCName.str(); },
+                           [](const WanderCHData& w) { return w.Valid > 0; });
+        for (int z = 0; z < RomaZoneCount; ++z) {
+            RomaZoneData& rz = cp.RomaZones[std::size_t(z)];
+            if (rz.Valid <= 0) continue;
+            const std::vector<QString>& names = imported(CSVRoamingZone) ? s.roamZones[std::size_t(z)].members
+                                                                          : savedRoamZones[std::size_t(z)].members;
+            int count = 0;
+            for (const QString& n : names) {
+                const QString name = RTrimNull(n);
+                if (name.isEmpty() || count >= RomaZoneMemberCount) continue;
+                const int idx = roamChannels.first(name, -1);
+                if (idx < 0 || std::find(rz.RomaCH_Index, rz.RomaCH_Index + count, Integer(idx)) != rz.RomaCH_Index + count) continue;
+                rz.RomaCH_Index[count++] = Integer(idx);
+            }
+            rz.RomaCH_Count = Integer(count);
+            if (count < 1) rz.Valid = 0;
+        }
+    }
+    // Repeated members of zones and scan lists go.
+    if (touched({CSVChannel, CSVZone, CSVScan})) DelSameMemberAll(cp);
 }
 
 } // namespace velmo::csv

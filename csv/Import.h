@@ -2,10 +2,12 @@
 // Reading list files into the import staging set, and applying the set to the codeplug.
 // Nothing here writes the codeplug but SetAllImportData; a file that fails leaves its
 // list out of the run, so the list keeps its contents.
+#include "csv/Conflicts.h"
 #include "csv/Staging.h"
 #include "csv/StagePlan.h"
 #include "model/FriendList.h"
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,8 +26,10 @@ int ColumnMapSize(int list, int sameName);
 // The column number of a header caption (trimmed, compared exactly); -1 when none.
 int GetImportColumnNo(int list, const QString& cell, CsvTexts& t);
 // Maps a header's cells; false when no cell maps above 0 (and it is not a DMR ID list
-// header of seven unknown cells, which selects the fixed layout).
-bool MapHeaderCells(int list, const std::vector<QString>& cells, int sameName, CsvTexts& t, ColumnMap& map);
+// header of seven unknown cells, which selects the fixed layout). oldGCallLayout: a receive
+// group list file with one member per column.
+bool MapHeaderCells(int list, const std::vector<QString>& cells, int sameName, CsvTexts& t, ColumnMap& map,
+                    bool oldGCallLayout = false);
 
 // The record number a record-number cell gives; -1 when it gives none.
 long GetImportRecordNo(int list, const QString& cell);
@@ -52,7 +56,11 @@ struct ImportRun {
     std::vector<ImportIssue> issues;
     StagePlan* progress = nullptr;   // one step per data record; may be null
     CsvTexts texts;
-    // Start of a run: every flag cleared, no issue.
+    ConflictState conflicts;
+    // Asks a conflict prompt (GetConflictPrompt): true for Yes (OK for prompt 1). Without
+    // it the run goes on and keeps repeated names.
+    std::function<bool(int prompt)> ask;
+    // Start of a run: every flag cleared, no issue, no conflict.
     void reset();
     // Lists that were named in the run and are not applied.
     std::vector<int> leftOut() const;
@@ -62,6 +70,7 @@ enum class ReadResult { Read, Refused };
 
 // Reads one list file into the staging set. A failure is recorded in run.issues and the
 // list is left out of the run (Read is returned: the run goes on with the next file).
+// Refused: a conflict stopped the run, which must then apply nothing.
 ReadResult ImportFromFile(ImportRun& run, const Workspace& ws, int list, const QString& path);
 
 // The list of files: the entry count, then index and file name per entry. A count of 0

@@ -10,11 +10,6 @@
 
 namespace velmo::csv {
 
-bool IsImportableList(int list)
-{
-    return list == CSVChannel || list == CSVRadioID || list == CSVContact || list == CSVDMRIDList;
-}
-
 // ---------------------------------------------------------------- reset
 
 namespace {
@@ -67,8 +62,112 @@ void ResetImportList(ImportStaging& s, const Workspace& ws, int list)
             s.persons[std::size_t(i)].Valid = 0;
         }
         break;
+    case CSVZone:
+        s.zones.assign(ZoneCount, ImpZone{});
+        for (int i = 0; i < ZoneCount; ++i) {
+            ZoneData& z = s.zones[std::size_t(i)].rec;
+            z.ID = Integer(i + 1);
+            std::fill(std::begin(z.CH_Index), std::end(z.CH_Index), Integer(-1));
+            z.CurWorkCH_Sub = 1;
+            z.ZoneName = QString();
+        }
+        break;
+    case CSVScan:
+        s.scans.assign(ScanCount, ImpScan{});
+        for (int i = 0; i < ScanCount; ++i) {
+            ScanListData& l = s.scans[std::size_t(i)].rec;
+            l.ID = Integer(i + 1);
+            l.Name = QString();
+            std::fill(std::begin(l.CHs.CH_Index), std::end(l.CHs.CH_Index), Integer(-1));
+        }
+        break;
+    case CSVAnalogAddressBook:
+        s.cbs.assign(CBCount, CBData{});
+        for (int i = 0; i < CBCount; ++i) {
+            CBData& b = s.cbs[std::size_t(i)];
+            b.ID = Integer(i + 1);
+            b.CallID = QString();
+            b.CBName = QString();
+        }
+        break;
     case CSVContact: resetContacts(s.contacts, TalkGroupCount); break;
+    case CSVPrefabricatedSMS:
+        s.messages.assign(100, SMSData{});
+        for (int i = 0; i < 100; ++i) {
+            s.messages[std::size_t(i)].ID = Integer(i + 1);
+            s.messages[std::size_t(i)].NoteAdd = Integer(i);
+        }
+        break;
+    case CSVFM:
+        s.fm.assign(100, FMData{});
+        for (int i = 0; i < 100; ++i) s.fm[std::size_t(i)].ID = Integer(i + 1);
+        break;
+    case CSVAM:
+        s.am.assign(100, AMData{});
+        for (int i = 0; i < 100; ++i) s.am[std::size_t(i)].ID = Integer(i + 1);
+        break;
+    case CSVReceiveGroupCallList:
+        s.gcalls.assign(GCallCount, ImpGCall{});
+        for (int i = 0; i < GCallCount; ++i) {
+            GCallData& g = s.gcalls[std::size_t(i)].rec;
+            g.ID = Integer(i + 1);
+            g.G_Name = QString();
+            std::fill(std::begin(g.G_Call), std::end(g.G_Call), Long(-1));
+        }
+        break;
+    case CSV5ToneEncode:
+        s.tone5.assign(100, Tone5Code{});
+        for (int i = 0; i < 100; ++i) {
+            Tone5Code& t = s.tone5[std::size_t(i)];
+            t.ID = Integer(i + 1);
+            t.ToneLong = 70;
+            t.Tones = QString();
+            t.ToneShow = QString();
+        }
+        break;
+    case CSV2ToneEncode:
+        s.tone2.assign(24, Tone2Code{});
+        for (int i = 0; i < 24; ++i) {
+            s.tone2[std::size_t(i)].ID = Integer(i + 1);
+            s.tone2[std::size_t(i)].ToneShow = QString();
+        }
+        break;
+    case CSVDTMFEncode:
+        s.dtmf.assign(16, DTMFEncCode{});
+        for (DTMFEncCode& d : s.dtmf) d.Code = QString();
+        break;
+    case CSVQuickCall: s.quickCalls.assign(4, QuickCallEntry{}); break;
+    case CSVStatusInformation:
+        s.status.assign(32, StatusInfoEntry{});
+        for (int i = 0; i < 32; ++i) {
+            s.status[std::size_t(i)].ID = Integer(i + 1);
+            s.status[std::size_t(i)].Content = QString();
+        }
+        break;
+    case CSVOneKey:
+        s.hotKeys.assign(24, ImpHotKey{});
+        for (int i = 0; i < 24; ++i) {
+            OneKeyEntry& k = s.hotKeys[std::size_t(i)].rec;
+            k.Kind = 1;
+            k.MenuType = Integer(i % 13 + 1);
+            k.CallAttr = 1;
+            k.Call_ID_Index = -1;
+            k.Content_Index = -1;
+        }
+        break;
     case CSVDMRIDList: resetContacts(s.rxContacts, RxContactCount); break;
+    case CSVAutoRepeaterOffset: s.offsets.assign(AutoRepFreqCount, 0.0); break;
+    case CSVRoamingChannel: s.roamChannels.assign(WanderCHCount, WanderCHData{}); break;
+    case CSVRoamingZone:
+        s.roamZones.assign(RomaZoneCount, ImpRomaZone{});
+        for (int i = 0; i < RomaZoneCount; ++i) {
+            RomaZoneData& z = s.roamZones[std::size_t(i)].rec;
+            z.ID = Integer(i + 1);
+            z.Name = QString();
+            std::fill(std::begin(z.RomaCH_Index), std::end(z.RomaCH_Index), Integer(-1));
+        }
+        break;
+    case CSVAPRS: s.aprs.assign(1, ws.cur.Aprs); break;
     default: break;
     }
 }
@@ -80,7 +179,7 @@ void ResetImportAll(ImportStaging& s) { s.flags.fill(false); }
 bool IsCsvNumber(const QString& cell, double* v)
 {
     const qsizetype n = cell.size();
-    if (n == 0 || n > 64) return false;
+    if (n <= 0 || n > 64) return false;
     char buf[65];
     qsizetype i = 0;
     for (; i < n; ++i) {
@@ -352,6 +451,424 @@ const Setter<ContactData> kContactSetters[] = {
     },
 };
 
+// ---------------------------------------------------------------- member lists
+
+// The non-empty pieces of a "|" list, each trimmed, passed to f; false when there are more
+// than `limit` or f refuses one.
+template <class F>
+bool forEachPiece(const QString& cell, std::size_t limit, F&& f)
+{
+    std::size_t n = 0;
+    for (const QString& raw : cell.split(QLatin1Char('|'))) {
+        const QString piece = TrimNull(raw);
+        if (piece.isEmpty()) continue;
+        if (++n > limit) return false;
+        if (!f(piece)) return false;
+    }
+    return true;
+}
+
+bool setNames(std::vector<QString>& names, const QString& cell, std::size_t limit)
+{
+    names.clear();
+    return forEachPiece(cell, limit, [&](const QString& p) {
+        names.push_back(p);
+        return true;
+    });
+}
+
+// The numeric pieces, from member 1 on; other pieces are skipped without leaving a place.
+bool setFrequencies(std::vector<double>& out, const QString& cell, std::size_t limit)
+{
+    out.clear();
+    for (const QString& raw : cell.split(QLatin1Char('|'))) {
+        double d = 0;
+        if (!IsCsvNumber(TrimNull(raw), &d)) continue;
+        if (out.size() >= limit) return false;
+        out.push_back(d);
+    }
+    return true;
+}
+
+bool setNumber(double& f, const QString& cell)
+{
+    double d = 0;
+    if (IsCsvNumber(cell, &d)) f = d;
+    return true;
+}
+
+// Seconds as tenths in a byte; a text leaves the field.
+bool setTenths(Byte& f, const QString& cell)
+{
+    double d = 0;
+    return !IsCsvNumber(cell, &d) || toInt(d * 10, f);
+}
+
+// ---------------------------------------------------------------- zones, scan lists
+
+const Setter<ImpZone> kZoneSetters[] = {
+    /* 1 */ [](Ctx&, ImpZone& r, const QString& c) { r.rec.ZoneName = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
+    /* 2 */ [](Ctx&, ImpZone& r, const QString& c) {
+        const bool ok = setNames(r.members.names, c, ZoneMemberCount);
+        r.rec.CH_Count = Integer(r.members.names.size());
+        return ok;
+    },
+    /* 3 */ [](Ctx&, ImpZone& r, const QString& c) { r.a.name = c; return true; },
+    /* 4 */ [](Ctx&, ImpZone& r, const QString& c) { r.b.name = c; return true; },
+    /* 5 */ [](Ctx&, ImpZone& r, const QString& c) { return setFrequencies(r.members.rx, c, ZoneMemberCount); },
+    /* 6 */ [](Ctx&, ImpZone& r, const QString& c) { return setFrequencies(r.members.tx, c, ZoneMemberCount); },
+    /* 7 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.a.rx, c); },
+    /* 8 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.a.tx, c); },
+    /* 9 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.b.rx, c); },
+    /* 10 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.b.tx, c); },
+};
+
+// "Priority Channel1", "Priority Channel1 + Priority Channel2" and the like.
+QString pri(Ctx& x, const char* tail) { return x.texts.other(2403) + QLatin1String(tail); }
+
+const Setter<ImpScan> kScanSetters[] = {
+    /* 1 */ [](Ctx&, ImpScan& r, const QString& c) { r.rec.Name = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
+    /* 2 */ [](Ctx&, ImpScan& r, const QString& c) {
+        const bool ok = setNames(r.members.names, c, ScanMemberCount);
+        r.rec.CHs.CH_Count = Integer(r.members.names.size());
+        return ok;
+    },
+    /* 3 */ [](Ctx& x, ImpScan& r, const QString& c) { r.rec.ScanSet.Scn_Mode = flag<Byte>(x, c, 2431); return true; },
+    /* 4 */ [](Ctx& x, ImpScan& r, const QString& c) {
+        const QString p2 = pri(x, "2");
+        Byte v = 0;
+        if (c == pri(x, "1")) v = 1;
+        else if (c == p2) v = 2;
+        else if (c == pri(x, "1 + ") + p2) v = 3;
+        r.rec.ScanSet.Scn_PriorityCh = v;
+        return true;
+    },
+    /* 5 */ [](Ctx&, ImpScan& r, const QString& c) { r.pri1.name = c; return true; },
+    /* 6 */ [](Ctx&, ImpScan& r, const QString& c) { r.pri2.name = c; return true; },
+    /* 7 */ [](Ctx& x, ImpScan& r, const QString& c) {
+        const QString plus = QStringLiteral(" + ") + x.texts.other(2433);
+        Byte v = 0;
+        if (c == x.texts.other(2432) + plus) v = 1;
+        else if (c == pri(x, "1")) v = 2;
+        else if (c == pri(x, "2")) v = 3;
+        else if (c == x.texts.other(2434)) v = 4;
+        else if (c == x.texts.other(2435)) v = 5;
+        else if (c == pri(x, "1") + plus) v = 6;
+        else if (c == pri(x, "2") + plus) v = 7;
+        r.rec.ScanSet.Scn_RevertCh = v;
+        return true;
+    },
+    /* 8 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeA, c); },
+    /* 9 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeB, c); },
+    /* 10 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_DropoutDelay, c); },
+    /* 11 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_DwellTime, c); },
+    /* 12 */ [](Ctx&, ImpScan& r, const QString& c) { return setFrequencies(r.members.rx, c, ScanMemberCount); },
+    /* 13 */ [](Ctx&, ImpScan& r, const QString& c) { return setFrequencies(r.members.tx, c, ScanMemberCount); },
+    /* 14 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri1.rx, c); },
+    /* 15 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri1.tx, c); },
+    /* 16 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri2.rx, c); },
+    /* 17 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri2.tx, c); },
+};
+
+// ---------------------------------------------------------------- address book, messages, FM, AM
+
+const Setter<CBData> kAddressBookSetters[] = {
+    /* 1 */ [](Ctx&, CBData& r, const QString& c) {
+        // The count never exceeds the digits the field holds.
+        r.Num = Integer(std::min<qsizetype>(c.size(), decltype(r.CallID)::width));
+        textNul(r.CallID, c);
+        r.Valid = c.isEmpty() ? 0 : 1;
+        return true;
+    },
+    /* 2 */ [](Ctx&, CBData& r, const QString& c) { textNul(r.CBName, c); return true; },
+};
+
+const Setter<SMSData> kMessageSetters[] = {
+    /* 1 */ [](Ctx&, SMSData& r, const QString& c) { textNul(r.Context, c); r.Valid = c.isEmpty() ? 0 : 1; return true; },
+};
+
+const Setter<FMData> kFMSetters[] = {
+    /* 1 */ [](Ctx&, FMData& r, const QString& c) {
+        double d;
+        r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
+        if (r.Valid) r.RxFre = d;
+        return true;
+    },
+    /* 2 */ [](Ctx& x, FMData& r, const QString& c) { r.Scan = c == x.texts.other(21350) ? 0 : 1; return true; },
+};
+
+const Setter<AMData> kAMSetters[] = {
+    /* 1 */ [](Ctx&, AMData&, const QString&) { return true; },   // the record number; rows number AM records
+    /* 2 */ [](Ctx&, AMData& r, const QString& c) {
+        double d;
+        r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
+        if (r.Valid) r.RxFre = d;
+        return true;
+    },
+    /* 3 */ [](Ctx&, AMData& r, const QString& c) { return strictInt(c, r.Scan); },
+    /* 4 */ [](Ctx&, AMData& r, const QString& c) { r.Name = c; return true; },
+};
+
+// ---------------------------------------------------------------- receive group lists
+
+bool setGCall(Ctx& x, ImpGCall& r, int column, const QString& c)
+{
+    const bool same = x.SameName > 0;
+    if (column == 1) {
+        r.rec.G_Name = c;
+        return true;
+    }
+    if (x.oldGCallLayout) {
+        // One member per column: 2-15 names, 16-29 DMR IDs in the duplicate-name mode.
+        if (column >= 2 && column <= 15) {
+            if (c.isEmpty()) return true;
+            const std::size_t j = std::size_t(column - 2);
+            if (r.names.size() <= j) r.names.resize(j + 1);
+            r.names[j] = c;
+            r.rec.Valid = 1;
+            if (!same) ++r.rec.G_Count;
+        } else if (column >= 16 && column <= 29 && same) {
+            double d;
+            Long id = 0;
+            if (!IsCsvNumber(c, &d)) return true;
+            if (!toInt(d, id)) return false;
+            const std::size_t j = std::size_t(column - 16);
+            if (r.ids.size() <= j) r.ids.resize(j + 1, -1);
+            r.ids[j] = id;
+            r.rec.Valid = 1;
+        }
+        return true;
+    }
+    if (column == 2) {
+        if (!c.isEmpty()) r.rec.Valid = 1;
+        const bool ok = setNames(r.names, c, GCallMemberCount);
+        if (!same) r.rec.G_Count = Integer(r.names.size());
+        return ok;
+    }
+    if (column == 3 && same) {
+        r.ids.clear();
+        const bool ok = forEachPiece(c, GCallMemberCount, [&](const QString& p) {
+            Long id = 0;
+            if (!strictInt(p, id)) return false;
+            r.ids.push_back(id);
+            return true;
+        });
+        if (!r.ids.empty()) r.rec.Valid = 1;
+        return ok;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- signalling, quick calls, status texts, hot keys
+
+const Setter<Tone5Code> kTone5Setters[] = {
+    /* 1 */ [](Ctx&, Tone5Code& r, const QString& c) {
+        r.Tones = c;
+        r.ToneCount = Byte(std::min<qsizetype>(c.size(), decltype(r.Tones)::width));   // never beyond the field
+        r.Valid = c.isEmpty() ? 0 : 1;
+        return true;
+    },
+    /* 2 */ [](Ctx&, Tone5Code& r, const QString& c) { r.ToneSet = Byte(Get5ToneSetByStr(c)); return true; },
+    /* 3 */ [](Ctx&, Tone5Code& r, const QString& c) {
+        double d;
+        r.ToneLong = IsCsvNumber(c, &d) ? Byte(std::nearbyint(std::clamp(d, 30.0, 100.0))) : Byte(70);
+        return true;
+    },
+    /* 4 */ [](Ctx&, Tone5Code& r, const QString& c) { r.ToneShow = c; return true; },
+};
+
+double toneHz(double d) { return std::clamp(d, 288.0, 3106.0); }
+
+const Setter<Tone2Code> kTone2Setters[] = {
+    /* 1 */ [](Ctx&, Tone2Code& r, const QString& c) {
+        double d;
+        r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
+        if (r.Valid) r.FirstTone = toneHz(d);
+        return true;
+    },
+    /* 2 */ [](Ctx&, Tone2Code& r, const QString& c) {
+        double d;
+        r.SecondTone = IsCsvNumber(c, &d) ? toneHz(d) : 0.0;
+        return true;
+    },
+    /* 3 */ [](Ctx&, Tone2Code& r, const QString& c) { r.ToneShow = c; return true; },
+};
+
+const Setter<DTMFEncCode> kDTMFSetters[] = {
+    /* 1 */ [](Ctx&, DTMFEncCode& r, const QString& c) {
+        r.Length = Integer(std::min<qsizetype>(c.size(), decltype(r.Code)::width));   // never beyond the field
+        r.Code = c;
+        return true;
+    },
+};
+
+const Setter<QuickCallEntry> kQuickCallSetters[] = {
+    /* 1 */ [](Ctx& x, QuickCallEntry& r, const QString& c) { r.Kind = choice<Integer>(x, c, {{30351, 1}, {30352, 2}, {30353, 3}}, 0); return true; },
+    /* 2 */ [](Ctx&, QuickCallEntry& r, const QString& c) { return guardedInt<Integer>(c, r.Call_ID, 0); },
+};
+
+const Setter<StatusInfoEntry> kStatusSetters[] = {
+    /* 1 */ [](Ctx&, StatusInfoEntry& r, const QString& c) { r.Content = c; r.Valid = c.isEmpty() ? 0 : 1; return true; },
+};
+
+const Setter<ImpHotKey> kHotKeySetters[] = {
+    /* 1 */ [](Ctx& x, ImpHotKey& r, const QString& c) { r.rec.Kind = c == x.texts.other(30354) ? 0 : 1; return true; },
+    /* 2 */ [](Ctx& x, ImpHotKey& r, const QString& c) {
+        r.rec.MenuType = 0;
+        for (int n = 1; n <= 13; ++n)
+            if (c == x.texts.other(30369 + n)) {
+                r.rec.MenuType = Integer(n);
+                break;
+            }
+        return true;
+    },
+    /* 3 */ [](Ctx& x, ImpHotKey& r, const QString& c) { r.rec.CallAttr = choice<Integer>(x, c, {{30356, 1}, {30357, 2}}, 0); return true; },
+    /* 4 */ [](Ctx&, ImpHotKey& r, const QString& c) { r.contact = c; return true; },
+    /* 5 */ [](Ctx& x, ImpHotKey& r, const QString& c) {
+        r.rec.CallKind = choice<Integer>(x, c, {{30358, 1}, {30359, 2}, {30383, 3}, {30360, 4}, {30361, 5}, {30362, 6}}, 0);
+        return true;
+    },
+    /* 6 */ [](Ctx&, ImpHotKey& r, const QString& c) { return guardedInt<Integer>(c, r.rec.Content_ID, 0); },
+    /* 7 */ [](Ctx&, ImpHotKey& r, const QString& c) {
+        double d;
+        return !IsCsvNumber(c, &d) || toInt(d, r.contactId);
+    },
+    /* 8 */ [](Ctx&, ImpHotKey& r, const QString& c) { r.contactType = GetCallTypeByStr(c); return true; },
+};
+
+// ---------------------------------------------------------------- offsets, roaming
+
+// "600.00 KHz" or "5.00000 MHz"; the unit is required.
+bool setOffset(double& f, const QString& c)
+{
+    auto before = [&](QLatin1String unit, double scale) {
+        double d;
+        if (IsCsvNumber(c.left(c.indexOf(unit)).trimmed(), &d)) f = d / scale;
+        return true;
+    };
+    if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 1000.0);
+    if (c.contains(QLatin1String("MHz"))) return before(QLatin1String("MHz"), 1.0);
+    return false;
+}
+
+const Setter<WanderCHData> kRoamingChannelSetters[] = {
+    /* 1 */ [](Ctx&, WanderCHData& r, const QString& c) {
+        double d;
+        if (IsCsvNumber(c, &d)) {
+            r.Valid = 1;
+            r.RX_Freq = d;
+        }
+        return true;
+    },
+    /* 2 */ [](Ctx&, WanderCHData& r, const QString& c) { return setNumber(r.TX_Freq, c); },
+    /* 3 */ [](Ctx& x, WanderCHData& r, const QString& c) {
+        double d;
+        if (c == x.texts.other(11912)) r.CC = 16;
+        else if (IsCsvNumber(c, &d)) return toInt(d, r.CC);
+        return true;
+    },
+    /* 4 */ [](Ctx& x, WanderCHData& r, const QString& c) {
+        for (int v = 0; v < 3; ++v)
+            if (c == x.texts.other(11910 + v)) r.Slot = Byte(v);
+        return true;
+    },
+    // Column 5, the name, is set from the untrimmed cell (SetImportDataByCell).
+};
+
+const Setter<ImpRomaZone> kRoamingZoneSetters[] = {
+    /* 1 */ [](Ctx&, ImpRomaZone& r, const QString& c) { r.rec.Name = c; return true; },
+    /* 2 */ [](Ctx&, ImpRomaZone& r, const QString& c) {
+        if (!c.isEmpty()) r.rec.Valid = 1;
+        const bool ok = setNames(r.members, c, RomaZoneMemberCount);
+        r.rec.RomaCH_Count = Integer(r.members.size());
+        return ok;
+    },
+};
+
+// ---------------------------------------------------------------- APRS: every column unguarded
+
+template <class I>
+bool aprsInt(const QString& c, I& f)
+{
+    // Bytes pass through a 16-bit integer first.
+    if constexpr (sizeof(I) == 1) {
+        Integer v = 0;
+        return strictInt(c, v) && v >= 0 && v <= 255 && (f = I(v), true);
+    } else {
+        return strictInt(c, f);
+    }
+}
+
+bool setAprs(AprsData& a, int col, const QString& c)
+{
+    switch (col) {
+    case 1: return aprsInt(c, a.AprsTxSpace);
+    case 2: return aprsInt(c, a.AprsFixTime);
+    case 3: return aprsInt(c, a.AprsRoamSet);
+    case 4: return aprsInt(c, a.FixPoinsion);
+    case 5: return aprsInt(c, a.LatiDegree);
+    case 6: return aprsInt(c, a.LatiMinInt);
+    case 7: return aprsInt(c, a.LatiMinMark);
+    case 8: return aprsInt(c, a.LatiKind);
+    case 9: return aprsInt(c, a.LongtiDegree);
+    case 10: return aprsInt(c, a.LongtiMinInt);
+    case 11: return aprsInt(c, a.LongtiMinMark);
+    case 12: return aprsInt(c, a.LongtiKind);
+    case 45: return aprsInt(c, a.DigiUpId);
+    case 46: return aprsInt(c, a.DigiUpAttr);
+    case 47: return aprsInt(c, a.AprsBsEnWait);
+    case 48: return aprsInt(c, a.AprsBeep);
+    case 49: a.DestAdd = c; return true;
+    case 50: return aprsInt(c, a.DestId);
+    case 51: a.SourceAdd = c; return true;
+    case 52: return aprsInt(c, a.SourceId);
+    case 53: a.GpsTable = c; return true;
+    case 54: a.GpsIcon = c; return true;
+    case 55: a.GateAdd = c; return true;
+    case 56: a.AprsTxText = c; return true;
+    case 57: {
+        double d;
+        if (!IsCsvNumber(c, &d)) return false;
+        a.AprsTxFreq = d;
+        return true;
+    }
+    case 58: {
+        Integer ms = 0;   // milliseconds, stored in steps of 20
+        return strictInt(c, ms) && toInt(ms / 20.0, a.AprsTxDelay);
+    }
+    case 59: return aprsInt(c, a.AprsTxCdt);
+    case 60: return aprsInt(c, a.AprsCtc);
+    case 61: return aprsInt(c, a.AprsDcs);
+    case 62: {
+        Integer ms = 0;   // milliseconds, stored in steps of 10
+        return strictInt(c, ms) && toInt(ms / 10.0, a.AprsPrewave);
+    }
+    case 63: return aprsInt(c, a.AprsTxPower);
+    default: break;
+    }
+    if (col >= 13 && col <= 44) {
+        const int n = (col - 13) / 4;
+        switch ((col - 13) % 4) {
+        case 0: return aprsInt(c, a.DigiUpChan[n]);
+        case 1: return aprsInt(c, a.DigiAprsSlot[n]);
+        case 2: return aprsInt(c, a.DigiUpId1[n]);
+        default: return aprsInt(c, a.DigiUpAttr1[n]);
+        }
+    }
+    if (col >= 64 && col <= 159) {
+        AprsRxFilter& f = a.AprsRxFilters[(col - 64) / 3];
+        switch ((col - 64) % 3) {
+        case 0: return aprsInt(c, f.Receive);
+        case 1: f.CallSign = RTrimNull(c); return true;
+        default: return aprsInt(c, f.Ssid);
+        }
+    }
+    Byte* const ext[] = {&a.AprsSet1, &a.AprsSet2, &a.AprsSet3, &a.AprsSet4, &a.AprsSet5,
+                         &a.AprsSet6, &a.AprsSet7, &a.AprsSet8, &a.AprsSet9};
+    if (col >= 160 && col <= 168) return aprsInt(c, *ext[col - 160]);
+    return true;
+}
+
 template <class S, std::size_t N>
 bool apply(Ctx& x, std::vector<S>& list, const Setter<S> (&table)[N], long record, int column, const QString& cell)
 {
@@ -365,11 +882,39 @@ bool apply(Ctx& x, std::vector<S>& list, const Setter<S> (&table)[N], long recor
 bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, const QString& raw)
 {
     const QString cell = TrimNull(raw);
+    auto one = [&](auto& staging, auto&& set) {
+        if (record < 1 || std::size_t(record) > staging.size()) return false;   // outside the staging list
+        return set(staging[std::size_t(record - 1)]);
+    };
     switch (list) {
     case CSVChannel: return apply(c, s.channels, kChannelSetters, record, column, cell);
     case CSVRadioID: return apply(c, s.persons, kRadioIDSetters, record, column, cell);
+    case CSVZone: return apply(c, s.zones, kZoneSetters, record, column, cell);
+    case CSVScan: return apply(c, s.scans, kScanSetters, record, column, cell);
+    case CSVAnalogAddressBook: return apply(c, s.cbs, kAddressBookSetters, record, column, cell);
     case CSVContact: return apply(c, s.contacts, kContactSetters, record, column, cell);
+    case CSVPrefabricatedSMS: return apply(c, s.messages, kMessageSetters, record, column, cell);
+    case CSVFM: return apply(c, s.fm, kFMSetters, record, column, cell);
+    case CSVReceiveGroupCallList: return one(s.gcalls, [&](ImpGCall& r) { return setGCall(c, r, column, cell); });
+    case CSV5ToneEncode: return apply(c, s.tone5, kTone5Setters, record, column, cell);
+    case CSV2ToneEncode: return apply(c, s.tone2, kTone2Setters, record, column, cell);
+    case CSVDTMFEncode: return apply(c, s.dtmf, kDTMFSetters, record, column, cell);
+    case CSVQuickCall: return apply(c, s.quickCalls, kQuickCallSetters, record, column, cell);
+    case CSVStatusInformation: return apply(c, s.status, kStatusSetters, record, column, cell);
+    case CSVOneKey: return apply(c, s.hotKeys, kHotKeySetters, record, column, cell);
     case CSVDMRIDList: return apply(c, s.rxContacts, kContactSetters, record, column, cell);
+    case CSVAutoRepeaterOffset:
+        return column != 1 || one(s.offsets, [&](double& f) { return setOffset(f, cell); });
+    case CSVRoamingChannel:
+        if (column == 5)   // the name keeps its blanks
+            return one(s.roamChannels, [&](WanderCHData& r) {
+                r.WCName = raw;
+                return true;
+            });
+        return apply(c, s.roamChannels, kRoamingChannelSetters, record, column, cell);
+    case CSVRoamingZone: return apply(c, s.roamZones, kRoamingZoneSetters, record, column, cell);
+    case CSVAPRS: return one(s.aprs, [&](AprsData& a) { return setAprs(a, column, cell); });
+    case CSVAM: return apply(c, s.am, kAMSetters, record, column, cell);
     default: return true;
     }
 }

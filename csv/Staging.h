@@ -24,24 +24,98 @@ struct ImpChannel {
     ChannelRefs ref;
 };
 
+// A channel named by a zone or scan list: its name, and its frequencies (MHz, -1 none)
+// for the duplicate-name mode.
+struct ChannelName {
+    QString name;
+    double rx = -1, tx = -1;
+};
+
+// Members in order. The names and the two frequency columns fill separately, each from
+// member 1 on, so they may differ in length.
+struct MemberNames {
+    std::vector<QString> names;
+    std::vector<double> rx, tx;
+    ChannelName at(std::size_t j) const
+    {
+        return {names[j], j < rx.size() ? rx[j] : -1.0, j < tx.size() ? tx[j] : -1.0};
+    }
+    void clear()
+    {
+        names.clear();
+        rx.clear();
+        tx.clear();
+    }
+};
+
+struct ImpZone {
+    ZoneData rec;
+    ChannelName a, b;
+    MemberNames members;
+};
+
+struct ImpScan {
+    ScanListData rec;
+    ChannelName pri1, pri2;
+    MemberNames members;
+};
+
+// Receive group list members: talk-group names, and their DMR IDs in the duplicate-name
+// mode (-1 none). The older layout fills fixed places, so a name may be empty.
+struct ImpGCall {
+    GCallData rec;
+    std::vector<QString> names;
+    std::vector<Long> ids;
+};
+
+struct ImpRomaZone {
+    RomaZoneData rec;
+    std::vector<QString> members;   // roaming channel names
+};
+
+// A hot key's call target: a talk group, or "QuickCall n".
+struct ImpHotKey {
+    OneKeyEntry rec;
+    QString contact;
+    Long contactId = -1;
+    int contactType = -1;
+};
+
 struct ImportStaging {
     // True for the lists whose file header was recognised in this run.
     std::array<bool, CSVListCount> flags{};
-    // Lists that are sized only once a file of theirs is read.
+    // Each list is sized when a file of it is read (the reset).
     std::vector<ImpChannel> channels;      // 4002
     std::vector<PersonData> persons;       // 250
+    std::vector<ImpZone> zones;            // 250
+    std::vector<ImpScan> scans;            // 250
+    std::vector<CBData> cbs;               // 128
     std::vector<ContactData> contacts;     // 10,000 talk groups
+    std::vector<SMSData> messages;         // 100
+    std::vector<FMData> fm;                // 100, no VFO
+    std::vector<ImpGCall> gcalls;          // 250
+    std::vector<Tone5Code> tone5;          // 100, record n at n - 1
+    std::vector<Tone2Code> tone2;          // 24
+    std::vector<DTMFEncCode> dtmf;         // 16
+    std::vector<QuickCallEntry> quickCalls;   // 4
+    std::vector<StatusInfoEntry> status;      // 32
+    std::vector<ImpHotKey> hotKeys;        // 24
     std::vector<ContactData> rxContacts;   // 500,000 (the DMR ID list)
+    std::vector<double> offsets;           // 250, MHz
+    std::vector<WanderCHData> roamChannels;   // 250
+    std::vector<ImpRomaZone> roamZones;    // 64
+    std::vector<AprsData> aprs;            // the one record
+    std::vector<AMData> am;                // 100, no VFO
 
     // Settings references saved while a list is replaced, read back by the resolution.
     QString anaChName, digiChName;
     double anaChRx = -1, anaChTx = -1, digiChRx = -1, digiChTx = -1;
+    QString workZone1, workZone2;
+    double uhfOffset = 0, vhfOffset = 0;
 };
 
-// Lists this build stages and applies; the dialog refuses the others with a message.
-bool IsImportableList(int list);
-
-// Resets the staging records of one list (the reset values of a fresh import of it).
+// Resets the staging records of one list (the reset values of a fresh import of it). The
+// APRS record starts from the codeplug's, so the fields no column carries keep their values.
 void ResetImportList(ImportStaging& s, const Workspace& ws, int list);
 // Clears every flag; the lists themselves are reset when their file's header is read.
 void ResetImportAll(ImportStaging& s);
@@ -55,6 +129,7 @@ bool IsCsvNumber(const QString& cell, double* v = nullptr);
 struct SetContext {
     CsvTexts& texts;
     int SameName = 0;
+    bool oldGCallLayout = false;   // receive group lists: one member per column
 };
 
 // Stores one cell (column number above 0) of record `record` (1-based) into the staging

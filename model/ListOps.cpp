@@ -576,6 +576,8 @@ UniqueNameSet::UniqueNameSet(const Codeplug& cp, int kind, long excludeIndex)
     });
 }
 
+UniqueNameSet::UniqueNameSet() : handles_(true) { slots_.assign(1024, Slot{}); }
+
 std::size_t UniqueNameSet::find(std::u16string_view v, std::uint64_t h) const
 {
     const std::size_t mask = slots_.size() - 1;

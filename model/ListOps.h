@@ -98,6 +98,8 @@ class UniqueNameSet {
 public:
     // Every used entry of the list except excludeIndex (-1: none excluded).
     UniqueNameSet(const Codeplug& cp, int kind, long excludeIndex);
+    // An empty set that takes its names by add() (names outside the codeplug's lists).
+    UniqueNameSet();
     bool contains(const QString& name) const;
     // Adds a name (for callers that assign names one after another).
     void add(const QString& name);

@@ -1,4 +1,5 @@
 #include "csv/ui/FrmImport.h"
+#include "csv/ui/FrmConflict.h"
 #include "csv/ui/FrmShowProgress.h"
 #include "csv/ui/ListRows.h"
 #include "model/FixedText.h"
@@ -78,11 +79,32 @@ void FrmImport::finish(const ImportRun& run)
                 details.join(QStringLiteral("\n\n")));
 }
 
+void FrmImport::prepare(ImportRun& run)
+{
+    run.reset();
+    run.ask = [this](int prompt) {
+        if (prompt == 1) {
+            shell::ask(this, QMessageBox::Warning, GetConflictPrompt(1), QMessageBox::Ok);
+            return true;
+        }
+        return shell::ask(this, QMessageBox::Question, GetConflictPrompt(prompt), QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+}
+
+void FrmImport::offerReport(const ImportRun& run)
+{
+    if (!run.conflicts.shouldOfferReport()) return;
+    if (shell::ask(this, QMessageBox::Question, T(99011), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
+    FrmConflict report(s_, run.conflicts.lines, this);
+    shell::execModal(report);
+}
+
 void FrmImport::importRows()
 {
     if (running_) return;
     ImportRun run(s_.SameName, codepage::systemCodePage());
-    run.reset();
+    prepare(run);
     StagePlan plan;
     FrmShowProgress view(this);
     plan.setView(&view);
@@ -109,6 +131,7 @@ void FrmImport::importRows()
         if (ImportFromFile(run, *s_.ws, list, named[list]) == ReadResult::Refused) {
             plan.End();
             setRunning(false);
+            offerReport(run);
             return;   // nothing applied; the dialog keeps its paths
         }
         if (plan.stageIndex() == stage) plan.NextStage();
@@ -118,6 +141,7 @@ void FrmImport::importRows()
     if (after_) after_();
     setRunning(false);
     finish(run);
+    offerReport(run);
     accept();
 }
 
@@ -129,7 +153,7 @@ void FrmImport::importAll()
     if (shell::ask(this, QMessageBox::Question, PlainCaption(T(29101)), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     ImportRun run(s_.SameName, codepage::systemCodePage());
-    run.reset();
+    prepare(run);
     StagePlan plan;
     FrmShowProgress view(this);
     plan.setView(&view);
@@ -139,8 +163,8 @@ void FrmImport::importAll()
     plan.End();
     setRunning(false);
     switch (r.status) {
-    case ListFileResult::NoEntries:
-    case ListFileResult::Refused: return;
+    case ListFileResult::NoEntries: return;
+    case ListFileResult::Refused: offerReport(run); return;
     case ListFileResult::Failed:
         shell::ask(this, QMessageBox::Warning,
                    QString::fromLatin1(ImportListFailureText) + QLatin1Char('\n') + lst + QLatin1Char('\n') + r.reason,
@@ -151,6 +175,7 @@ void FrmImport::importAll()
     SetAllImportData(*s_.ws, run);
     if (after_) after_();
     finish(run);
+    offerReport(run);
     accept();
 }
 

@@ -30,6 +30,9 @@ private:
     void setRunning(bool on);
     // "Import Complete!" with the lists left out and the notes of the run.
     void finish(const ImportRun& run);
+    // Conflict prompts during a run, and the report offered at its end.
+    void prepare(ImportRun& run);
+    void offerReport(const ImportRun& run);
     shell::AppState& s_;
     std::function<void()> after_;
     std::array<QPushButton*, CSVListCount> rows_{};

@@ -10,8 +10,6 @@
 
 namespace velmo::csv {
 
-QString PlainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
-
 ListRows MakeListRows(QDialog* owner, const char* buttonName, const std::function<void(int)>& onChoose)
 {
     ListRows r;

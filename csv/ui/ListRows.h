@@ -28,6 +28,5 @@ ListRows MakeListRows(QDialog* owner, const char* buttonName, const std::functio
 QWidget* ChainListRows(const ListRows& rows, QWidget* before);
 // Height that shows every row when the screen has room for them.
 void FitListRows(QDialog* owner, const ListRows& rows);
-QString PlainCaption(QString caption);
 
 } // namespace velmo::csv

@@ -10,6 +10,8 @@
 #include "model/Workspace.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
+#include "storage/RdtFile.h"
+#include "tests/support/FullCodeplug.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -337,4 +339,369 @@ TEST_F(CsvImportTest, ListOfFiles)
     ASSERT_EQ(ImportFromFileList(r, *ws, write("one.LST", "1\r\n5,\"tg.CSV\"\r\n")).status, ListFileResult::Done);
     SetAllImportData(*ws, r);
     EXPECT_EQ(ws->cur.Contacts[0].Name.str(), "Seven");
+}
+
+// ---------------------------------------------------------------- the other lists
+
+TEST_F(CsvImportTest, CellsOfTheSmallerLists)
+{
+    CsvTexts t;
+    SetContext c{t, 0};
+    ImportStaging s;
+    for (int list = 0; list < CSVListCount; ++list) ResetImportList(s, *ws, list);
+    auto set = [&](int list, int column, const char* cell, long record = 1) {
+        return SetImportDataByCell(c, s, list, record, column, QString::fromUtf8(cell));
+    };
+    // Repeater offsets: the unit is required.
+    ASSERT_TRUE(set(CSVAutoRepeaterOffset, 1, "600.00 KHz"));
+    EXPECT_DOUBLE_EQ(s.offsets[0], 0.6);
+    ASSERT_TRUE(set(CSVAutoRepeaterOffset, 1, "5.00000 MHz"));
+    EXPECT_DOUBLE_EQ(s.offsets[0], 5);
+    ASSERT_TRUE(set(CSVAutoRepeaterOffset, 1, "abc MHz"));
+    EXPECT_DOUBLE_EQ(s.offsets[0], 5);
+    EXPECT_FALSE(set(CSVAutoRepeaterOffset, 1, "5"));
+    EXPECT_FALSE(set(CSVAutoRepeaterOffset, 1, "600 khz"));
+    // 2-tone frequencies are held within 288-3106 Hz.
+    ASSERT_TRUE(set(CSV2ToneEncode, 1, "100"));
+    EXPECT_EQ(s.tone2[0].FirstTone, 288);
+    EXPECT_EQ(s.tone2[0].Valid, 1);
+    ASSERT_TRUE(set(CSV2ToneEncode, 1, "5000"));
+    EXPECT_EQ(s.tone2[0].FirstTone, 3106);
+    ASSERT_TRUE(set(CSV2ToneEncode, 1, "x"));
+    EXPECT_EQ(s.tone2[0].Valid, 0);
+    EXPECT_EQ(s.tone2[0].FirstTone, 3106);
+    ASSERT_TRUE(set(CSV2ToneEncode, 2, "x"));
+    EXPECT_EQ(s.tone2[0].SecondTone, 0);
+    // 5-tone lengths and standards.
+    const std::pair<const char*, int> lengths[] = {{"20", 30}, {"30", 30}, {"70.4", 70}, {"150", 100}, {"x", 70}};
+    for (const auto& [cell, ms] : lengths) {
+        ASSERT_TRUE(set(CSV5ToneEncode, 3, cell));
+        EXPECT_EQ(s.tone5[0].ToneLong, ms) << cell;
+    }
+    ASSERT_TRUE(set(CSV5ToneEncode, 2, "EURO SIGNAL"));
+    EXPECT_EQ(s.tone5[0].ToneSet, 10);
+    ASSERT_TRUE(set(CSV5ToneEncode, 2, "euro signal"));
+    EXPECT_EQ(s.tone5[0].ToneSet, 0);
+    // Counts stay within their fields: 45 tones count 40, 20 DTMF digits 16, 20 digits of an
+    // address-book number 14.
+    ASSERT_TRUE(set(CSV5ToneEncode, 1, "123456789012345678901234567890123456789012345"));
+    EXPECT_EQ(s.tone5[0].ToneCount, 40);
+    ASSERT_TRUE(set(CSVDTMFEncode, 1, "12345678901234567890"));
+    EXPECT_EQ(s.dtmf[0].Length, 16);
+    EXPECT_EQ(s.dtmf[0].Code.str(), "1234567890123456");
+    ASSERT_TRUE(set(CSVAnalogAddressBook, 1, "12345678901234567890"));
+    EXPECT_EQ(s.cbs[0].Num, 14);
+    EXPECT_EQ(s.cbs[0].CallID.str(), "12345678901234");
+    ASSERT_TRUE(set(CSVAnalogAddressBook, 1, ""));
+    EXPECT_EQ(s.cbs[0].Valid, 0);
+    ASSERT_TRUE(set(CSVStatusInformation, 1, "123456789012345678901234567890123"));
+    EXPECT_EQ(s.status[0].Content.str().size(), 32);
+    ASSERT_TRUE(set(CSVOneKey, 1, ""));
+    EXPECT_EQ(s.hotKeys[0].rec.Kind, 1);
+    ASSERT_TRUE(set(CSVOneKey, 8, "Gruppenruf"));
+    EXPECT_EQ(s.hotKeys[0].contactType, -1);
+    // Scan times in tenths of a second, at most 25.5 s.
+    ASSERT_TRUE(set(CSVScan, 11, "2.5"));
+    EXPECT_EQ(s.scans[0].rec.ScanSet.Scn_DwellTime, 25);
+    EXPECT_FALSE(set(CSVScan, 11, "30"));
+    // Member lists: empty pieces are skipped; frequencies close up.
+    ASSERT_TRUE(set(CSVZone, 2, "A||B| "));
+    EXPECT_EQ(s.zones[0].rec.CH_Count, 2);
+    EXPECT_EQ(s.zones[0].members.names, (std::vector<QString>{"A", "B"}));
+    ASSERT_TRUE(set(CSVZone, 5, "145.5|x|146.0"));
+    EXPECT_EQ(s.zones[0].members.rx, (std::vector<double>{145.5, 146.0}));
+    QStringList names;
+    for (int i = 0; i < 250; ++i) names << QStringLiteral("N%1").arg(i);
+    EXPECT_TRUE(SetImportDataByCell(c, s, CSVZone, 1, 2, names.join('|')));
+    names << QStringLiteral("One more");
+    EXPECT_FALSE(SetImportDataByCell(c, s, CSVZone, 1, 2, names.join('|')));
+    // Roaming channels: the colour-code text and the range of a byte.
+    ASSERT_TRUE(SetImportDataByCell(c, s, CSVRoamingChannel, 1, 3, lang::other(11912)));
+    EXPECT_EQ(s.roamChannels[0].CC, 16);
+    EXPECT_FALSE(set(CSVRoamingChannel, 3, "300"));
+    ASSERT_TRUE(set(CSVRoamingChannel, 2, "431.0"));
+    EXPECT_EQ(s.roamChannels[0].Valid, 0);   // only the receive frequency puts it in use
+    // APRS: halves go to the even neighbour, every numeric column needs a number.
+    ASSERT_TRUE(set(CSVAPRS, 5, "12.5"));
+    EXPECT_EQ(s.aprs[0].LatiDegree, 12);
+    ASSERT_TRUE(set(CSVAPRS, 5, "13.5"));
+    EXPECT_EQ(s.aprs[0].LatiDegree, 14);
+    const std::pair<const char*, int> delays[] = {{"30", 2}, {"50", 2}, {"70", 4}};
+    for (const auto& [cell, steps] : delays) {
+        ASSERT_TRUE(set(CSVAPRS, 58, cell));
+        EXPECT_EQ(s.aprs[0].AprsTxDelay, steps) << cell;
+    }
+    EXPECT_FALSE(set(CSVAPRS, 1, ""));
+    EXPECT_FALSE(set(CSVAPRS, 62, "2555"));
+    ASSERT_TRUE(set(CSVAPRS, 49, "DL1ABCD"));
+    EXPECT_EQ(s.aprs[0].DestAdd.str(), "DL1ABC");
+}
+
+TEST_F(CsvImportTest, AprsImportKeepsTheFieldsNoColumnCarries)
+{
+    Codeplug& c = ws->cur;
+    c.Aprs.AprsUpDate = 2;
+    c.Aprs.AprsUpKind = 1;
+    c.Aprs.DigiAprsUpDate = 1;
+    c.Aprs.DigiUpNum = 5;
+    c.Aprs.LatiDegree = 48;
+    const QString p = exportList(CSVAPRS);
+    c.Aprs.LatiDegree = 0;
+    ImportRun r = run({{CSVAPRS, p}});
+    ASSERT_TRUE(r.issues.empty());
+    EXPECT_EQ(c.Aprs.LatiDegree, 48);
+    EXPECT_EQ(c.Aprs.AprsUpDate, 2);
+    EXPECT_EQ(c.Aprs.AprsUpKind, 1);
+    EXPECT_EQ(c.Aprs.DigiAprsUpDate, 1);
+    EXPECT_EQ(c.Aprs.DigiUpNum, 5);
+}
+
+TEST_F(CsvImportTest, GroupListMembersAreGroupCallsNamedOnce)
+{
+    Codeplug& c = ws->cur;
+    c.Contacts[1] = contact(3100, "Private", 0);
+    QByteArray text = GetExportHeadStr(CSVReceiveGroupCallList, {}).toLatin1() + "\r\n";
+    text += "\"1\",\"Mixed\",\"Private|Club|Club|TG Local\"\r\n";
+    text += "\"2\",\"Nobody\",\"Private\"\r\n";
+    run({{CSVReceiveGroupCallList, write("g.CSV", text)}});
+    EXPECT_EQ(c.GCall_List[0].G_Count, 2);
+    EXPECT_EQ(c.GCall_List[0].G_Call[0], 2);
+    EXPECT_EQ(c.GCall_List[0].G_Call[1], 0);
+    EXPECT_EQ(c.GCall_List[1].Valid, 0);
+    // The older layout, one member per column, is chosen by its header.
+    const QByteArray old =
+        "\"No.\",\"Group List Name\",\"Member1\",\"Member2\",\"Member 3\"\r\n\"1\",\"Old\",\"Club\",\"\",\"TG Local\"\r\n";
+    run({{CSVReceiveGroupCallList, write("old.CSV", old)}});
+    EXPECT_EQ(c.GCall_List[0].G_Name.str(), "Old");
+    EXPECT_EQ(c.GCall_List[0].G_Count, 2);
+    EXPECT_EQ(c.GCall_List[0].G_Call[1], 0);
+}
+
+TEST_F(CsvImportTest, RepeaterSettingsFollowTheirOffsets)
+{
+    Codeplug& c = ws->cur;
+    c.AutoRepFreqs[0] = 0.6;
+    c.AutoRepFreqs[1] = 7.6;
+    c.RadioSettings.Option.UhfAutoRep = 2;   // 7.6 MHz
+    c.RadioSettings.Option.VhfAutoRep = 1;   // 0.6 MHz, no longer in the file
+    const QByteArray text = GetExportHeadStr(CSVAutoRepeaterOffset, {}).toLatin1()
+                            + "\r\n\"1\",\"1.60000 MHz\"\r\n\"5\",\"7.60000 MHz\"\r\n";
+    run({{CSVAutoRepeaterOffset, write("o.CSV", text)}});
+    EXPECT_EQ(c.RadioSettings.Option.UhfAutoRep, 5);
+    EXPECT_EQ(c.RadioSettings.Option.VhfAutoRep, 0);
+}
+
+TEST_F(CsvImportTest, ZoneWhoseMembersAreAllMissingIsNotUsed)
+{
+    QByteArray text = GetExportHeadStr(CSVZone, {}).toLatin1() + "\r\n";
+    text += "\"1\",\"Here\",\"Ch 2|Nowhere\",\"Ch 2\",\"Ch 3\"\r\n\"2\",\"Lost\",\"Nowhere\"\r\n";
+    run({{CSVZone, write("z.CSV", text)}});
+    const Codeplug& c = ws->cur;
+    EXPECT_EQ(c.Zones[0].Valid, 1);
+    EXPECT_EQ(c.Zones[0].CH_Count, 1);
+    EXPECT_EQ(c.Zones[0].CurWorkCH, 1);
+    EXPECT_EQ(c.Zones[0].CurWorkCH_Sub, 0);   // Ch 3 is no member
+    EXPECT_EQ(c.Zones[1].Valid, 0);
+}
+
+TEST_F(CsvImportTest, AllListsComeBackThroughTheListOfFiles)
+{
+    Codeplug& c = ws->cur;
+    fixtures::FillFullCodeplug(c);
+    RadioSettingsData& rs = c.RadioSettings;
+    for (int i = 0; i < 100; ++i) {
+        Tone5Code& t = rs.Tone5.Tone5Info[i];
+        t.Valid = 1;
+        t.Tones = QStringLiteral("1234%1").arg(i);
+        t.ToneCount = Byte(t.Tones.str().size());
+        t.ToneSet = Byte(i % 16);
+        t.ToneLong = Byte(30 + i % 70);
+        t.ToneShow = QStringLiteral("T%1").arg(i);
+    }
+    for (int i = 0; i < 24; ++i) {
+        rs.Tone2.tone2inf[i].Valid = 1;
+        rs.Tone2.tone2inf[i].FirstTone = 300 + i;
+        rs.Tone2.tone2inf[i].SecondTone = 1000.5 + i;
+    }
+    for (int i = 0; i < 16; ++i) {
+        rs.DTMF.DTMFEncInfo[i].Code = QStringLiteral("12%1").arg(i);
+        rs.DTMF.DTMFEncInfo[i].Length = Integer(rs.DTMF.DTMFEncInfo[i].Code.str().size());
+    }
+    for (int i = 0; i < 4; ++i) rs.OneKey.QiuckCall[i] = {Integer(i % 3 + 1), Integer(i + 1)};
+    for (int i = 0; i < 32; ++i) {
+        rs.OneKey.StatusInformation[i].Valid = 1;
+        rs.OneKey.StatusInformation[i].Content = QStringLiteral("Status %1").arg(i);
+    }
+    for (int i = 0; i < 24; ++i) {
+        OneKeyEntry& k = rs.OneKey.OneKeys[i];
+        k.Kind = Integer(i % 2);
+        k.MenuType = Integer(i % 13 + 1);
+        k.CallAttr = Integer(i % 2 + 1);
+        k.CallList = i % 2 ? i + 1 : i % 4 + 1;
+        k.CallKind = Integer(i % 7);
+        k.Content_ID = Integer(i);
+    }
+    c.Aprs.LatiDegree = 48;
+    c.Aprs.DestAdd = "APRS";
+    c.Aprs.AprsTxFreq = 144.8;
+    std::vector<std::vector<QString>> before(CSVListCount);
+    CsvTexts t;
+    for (int list = 0; list < CSVListCount; ++list)
+        for (long n = 1; n <= GetCSVListCapacity(list); ++n) before[list].push_back(GetExportRowStr(c, list, n, {}, t));
+    const QString lst = out.filePath("all.LST");
+    ASSERT_TRUE(ExportToFileList(c, lst, InitDefaultFileNames(), {}, kCp).ok());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 22);
+
+    auto fresh = Workspace::create();
+    ASSERT_TRUE(InitAllData(*fresh));
+    std::swap(ws, fresh);
+    ImportRun r(0, kCp);
+    r.reset();
+    ASSERT_EQ(ImportFromFileList(r, *ws, lst).status, ListFileResult::Done);
+    ASSERT_TRUE(r.issues.empty()) << r.issues.front().message().toStdString();
+    for (int list = 0; list < CSVListCount; ++list) EXPECT_TRUE(r.stage.flags[list]) << list;
+    SetAllImportData(*ws, r);
+    for (int list = 0; list < CSVListCount; ++list)
+        for (long n = 1; n <= GetCSVListCapacity(list); ++n)
+            ASSERT_EQ(GetExportRowStr(ws->cur, list, n, {}, t), before[list][std::size_t(n - 1)]) << "list " << list << " row " << n;
+}
+
+// ---------------------------------------------------------------- name conflicts
+
+TEST_F(CsvImportTest, RepeatedNamesAreCountedUp)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> taken;
+        const char* renamed;
+    } cases[] = {{"Channel", {"Channel", "Channel1", "Channel2"}, "Channel3"},
+                 {"Zone 12", {"Zone 12", "Zone 11"}, "Zone 13"},
+                 {"AB", {"AB", "AB1", "AB2", "AB3", "AB4", "AB5", "AB6", "AB7", "AB8", "AB9"}, "AB10"},
+                 {"ABCDEFGHIJKLMNOP", {"ABCDEFGHIJKLMNOP"}, "BCDEFGHIJKLMNOP1"}};
+    for (const Case& k : cases) {
+        QByteArray text = GetExportHeadStr(CSVZone, {}).toLatin1() + "\r\n";
+        long n = 1;
+        for (const char* name : k.taken) text += "\"" + QByteArray::number(n++) + "\",\"" + name + "\",\"Ch 1\"\r\n";
+        text += "\"" + QByteArray::number(n) + "\",\"" + k.name + "\",\"Ch 1\"\r\n";
+        ImportRun r(0, kCp);
+        r.reset();
+        std::vector<int> prompts;
+        r.ask = [&](int p) {
+            prompts.push_back(p);
+            return true;   // go on, and rename
+        };
+        ASSERT_EQ(ImportFromFile(r, *ws, CSVZone, write("z.CSV", text)), ReadResult::Read);
+        EXPECT_EQ(prompts, (std::vector<int>{2, 3})) << k.name;
+        EXPECT_EQ(r.stage.zones[std::size_t(n - 1)].rec.ZoneName.str(), k.renamed) << k.name;
+        ASSERT_EQ(r.conflicts.lines.size(), 1u);
+        EXPECT_EQ(r.conflicts.lines[0], lang::other(99008) + "," + PlainCaption(CsvRowCaption(CSVZone)) + ":" + k.name + "(No." + QString::number(n)
+                                            + ",No.1)");
+    }
+}
+
+TEST_F(CsvImportTest, ChannelConflictNeedsAllFiveValuesAndKeepingAsksOnce)
+{
+    QByteArray text = GetExportHeadStr(CSVChannel, {}).toLatin1() + "\r\n";
+    const std::vector<QString> head = SplitCsvLine(GetExportHeadStr(CSVChannel, {}), CSVChannel).cells;
+    CsvTexts t;
+    auto row = [&](int n, const char* name, const char* rx, const char* cc, const char* slot) {
+        std::vector<QString> cells(head.size());
+        for (std::size_t i = 0; i < head.size(); ++i) switch (GetImportColumnNo(CSVChannel, head[i], t)) {
+            case 0: cells[i] = QString::number(n); break;
+            case 1: cells[i] = name; break;
+            case 2: cells[i] = rx; break;
+            case 9: cells[i] = "TG Local"; break;
+            case 18: cells[i] = cc; break;
+            case 19: cells[i] = slot; break;
+            case 33: case 45: case 46: case 47: case 48: case 49: case 50: cells[i] = "1"; break;
+            default: break;
+            }
+        return JoinCsvLine(cells).toLatin1() + "\r\n";
+    };
+    text += row(1, "Rep", "438.5", "1", "1");
+    text += row(2, "Rep", "438.50000", "1", "1");   // identical
+    text += row(3, "Rep", "438.5", "2", "1");       // another colour code
+    text += row(4, "Rep", "438.5", "1", "2");       // another slot
+    text += row(5, "Rep", "438.5", "1", "1");       // identical again
+    ImportRun r(0, kCp);
+    r.reset();
+    int asked = 0;
+    r.ask = [&](int p) {
+        ++asked;
+        return p == 2;   // go on, keep the names
+    };
+    ASSERT_EQ(ImportFromFile(r, *ws, CSVChannel, write("c.CSV", text)), ReadResult::Read);
+    ASSERT_TRUE(r.issues.empty()) << r.issues.front().message().toStdString();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(r.conflicts.lines.size(), 2u);
+    EXPECT_EQ(r.conflicts.renameMode, 2);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.stage.channels[std::size_t(i)].ch.Name.str(), "Rep");
+}
+
+TEST_F(CsvImportTest, StopConflictLeavesTheCodeplugByteIdentical)
+{
+    const QString a = out.filePath("a.rdt"), b = out.filePath("b.rdt");
+    ASSERT_TRUE(rdt::SaveFileData(*ws, a).ok);
+    QByteArray tg = GetExportHeadStr(CSVContact, {}).toLatin1() + "\r\n";
+    tg += "\"1\",\"77\",\"Seven\",\"Group Call\"\r\n\"2\",\"77\",\"Other\",\"Group Call\"\r\n";
+    const QByteArray zones = GetExportHeadStr(CSVZone, {}).toLatin1() + "\r\n\"1\",\"New\",\"Ch 1\"\r\n";
+    ImportRun r(1, kCp);   // in the duplicate-name mode too
+    r.reset();
+    int stops = 0;
+    r.ask = [&](int p) {
+        stops += p == 1;
+        return true;
+    };
+    EXPECT_EQ(ImportFromFile(r, *ws, CSVZone, write("z.CSV", zones)), ReadResult::Read);
+    EXPECT_EQ(ImportFromFile(r, *ws, CSVContact, write("tg.CSV", tg)), ReadResult::Refused);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(r.conflicts.shouldOfferReport());
+    // The dialog applies nothing after a refusal.
+    ASSERT_TRUE(rdt::SaveFileData(*ws, b).ok);
+    QFile fa(a), fb(b);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fa.readAll() == fb.readAll());
+    // The answer No to the first question refuses the run as well.
+    const QByteArray ids = GetExportHeadStr(CSVRadioID, {}).toLatin1() + "\r\n\"1\",\"5\",\"Me\"\r\n\"2\",\"6\",\"Me\"\r\n";
+    r.reset();
+    r.ask = [](int) { return false; };
+    EXPECT_EQ(ImportFromFile(r, *ws, CSVRadioID, write("ids.CSV", ids)), ReadResult::Refused);
+}
+
+TEST_F(CsvImportTest, SignallingAndHotKeyReferencesAreCheckedAgain)
+{
+    Codeplug& c = ws->cur;
+    RadioSettingsData& rs = c.RadioSettings;
+    for (int i = 0; i < 3; ++i) {
+        rs.Tone5.Tone5Info[i].Valid = 1;
+        rs.Tone5.Tone5Info[i].Tones = "12345";
+    }
+    c.ChannelDadas[0].RPGRCODE_5T = 2;   // entry 3
+    rs.OneKey.QiuckCall[0] = {3, 3};     // 5-tone entry 3
+    // Only entry 2 stays in use.
+    const QByteArray tones = GetExportHeadStr(CSV5ToneEncode, {}).toLatin1() + "\r\n\"2\",\"54321\"\r\n";
+    // Hot keys by their targets' names.
+    const std::vector<QString> head = SplitCsvLine(GetExportHeadStr(CSVOneKey, {}), CSVOneKey).cells;
+    CsvTexts t;
+    auto key = [&](const QString& attr, const QString& target) {
+        std::vector<QString> cells(head.size());
+        for (std::size_t i = 0; i < head.size(); ++i) {
+            const int col = GetImportColumnNo(CSVOneKey, head[i], t);
+            if (col == 3) cells[i] = attr;
+            if (col == 4) cells[i] = target;
+        }
+        return JoinCsvLine(cells).toLatin1() + "\r\n";
+    };
+    QByteArray keys = GetExportHeadStr(CSVOneKey, {}).toLatin1() + "\r\n";
+    keys += key(lang::other(30356), "QuickCall 3");
+    keys += key(lang::other(30356), "QuickCall 5");
+    keys += key(lang::other(30357), "Club");
+    keys += key(lang::other(30357), "Unknown");
+    run({{CSV5ToneEncode, write("t5.CSV", tones)}, {CSVOneKey, write("keys.CSV", keys)}});
+    EXPECT_EQ(c.ChannelDadas[0].RPGRCODE_5T, 1);   // the first entry in use
+    EXPECT_EQ(rs.OneKey.QiuckCall[0].Call_ID, 0);
+    EXPECT_EQ(rs.OneKey.OneKeys[0].CallList, 3);
+    EXPECT_EQ(rs.OneKey.OneKeys[1].CallList, 0);
+    EXPECT_EQ(rs.OneKey.OneKeys[2].CallList, 3);   // talk group index 2, numbered from 1
+    EXPECT_EQ(rs.OneKey.OneKeys[3].CallList, 0);
 }

@@ -1,4 +1,5 @@
 // The CSV export, mode and progress windows through their real widgets, headless.
+#include "csv/ui/FrmConflict.h"
 #include "csv/ui/FrmExport.h"
 #include "csv/ui/FrmImport.h"
 #include "csv/ui/FrmShowProgress.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -255,4 +257,42 @@ TEST_F(CsvWindowsTest, OnlyOneImportDialogAtATime)
     EXPECT_EQ(parent.findChildren<FrmImport*>().size(), 1);
     EXPECT_EQ(asked.size(), 2);   // the notice once per dialog opened (Cancel, then OK)
     for (FrmImport* f : parent.findChildren<FrmImport*>()) delete f;
+}
+
+TEST_F(CsvWindowsTest, ConflictsAreAskedOnceAndTheReportListsThem)
+{
+    const QString z = out.filePath("z.CSV");
+    {
+        QFile f(z);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetExportHeadStr(CSVZone, {}).toLatin1() + "\r\n\"1\",\"Home\",\"A\"\r\n\"2\",\"Home\",\"A\"\r\n\"3\",\"Home\",\"A\"\r\n");
+    }
+    state.ws->cur.ChannelDadas[0].Valid = 1;
+    state.ws->cur.ChannelDadas[0].Name = "A";
+    QStringList shownLines;
+    QString title, header;
+    setExecHook([&](QDialog& w) {
+        auto* report = qobject_cast<FrmConflict*>(&w);
+        ASSERT_NE(report, nullptr);
+        title = report->windowTitle();
+        header = report->grid()->horizontalHeaderItem(0)->text();
+        for (int r = 0; r < report->grid()->rowCount(); ++r) shownLines << report->grid()->item(r, 0)->text();
+    });
+    FrmImport d(state, {});
+    d.pathBox(CSVZone)->setText(z);
+    // Go on, rename, then the closing message and the offer of the report.
+    answers << QMessageBox::Yes << QMessageBox::Yes << QMessageBox::Ok << QMessageBox::Yes;
+    d.findChild<QPushButton*>("Command_Import")->click();
+    setExecHook({});
+    EXPECT_EQ(state.ws->cur.Zones[0].ZoneName.str(), "Home");
+    EXPECT_EQ(state.ws->cur.Zones[1].ZoneName.str(), "Home1");
+    EXPECT_EQ(state.ws->cur.Zones[2].ZoneName.str(), "Home2");
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_TRUE(asked[0].endsWith(lang::other(99010)));
+    EXPECT_TRUE(asked[1].endsWith(lang::other(99009)));
+    EXPECT_EQ(asked[3], lang::other(99011));
+    EXPECT_EQ(title, lang::other(29210));
+    EXPECT_EQ(header, lang::other(29211));
+    EXPECT_EQ(shownLines, (QStringList{lang::other(99008) + "," + PlainCaption(lang::other(29112)) + ":Home(No.2,No.1)",
+                                       lang::other(99008) + "," + PlainCaption(lang::other(29112)) + ":Home(No.3,No.1)"}));
 }
