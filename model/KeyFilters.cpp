@@ -11,6 +11,7 @@ QChar FilterKeyChar(QChar c, CharClass k)
     case CharClass::Digits: return digit ? c : QChar();
     case CharClass::Decimal: return digit || u == u'.' ? c : QChar();
     case CharClass::Printable: return u >= 32 && u <= 126 ? c : QChar();
+    case CharClass::Any: return c;
     case CharClass::DigitsUpper:
         if (digit || (u >= u'A' && u <= u'Z')) return c;
         if (u >= u'a' && u <= u'z') return QChar(char16_t(u - u'a' + u'A'));

@@ -10,6 +10,7 @@ enum class CharClass {
     Decimal,       // "0"-"9" and "."
     Printable,     // character codes 32-126
     DigitsUpper,   // "0"-"9" and "A"-"Z"; lower-case letters become upper case
+    Any,           // every character: only the length and byte limits apply
 };
 
 // The character as the box takes it, or a null character when the box drops it.

@@ -136,6 +136,16 @@ int GetUsed5ToneIndex(const Codeplug& cp, int index)
     return rechoose(index, 100, [&](int i) { return tone5Used(cp, i); });
 }
 
+int GetValidQuickCallId(const Codeplug& cp, int kind, int number)
+{
+    switch (kind) {
+    case 1: return validNo(number, 16, [&](int i) { return dtmfUsed(cp, i); });
+    case 2: return validNo(number, 24, [&](int i) { return tone2Used(cp, i); });
+    case 3: return validNo(number, 100, [&](int i) { return tone5Used(cp, i); });
+    default: return 0;
+    }
+}
+
 int GetFirstTone2DecodeNo(const Codeplug& cp)
 {
     for (int i = 0; i < Tone2DecodeCount; ++i)
@@ -444,11 +454,8 @@ void UpdateSignalRef(Codeplug& cp, const GridRedraw& redraw)
     AlarmData& al = cp.RadioSettings.Alarm;
     if (al.ToneType == 1) al.Tone_ID = Integer(GetUsedDTMFIndex(cp, al.Tone_ID));
     else if (al.ToneType == 2) al.Tone_ID = Integer(GetUsed5ToneIndex(cp, al.Tone_ID));
-    for (QuickCallEntry& q : cp.RadioSettings.OneKey.QiuckCall) {
-        if (q.Kind == 1) q.Call_ID = Integer(validNo(q.Call_ID, 16, [&](int i) { return dtmfUsed(cp, i); }));
-        else if (q.Kind == 2) q.Call_ID = Integer(validNo(q.Call_ID, 24, [&](int i) { return tone2Used(cp, i); }));
-        else if (q.Kind == 3) q.Call_ID = Integer(validNo(q.Call_ID, 100, [&](int i) { return tone5Used(cp, i); }));
-    }
+    for (QuickCallEntry& q : cp.RadioSettings.OneKey.QiuckCall)
+        if (q.Kind >= 1 && q.Kind <= 3) q.Call_ID = Integer(GetValidQuickCallId(cp, q.Kind, q.Call_ID));
     redrawGrid(redraw, ListChannel);
 }
 

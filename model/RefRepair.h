@@ -60,6 +60,9 @@ int GetUsedDTMFIndex(const Codeplug& cp, int index);
 int GetUsed2ToneIndex(const Codeplug& cp, int index);
 int GetUsed5ToneIndex(const Codeplug& cp, int index);
 int GetFirstTone2DecodeNo(const Codeplug& cp);
+// A quick call's encode-entry number in signalling system kind (1 DTMF, 2 2-tone, 3 5-tone):
+// the number while that entry is in use, else 0 (also for any other kind).
+int GetValidQuickCallId(const Codeplug& cp, int kind, int number);
 int GetValidScanIndex(const Codeplug& cp, int index);
 int GetValidGCallNo(const Codeplug& cp, int number);
 long GetUsedContactCount(const Codeplug& cp);

@@ -2,6 +2,8 @@
 // Language texts by section and numeric key, from the language folder's .ini files,
 // falling back to english.ini. Files are read once and kept in memory.
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 
 namespace velmo::lang {
 
@@ -14,6 +16,13 @@ QString GetLangStr(const QString& section, int key);
 // that read single keys of sections "MSG" and "OPTION" directly).
 QString GetLangFileStr(const QString& section, int key);
 inline QString other(int key) { return GetLangStr(QStringLiteral("OTHER"), key); }
+// The "OTHER" texts of several keys, in order (the rows of a fixed choice list).
+inline QStringList otherTexts(std::initializer_list<int> keys)
+{
+    QStringList r;
+    for (int k : keys) r << other(k);
+    return r;
+}
 // Forgets the cached files (after the language folder changed, in tests).
 void reset();
 // How many times a language file was read from disk since the start or the last reset.

@@ -174,7 +174,7 @@ void MainWindow::cmdCompanion(const QString& relativeProgram)
 {
     const QString program = paths::programDir() + QLatin1Char('/') + relativeProgram;
     if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {}, QFileInfo(program).absolutePath()))
-        ask(this, QMessageBox::Warning, T(99130).arg(program), QMessageBox::Ok);
+        ask(this, QMessageBox::Warning, T(302850).arg(program), QMessageBox::Ok);
 }
 
 // ------------------------------------------------------------------ radio

@@ -5,7 +5,10 @@
 #include "csv/ui/FrmToolMode.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "settings/FrmAprs.h"
+#include "settings/FrmOneKey.h"
 #include "settings/FrmOpt.h"
+#include "settings/FrmTxAlias.h"
 #include "shell/RecordEditors.h"
 #include "shell/Ui.h"
 #include "signalling/AlarmDialog.h"
@@ -115,6 +118,9 @@ const std::pair<int, Command> settingsEntryPoints[] = {
     {24, [](MainWindow& w) { openSettingsWindow<signalling::FrmDTMF>(w); }},
     {26, [](MainWindow& w) { openSettingsWindow<signalling::FrmAlert>(w); }},
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
+    {28, [](MainWindow& w) { openSettingsWindow<settings::FrmOneKey>(w); }},
+    {29, [](MainWindow& w) { openSettingsWindow<settings::FrmAprs>(w); }},
+    {31, [](MainWindow& w) { openSettingsWindow<settings::FrmTxAlias>(w); }},
 };
 
 // List kind -> record editor (ListChannel, ListZone, ...).

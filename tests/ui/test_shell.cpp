@@ -990,6 +990,24 @@ TEST_F(ShellTest, SettingsNodeOpensTheOptionalSettings)
     EXPECT_EQ(state.ws->cur.RadioSettings.Option.TOT, 2);
 }
 
+TEST_F(ShellTest, SettingsNodesOpenOneTouchAndTalkerAlias)
+{
+    auto w = start();
+    QStringList shown;
+    setExecHook([&](QDialog& d) {
+        shown << d.objectName() + "|" + d.windowTitle();
+        QMetaObject::invokeMethod(d.findChild<QPushButton*>("CommandCancel"), "click");
+    });
+    for (const char* key : {"N28", "N31"}) {
+        QTreeWidgetItem* node = find(w->tree(), key);
+        ASSERT_TRUE(node) << key;
+        EXPECT_FALSE(node->isDisabled()) << key;
+        w->clickTreeKey(key);
+    }
+    setExecHook({});
+    EXPECT_EQ(shown, (QStringList{"Frm_OneKey|" + lang::other(30300), "Frm_TxAlias|" + lang::other(30700)}));
+}
+
 // ------------------------------------------------------------------ radio commands
 
 TEST_F(ShellTest, PictureAndAutoTestEntriesOpenTheirWindows)
@@ -1631,9 +1649,9 @@ TEST_F(ShellTest, AssistiveToolsSeeDisabledNodesAndNoHiddenColumns)
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w->tree());
     ASSERT_NE(tree, nullptr);
     QTreeWidgetItem* on = find(w->tree(), "N0");
-    QTreeWidgetItem* off = nullptr;   // a settings node whose window is not there yet
+    QTreeWidgetItem* off = nullptr;   // a shown settings node whose window is not there yet
     for (QTreeWidgetItemIterator it(w->tree()); *it && !off; ++it)
-        if ((*it)->isDisabled()) off = *it;
+        if ((*it)->isDisabled() && (!(*it)->parent() || (*it)->parent()->isExpanded())) off = *it;
     if (!off) {   // every node is available: grey one the way the tree does
         off = find(w->tree(), "N20");
         off->setDisabled(true);
@@ -1709,7 +1727,7 @@ TEST_F(ShellTest, MissingCompanionProgramIsNamed)
     auto w = start();
     asked.clear();
     w->action("MnuToolRec")->trigger();
-    EXPECT_EQ(asked, QStringList{lang::other(99130).arg(prog.path() + "/Record/RORivari")});
+    EXPECT_EQ(asked, QStringList{lang::other(302850).arg(prog.path() + "/Record/RORivari")});
 }
 
 TEST_F(ShellTest, ServiceCodeFromMySetupOpensTheMaintenanceEntry)
