@@ -1,6 +1,7 @@
-// libFuzzer target for everything that reads an .rdt file: the container test, the
+// libFuzzer target for everything that reads an .rdt or .dcf file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
-// import (parser, tree builder and converter of each reference-line family).
+// import (parser, tree builder and converter of each family of the reference, V1000 and older lines),
+// and the reader of this radio's older record dumps.
 //
 // The main build makes it when clang with libFuzzer is at hand (a separate build of the
 // core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
@@ -9,9 +10,13 @@
 // The first byte of an input picks the reader (top two bits) and the stream version.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/kestri/OlderLine.h"
 #include "importers/sorvan/V1000Line.h"
 #include "model/ContactPack.h"
 #include "storage/RdtFile.h"
+#include "storage/legacy/DcfImport.h"
+#include "storage/legacy/LegacyRecords.h"
+#include "storage/legacy/OldDump.h"
 #include "storage/stream/RdtStream.h"
 #include <QByteArray>
 #include <cstddef>
@@ -32,16 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        // A sibling payload of one family of the reference or V1000 line (the second byte picks
-        // it) and a container version of its range.
+        // A sibling payload of one family of the reference, V1000 or older line (the second
+        // byte picks it) and a container version of its range.
         if (rest.empty()) break;
         static auto* family = new importers::refline::FamilySet();
         static auto* tree = new importers::StandardTree();
         using importers::refline::Profile;
         static const Profile* const profiles[] = {&importers::refline::Merlonka(), &importers::refline::Merlon(),
                                                   &importers::refline::Palmrx(), &importers::refline::PalmrxEz(),
-                                                  &importers::v1000::Sorvan(),       &importers::v1000::Velta()};
-        const Profile& p = *profiles[rest[0] % 6];
+                                                  &importers::v1000::Sorvan(),       &importers::v1000::Velta(),
+                                                  &importers::older::Kestri(),       &importers::older::Palmor()};
+        const Profile& p = *profiles[rest[0] % 8];
         const int span = p.lastVersion - p.firstVersion + 1;
         if (importers::refline::Get_FileData_Ver(p, rest.subspan(1), p.firstVersion + data[0] % span, {}, *family).ok) {
             importers::refline::DataToStandard(p, *family, *tree);
@@ -56,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray file(reinterpret_cast<const char*>(rest.data()), static_cast<qsizetype>(rest.size()));
         const rdt::ContainerInfo info = rdt::GetFileDataKind(file);
         if (info.kind == rdt::FileKind::Own) rdt::Get_FileData_Ver(info.payload, info.version, *set);
+        // A file without a version tag: this radio's older record dump.
+        if (info.kind == rdt::FileKind::OldDump) legacy::ReadOldDump(rest, *set);
+        // A record dump with a .dcf head: the whole .dcf import into a workspace.
+        if (info.kind == rdt::FileKind::OldDump && file.size() >= 14 &&
+            legacy::IsDcfFileModel(file.left(8), file.mid(10, 4)) == 0) {
+            static auto* ws = Workspace::create().release();
+            legacy::OpenDcfFile(*ws, file, true);
+        }
         break;
     }
     default: {

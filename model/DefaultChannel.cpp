@@ -1,4 +1,5 @@
 #include "model/DefaultChannel.h"
+#include "model/PackedForm.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include <QFile>
@@ -12,81 +13,6 @@ namespace velmo {
 
 namespace {
 
-// Text of a fixed field as ANSI bytes, exactly N bytes: a multi-byte character that
-// would not fit whole is dropped, the rest is padded with blanks.
-template <std::size_t N>
-QByteArray ansiField(const FixedText<N>& t)
-{
-    QString s = t.raw();
-    QByteArray b = codepage::toSystemAnsi(s);
-    while (b.size() > static_cast<qsizetype>(N) && !s.isEmpty()) {
-        s.chop(1);
-        b = codepage::toSystemAnsi(s);
-    }
-    b.append(static_cast<qsizetype>(N) - b.size(), ' ');
-    return b;
-}
-
-struct PackWriter {
-    QByteArray& out;
-
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    void operator()(const T& v)
-    {
-        if constexpr (std::is_floating_point_v<T>) {
-            static_assert(sizeof(T) == 8);
-            std::uint64_t bits;
-            std::memcpy(&bits, &v, 8);
-            (*this)(bits);
-        } else {
-            char b[sizeof(T)];
-            qToLittleEndian(v, b);
-            out.append(b, sizeof(T));
-        }
-    }
-    template <std::size_t N>
-    void operator()(const FixedText<N>& t)
-    {
-        out.append(ansiField(t));
-    }
-    template <std::size_t N>
-    void operator()(const Byte (&a)[N])
-    {
-        out.append(reinterpret_cast<const char*>(a), N);
-    }
-};
-
-struct PackReader {
-    const char* p;
-
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    void operator()(T& v)
-    {
-        if constexpr (std::is_floating_point_v<T>) {
-            std::uint64_t bits = 0;
-            (*this)(bits);
-            std::memcpy(&v, &bits, 8);
-        } else {
-            v = qFromLittleEndian<T>(p);
-            p += sizeof(T);
-        }
-    }
-    template <std::size_t N>
-    void operator()(FixedText<N>& t)
-    {
-        t.set(codepage::fromSystemAnsi(QByteArray(p, N)));
-        p += N;
-    }
-    template <std::size_t N>
-    void operator()(Byte (&a)[N])
-    {
-        std::memcpy(a, p, N);
-        p += N;
-    }
-};
-
 // Row title of a channel: 1..4000, then the two VFOs.
 QString channelRowTitle(Long n)
 {
@@ -99,18 +25,19 @@ QString channelRowTitle(Long n)
 
 QByteArray PackChannel(const CHData& ch)
 {
-    QByteArray out;
+    std::vector<std::uint8_t> out;
     out.reserve(PackedChannelSize);
-    PackWriter w{out};
+    PackedWriter w(out);
     CHData::fields(w, ch);
-    return out;
+    return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size()));
 }
 
 bool UnpackChannel(const QByteArray& bytes, CHData& ch)
 {
     if (bytes.size() < PackedChannelSize) return false;
     CHData r = ch;
-    PackReader rd{bytes.constData()};
+    PackedReader rd(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                  static_cast<std::size_t>(bytes.size())));
     CHData::fields(rd, r);
     ch = r;
     return true;

@@ -125,4 +125,15 @@ QString fromAnsi(const QByteArray& bytes, int codePage)
     return QString(reinterpret_cast<const QChar*>(u16.constData()), u16.size() / 2);
 }
 
+QByteArray toSystemAnsiCut(QString s, std::size_t limit)
+{
+    QByteArray a = toSystemAnsi(s);
+    while (static_cast<std::size_t>(a.size()) > limit && !s.isEmpty()) {
+        s.chop(1);
+        if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
+        a = toSystemAnsi(s);
+    }
+    return a;
+}
+
 } // namespace velmo::codepage

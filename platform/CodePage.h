@@ -2,6 +2,7 @@
 // Whole-text conversion between text and ANSI bytes in a Windows-style code page.
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 
 namespace velmo::codepage {
 
@@ -16,5 +17,8 @@ QByteArray toAnsi(const QString& text, int codePage);
 QString fromAnsi(const QByteArray& bytes, int codePage);
 inline QByteArray toSystemAnsi(const QString& t) { return toAnsi(t, systemCodePage()); }
 inline QString fromSystemAnsi(const QByteArray& b) { return fromAnsi(b, systemCodePage()); }
+// At most `limit` bytes in the system code page, cut on a character boundary (half a
+// double-byte character would come back as a different one).
+QByteArray toSystemAnsiCut(QString text, std::size_t limit);
 
 } // namespace velmo::codepage

@@ -7,6 +7,7 @@
 #include "model/Snapshot.h"
 #include "platform/serial/QtSerialPort.h"
 #include "storage/RdtFile.h"
+#include "storage/legacy/DcfExport.h"
 #include <QDate>
 
 namespace velmo::shell::core {
@@ -115,6 +116,11 @@ FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet)
 FileOutcome SaveFileData(AppState& s, const QString& path)
 {
     return outcome(rdt::SaveFileData(*s.ws, path, s.EditionText == QLatin1String("Soft_English")));
+}
+
+FileOutcome ExportDcfFile(AppState& s, const QString& path)
+{
+    return outcome(legacy::ExportToDcfFile(*s.ws, path, s.EditionText == QLatin1String("Soft_English")));
 }
 
 QString ColTitle(int kind, int col)

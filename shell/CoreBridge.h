@@ -23,6 +23,8 @@ struct FileOutcome {
 };
 FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet);
 FileOutcome SaveFileData(AppState& s, const QString& path);
+// Tools > Export: the current codeplug as a legacy .dcf file (the snapshot is left as it is).
+FileOutcome ExportDcfFile(AppState& s, const QString& path);
 
 // Grid titles. Row is 1-based; the digital-contact grid shows page s.CurListPage.
 QString ColTitle(int kind, int col);

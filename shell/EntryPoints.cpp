@@ -4,6 +4,7 @@
 #include "csv/ui/FrmImport.h"
 #include "csv/ui/FrmToolMode.h"
 #include "shell/AppState.h"
+#include "shell/CoreBridge.h"
 #include "shell/MainWindow.h"
 #include "settings/FrmAprs.h"
 #include "settings/FrmOneKey.h"
@@ -15,6 +16,7 @@
 #include "signalling/DtmfDialogs.h"
 #include "signalling/FiveToneDialogs.h"
 #include "signalling/TwoToneDialog.h"
+#include <QFileInfo>
 #include <array>
 #include <utility>
 
@@ -50,6 +52,21 @@ void openDataExport(MainWindow& w, appdb::ExportKind kind)
     appdb::DataExportWindow window(kind, *s.ws, [&s] { return ImageChoice{s.CommObject[0] != 0, s.CommObject[1] != 0}; },
                                    &w);
     execModal(window);
+}
+
+// Tools > Export: the codeplug as a legacy .dcf file, named beside the codeplug file.
+void exportDcf(MainWindow& w)
+{
+    AppState& s = w.state();
+    const QFileInfo current(s.ws->CurFilePath);
+    QString proposed = current.completeBaseName() + QStringLiteral(".dcf");
+    if (current.isRelative() && !s.LastFile.isEmpty()) proposed = QFileInfo(s.LastFile).absolutePath() + QLatin1Char('/') + proposed;
+    else if (!current.isRelative()) proposed = current.absolutePath() + QLatin1Char('/') + proposed;
+    QString path = chooseFile(&w, FileMode::Save, proposed, T(99121) + QStringLiteral(" (*.dcf)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".dcf");
+    const core::FileOutcome r = core::ExportDcfFile(s, path);
+    tell(&w, r.ok ? QMessageBox::Information : QMessageBox::Warning, r.message, r.detail);
 }
 
 struct MenuEntryPoint {
@@ -95,7 +112,7 @@ const std::vector<MenuEntryPoint>& menuEntryPoints()
         {"MnuToolCHPic", [](MainWindow& w) { w.cmdPicture(1); }},
         {"MnuToolCHPic1", [](MainWindow& w) { w.cmdPicture(2); }},
         {"MnuToolFont", [](MainWindow& w) { w.cmdFont(); }},
-        {"MnuToolExport", nullptr},
+        {"MnuToolExport", exportDcf},
         {"MnuToolExportApp", [](MainWindow& w) { openDataExport(w, appdb::ExportKind::Codeplug); }},
         {"MnuToolExportApp1", [](MainWindow& w) { openDataExport(w, appdb::ExportKind::Contacts); }},
         // View: the check marks are connected by the window itself.

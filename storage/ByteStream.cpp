@@ -25,16 +25,7 @@ QByteArray toAnsiCut(const char16_t* chars, std::size_t n, std::size_t limit)
         for (std::size_t i = 0; i < m; ++i) a[static_cast<qsizetype>(i)] = static_cast<char>(chars[i]);
         return a;
     }
-    // Cut on a character boundary, so a double-byte character is never split in two
-    // (half a character would come back as a different one).
-    QString s(reinterpret_cast<const QChar*>(chars), static_cast<qsizetype>(n));
-    QByteArray a = codepage::toSystemAnsi(s);
-    while (static_cast<std::size_t>(a.size()) > limit && !s.isEmpty()) {
-        s.chop(1);
-        if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
-        a = codepage::toSystemAnsi(s);
-    }
-    return a;
+    return codepage::toSystemAnsiCut(QString(reinterpret_cast<const QChar*>(chars), static_cast<qsizetype>(n)), limit);
 }
 
 void storeText(char16_t* field, std::size_t width, const std::uint8_t* bytes, std::size_t n)

@@ -3,6 +3,9 @@
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
 #include "storage/ByteStream.h"
+#include "storage/legacy/DcfImport.h"
+#include "storage/legacy/LegacyRecords.h"
+#include "storage/legacy/OldDump.h"
 #include "storage/stream/RdtStream.h"
 #include <QFile>
 #include <QFileInfo>
@@ -76,12 +79,30 @@ Codeplug& spareSet(Workspace& ws)
 }
 
 // Parses this radio's payload into the snapshot (fields the stream does not carry keep
-// the snapshot's values) and makes it current. All or nothing: on failure the current
-// set, the snapshot and so the modified state are as they were. When the codeplug is
-// unchanged the snapshot equals the current set and is parsed into directly (a failure
-// rebuilds it from the current set); otherwise a copy of it is parsed, so the unsaved
-// changes stay recognisable.
+// the snapshot's values) and makes it current.
 FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurrentFull, bool quiet)
+{
+    return LoadIntoFileSet(
+        ws,
+        [&](Codeplug& target) {
+            const ReadResult rr = Get_FileData_Ver(info.payload, info.version, target);
+            ParseOutcome o;
+            o.ok = rr.ok;
+            if (!rr.ok) o.failure = failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
+            o.notes = rr.notes;
+            return o;
+        },
+        makeCurrentFull, quiet);
+}
+
+} // namespace
+
+// All or nothing: on failure the current set, the snapshot and so the modified state
+// are as they were. When the codeplug is unchanged the snapshot equals the current set
+// and is parsed into directly (a failure rebuilds it from the current set); otherwise a
+// copy of it is parsed, so the unsaved changes stay recognisable.
+FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codeplug&)>& parse,
+                           bool makeCurrentFull, bool quiet)
 {
     const bool modified = IsCurDataChanged(ws);
     Codeplug* target = &ws.pre;
@@ -92,10 +113,10 @@ FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurre
     auto undo = [&] {
         if (!modified) GetCurAllData(ws);
     };
-    const ReadResult rr = Get_FileData_Ver(info.payload, info.version, *target);
-    if (!rr.ok) {
+    const ParseOutcome po = parse(*target);
+    if (!po.ok) {
         undo();
-        return failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
+        return po.failure;
     }
     if (modified) std::swap(ws.pre, *target);
     if (!SetCurAllData(ws)) {
@@ -109,15 +130,13 @@ FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurre
     r.ok = true;
     r.text = QStringLiteral("Load File OK");
     r.showMessage = !quiet;
-    if (!rr.notes.empty()) {
+    if (!po.notes.empty()) {
         r.messageKey = TextDamageReadOver;
         r.showMessage = true;
-        for (const std::string& n : rr.notes) r.damage << QString::fromStdString(n);
+        for (const std::string& n : po.notes) r.damage << QString::fromStdString(n);
     }
     return r;
 }
-
-} // namespace
 
 int IsOldFileData(const QByteArray& v)
 {
@@ -205,8 +224,14 @@ FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
     case FileKind::OldDump:
         // Only a dump whose head names this radio is an older file of it; anything else
         // without a version tag (a picture, a text, random bytes) is no codeplug at all.
-        if (file.size() >= 14 && IsFileData_Model(file.left(8), file.mid(10, 4)) == 0)
-            return fail(TextFileError, QStringLiteral("older record-dump files cannot be opened yet"));
+        if (file.size() >= 14 && IsFileData_Model(file.left(8), file.mid(10, 4)) == 0) {
+            r = legacy::LoadOldFileData(ws, file, quiet);
+            break;
+        }
+        if (file.size() >= 14 && legacy::IsDcfFileModel(file.left(8), file.mid(10, 4)) == 0) {
+            r = legacy::OpenDcfFile(ws, file, quiet);
+            break;
+        }
         return fail(TextFileError, QStringLiteral("the file is not a codeplug file of this radio"));
     case FileKind::OtherModel: {
         // The sibling families, asked in their fixed order.

@@ -8,7 +8,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace velmo::rdt {
 
@@ -67,6 +70,20 @@ QString VersionRefusalText(const QByteArray& fileVersion);
 // entry the reader can step over is skipped or cut and listed in `damage` (key 99143,
 // shown also when quiet); the file itself is not touched. Only regular files are read.
 FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet);
+
+// What a reader of a whole file into the file set met: on failure the result to return,
+// on success the damage it read past (listed under key 99143).
+struct ParseOutcome {
+    bool ok = false;
+    FileResult failure;
+    std::vector<std::string> notes;
+};
+// Runs `parse` on the file set (or on a copy of it while the codeplug has unsaved
+// changes) and makes the result current, all or nothing: on failure the current set,
+// the snapshot and the band are as they were. makeCurrentFull: DelSameMemberAll on the
+// new current set.
+FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codeplug&)>& parse,
+                           bool makeCurrentFull, bool quiet);
 
 // Writes the current set to `path` (a temporary file renamed over the old one), then
 // takes the snapshot and sets CurFilePath and NewFileFlag. A refused or failed save

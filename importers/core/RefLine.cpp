@@ -43,8 +43,8 @@ Rec Block::fresh() const
 
 void Layout::finish()
 {
-    for (Block* b : {&head, &tone5, &tone5Ext, &t5code, &dtmf, &tone2, &option, &alert, &gps, &aprs, &aprsLate, &optEx,
-                     &alias, &contact})
+    for (Block* b : {&head, &tone5, &tone5Ext, &t5code, &dtmf, &tone2, &option, &alert, &gps, &aprs, &aprsLate,
+                     &optLate, &optEx, &alias, &digiAprs, &contact})
         b->finish();
     for (List* l : {&infoCode, &info, &encInfo, &inf, &qcall, &status, &oneKeys, &channels, &persons, &zones, &scans,
                     &cbs, &sms, &fm, &gcall, &emg, &autoRep, &t2dec, &toneTip, &wander, &roma})
@@ -80,7 +80,8 @@ QString VersionRefusalText(const Profile& p, const QByteArray& fileVersion)
 
 QString GetFamilyBandStr(const Profile& p, int bandIndex)
 {
-    if (bandIndex < 0 || static_cast<std::size_t>(bandIndex) >= p.bandTexts.size()) return {};
+    if (bandIndex < 0 || static_cast<std::size_t>(bandIndex) >= p.bandTexts.size())
+        return p.bandTextFallback && !p.bandTexts.empty() ? p.bandTexts.front() : QString();
     return p.bandTexts[static_cast<std::size_t>(bandIndex)];
 }
 
@@ -456,21 +457,37 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         readList(s, L.toneTip, f.toneTip);
         readBlock(s, L.gps, f.gps);
 
-        s.r.section("APRS");
-        readBlock(s, L.aprs, f.aprs);
-        s.r.section("roaming");
-        readList(s, L.wander, f.wander);
-        readList(s, L.roma, f.roma);
-        s.r.section("APRS");
-        readBlock(s, L.aprsLate, f.aprsLate);
-        s.r.section("extended options");
+        // The family's tail. A block holding the auto-repeater ranges starts at this
+        // radio's receive limits, which files without them keep.
+        auto withRanges = [&](const Block& b, Rec& r) {
+            r = b.fresh();
+            for (int k = 0; k < 4; ++k) {
+                const std::string name = "AutoRepFreq" + std::to_string(k);
+                const int slot = b.slot(name.c_str());
+                if (slot >= 0) r.n[static_cast<std::size_t>(slot)] = ctx.autoRepDefaults[static_cast<std::size_t>(k)];
+            }
+            readBlock(s, b, r, true);
+        };
+        f.aprs = L.aprs.fresh();
+        f.aprsLate = L.aprsLate.fresh();
+        f.optLate = L.optLate.fresh();
         f.optEx = L.optEx.fresh();
-        for (int k = 0; k < 4; ++k) {
-            const std::string name = "AutoRepFreq" + std::to_string(k);
-            f.optEx.n[static_cast<std::size_t>(L.optEx.slot(name.c_str()))] = ctx.autoRepDefaults[static_cast<std::size_t>(k)];
+        f.alias = L.alias.fresh();
+        f.digiAprs = L.digiAprs.fresh();
+        resetList(L.wander, f.wander);
+        resetList(L.roma, f.roma);
+        for (Tail t : L.tail) {
+            switch (t) {
+            case Tail::Aprs: s.r.section("APRS"); readBlock(s, L.aprs, f.aprs); break;
+            case Tail::Wander: s.r.section("roaming"); readList(s, L.wander, f.wander); break;
+            case Tail::Roma: s.r.section("roaming zones"); readList(s, L.roma, f.roma); break;
+            case Tail::AprsLate: s.r.section("APRS"); readBlock(s, L.aprsLate, f.aprsLate); break;
+            case Tail::OptLate: s.r.section("late options"); withRanges(L.optLate, f.optLate); break;
+            case Tail::OptEx: s.r.section("extended options"); withRanges(L.optEx, f.optEx); break;
+            case Tail::Alias: s.r.section("talker alias"); readBlock(s, L.alias, f.alias); break;
+            case Tail::DigiAprs: s.r.section("digital APRS"); readBlock(s, L.digiAprs, f.digiAprs); break;
+            }
         }
-        readBlock(s, L.optEx, f.optEx, true);
-        readBlock(s, L.alias, f.alias);
         s.r.section("AES keys");
         if (p.aesKeysFrom > 0 && s.has(p.aesKeysFrom)) s.r.raw(255u * ((s.has(p.aesKey64From) ? 64u : 32u) + 2u));
         if (p.amFrom > 0 && s.has(p.amFrom)) {
@@ -494,6 +511,32 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         res.error = "out of memory";
     }
     return res;
+}
+
+std::unique_ptr<FamilySet> FreshFamilySet(const Profile& p)
+{
+    const Layout& L = p.layout;
+    auto f = std::make_unique<FamilySet>();
+    for (auto [b, r] : {std::pair{&L.head, &f->head}, {&L.tone5, &f->tone5}, {&L.tone5Ext, &f->tone5Ext},
+                        {&L.t5code, &f->infoStart}, {&L.t5code, &f->infoEnd}, {&L.dtmf, &f->dtmf},
+                        {&L.tone2, &f->tone2}, {&L.option, &f->option}, {&L.alert, &f->alert}, {&L.gps, &f->gps},
+                        {&L.aprs, &f->aprs}, {&L.aprsLate, &f->aprsLate}, {&L.optLate, &f->optLate},
+                        {&L.optEx, &f->optEx}, {&L.alias, &f->alias}, {&L.digiAprs, &f->digiAprs}})
+        *r = b->fresh();
+    for (auto [l, v] : {std::pair{&L.infoCode, &f->infoCode}, {&L.info, &f->info}, {&L.encInfo, &f->encInfo},
+                        {&L.inf, &f->inf}, {&L.qcall, &f->qcall}, {&L.status, &f->status},
+                        {&L.oneKeys, &f->oneKeys}, {&L.channels, &f->channels}, {&L.persons, &f->persons},
+                        {&L.zones, &f->zones}, {&L.scans, &f->scans}, {&L.cbs, &f->cbs}, {&L.sms, &f->sms},
+                        {&L.fm, &f->fm}, {&L.gcall, &f->gcall}, {&L.emg, &f->emg}, {&L.autoRep, &f->autoRep},
+                        {&L.t2dec, &f->t2dec}, {&L.toneTip, &f->toneTip}, {&L.wander, &f->wander},
+                        {&L.roma, &f->roma}})
+        resetList(*l, *v);
+    f->talkGroups.assign(static_cast<std::size_t>(p.talkGroupCount), ContactData{});
+    for (std::size_t i = 0; i < f->talkGroups.size(); ++i) {
+        f->talkGroups[i].ID = static_cast<Long>(i + 1);
+        f->talkGroups[i].Code = static_cast<Long>(i + 1);
+    }
+    return f;
 }
 
 // ---------------------------------------------------------------- tree builder
@@ -776,6 +819,7 @@ void emitKeys(TreeWriter& w, std::int32_t parent, const Emit* e, const Resolved&
         case Out::Raw: w.childText(parent, id, fieldText(rec.t[s], k.width, true)); break;
         case Out::Bit: w.child(parent, id, (static_cast<long long>(rec.n[s]) >> k.width) & 1); break;
         case Out::Nibble: w.child(parent, id, (static_cast<long long>(rec.n[s]) >> 4) & 15); break;
+        case Out::Shift: w.child(parent, id, static_cast<long long>(rec.n[s]) >> k.width); break;
         case Out::Zero: w.child(parent, id, 0LL); break;
         case Out::Group: {
             const std::int32_t g = w.child(parent, id, std::string_view());
@@ -905,6 +949,7 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
 
     s = w.top("Option");
     keys(w, s, L.option, K.option, f.option);
+    keys(w, s, L.optLate, K.optLate, f.optLate);
     keys(w, s, L.optEx, K.optEx, f.optEx);
     keys(w, s, L.alias, K.alias, f.alias);
 
@@ -930,8 +975,13 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
     items(w, w.top("GCall_List"), "GCall", L.gcall, f.gcall, K.gcall, true);
     items(w, w.top("EMG_Codes"), "EMG_Code", L.emg, f.emg, K.emg, false);
     s = w.top("AutoRepFreqs");
-    for (std::size_t i = 0; i < f.autoRep.e.size(); ++i)
-        w.childReal(s, w.id(std::to_string(i).c_str()), f.autoRep.e[i].n[0], false);
+    {
+        const Resolved after = resolve(w, L.autoRep.entry, K.autoRepAfter);
+        for (std::size_t i = 0; i < f.autoRep.e.size(); ++i) {
+            w.childReal(s, w.id(std::to_string(i).c_str()), f.autoRep.e[i].n[0], false);
+            emitKeys(w, s, K.autoRepAfter.data(), after, f.autoRep.e[i]);
+        }
+    }
     items(w, w.top("Tone2_Decodes"), "Tone2_Decode", L.t2dec, f.t2dec, K.t2dec, true);
     s = w.top("Opt_ToneTip");
     {
@@ -947,11 +997,26 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
         const QByteArray g = fieldText(f.gps.t[0], 32, false).toUtf8();
         w.top("GpsExampleText", std::string_view(g.constData(), static_cast<std::size_t>(g.size())));
     }
-    items(w, w.top("Wander_CHs"), "Wander_CH", L.wander, f.wander, K.wander, true);
-    items(w, w.top("RomaZones"), "RomaZone", L.roma, f.roma, K.roma, true);
-    s = w.top("APRS");
-    keys(w, s, L.aprs, K.aprs, f.aprs);
-    keys(w, s, L.aprsLate, K.aprsLate, f.aprsLate);
+    for (TreeTail t : L.treeTail) {
+        switch (t) {
+        case TreeTail::Wander: items(w, w.top("Wander_CHs"), "Wander_CH", L.wander, f.wander, K.wander, true); break;
+        case TreeTail::Roma: items(w, w.top("RomaZones"), "RomaZone", L.roma, f.roma, K.roma, true); break;
+        case TreeTail::Ranges:
+            s = w.top("AutoRepFreq");
+            for (int k = 0; k < 4; ++k) {
+                const std::string name = "AutoRepFreq" + std::to_string(k);
+                const int slot = L.optLate.slot(name.c_str());
+                if (slot < 0) throw std::logic_error("no auto-repeater range " + name);
+                w.childReal(s, w.id(std::to_string(k).c_str()), f.optLate.n[static_cast<std::size_t>(slot)], false);
+            }
+            break;
+        case TreeTail::Aprs:
+            s = w.top("APRS");
+            keys(w, s, L.aprs, K.aprs, f.aprs);
+            keys(w, s, L.aprsLate, K.aprsLate, f.aprsLate);
+            break;
+        }
+    }
 }
 
 } // namespace velmo::importers::refline

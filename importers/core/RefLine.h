@@ -11,6 +11,7 @@
 #include "model/Records.h"
 #include <QString>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -86,7 +87,8 @@ struct ListVals {
 
 // The family record set.
 struct FamilySet {
-    Rec head, tone5, tone5Ext, infoStart, infoEnd, dtmf, tone2, option, alert, gps, aprs, aprsLate, optEx, alias;
+    Rec head, tone5, tone5Ext, infoStart, infoEnd, dtmf, tone2, option, alert, gps, aprs, aprsLate, optLate, optEx,
+        alias, digiAprs;
     ListVals infoCode, info, encInfo, inf, qcall, status, oneKeys, channels, persons, zones, scans, cbs, sms, fm,
         gcall, emg, autoRep, t2dec, toneTip, wander, roma;
     std::vector<ContactData> talkGroups;
@@ -102,7 +104,8 @@ struct FamilySet {
 // How a tree value is written: a whole number, a single (7 significant digits) or double
 // (15), a text field trimmed or raw, one bit or the high nibble of a byte, a group of
 // keys, a member count with its members, or 0.
-enum class Out : std::uint8_t { Int, Sgl, Dbl, Text, Raw, Bit, Nibble, Group, Members, Zero };
+// Shift: the value shifted right by `width` bits (the top bits of a byte).
+enum class Out : std::uint8_t { Int, Sgl, Dbl, Text, Raw, Bit, Nibble, Shift, Group, Members, Zero };
 
 // One key of the tree: its name, how its value is written, and the slot it comes from
 // (the key's own name unless `slot` is set).
@@ -117,17 +120,29 @@ struct Emit {
 
 // The keys the builder writes for each record kind, in tree order. A family whose tree
 // lacks a key or has one more changes its copy of these lists.
+// "Option" holds the keys of option, optLate, optEx and alias in this order; autoRepAfter
+// are written after each offset node of "AutoRepFreqs", at its level.
 struct TreeKeys {
-    std::vector<Emit> tone5, infoCode, t5code, enc, dtmf, tone2, inf, option, optEx, alias, alert, qcall, status,
-        oneKey, channel, person, zone, scan, cb, sms, fm, gcall, emg, t2dec, toneTip, wander, roma, aprs, aprsLate;
+    std::vector<Emit> tone5, infoCode, t5code, enc, dtmf, tone2, inf, option, optLate, optEx, alias, alert, qcall,
+        status, oneKey, channel, person, zone, scan, cb, sms, fm, gcall, emg, autoRepAfter, t2dec, toneTip, wander,
+        roma, aprs, aprsLate;
 };
 // The reference family's keys.
 TreeKeys ReferenceTreeKeys();
 
+// The parts of the stream after the GPS text, in the order a family stores them, and
+// the top-level tree sections after "GpsExampleText" (Ranges: "AutoRepFreq", the four
+// auto-repeater ranges held by optLate).
+enum class Tail : std::uint8_t { Aprs, Wander, Roma, AprsLate, OptLate, OptEx, Alias, DigiAprs };
+enum class TreeTail : std::uint8_t { Wander, Roma, Ranges, Aprs };
+
 struct Layout {
-    Block head, tone5, tone5Ext, t5code, dtmf, tone2, option, alert, gps, aprs, aprsLate, optEx, alias, contact;
+    Block head, tone5, tone5Ext, t5code, dtmf, tone2, option, alert, gps, aprs, aprsLate, optLate, optEx, alias,
+        digiAprs, contact;
     List infoCode, info, encInfo, inf, qcall, status, oneKeys, channels, persons, zones, scans, cbs, sms, fm, gcall,
         emg, autoRep, t2dec, toneTip, wander, roma;
+    std::vector<Tail> tail{Tail::Aprs, Tail::Wander, Tail::Roma, Tail::AprsLate, Tail::OptEx, Tail::Alias};
+    std::vector<TreeTail> treeTail{TreeTail::Wander, TreeTail::Roma, TreeTail::Aprs};
     TreeKeys keys;
     void finish();
 };
@@ -151,6 +166,7 @@ struct Profile {
     bool signed16 = true;                // s16 fields signed (else 0x8000 and above fail)
     bool bandFromHead = true;            // the head's band index becomes the band mode
     std::vector<QString> bandTexts;      // the family's band texts, by band index
+    bool bandTextFallback = false;       // an unknown band index gives the text of index 0 (else "")
     Layout layout;
 };
 
@@ -185,6 +201,10 @@ struct ParseContext {
 // exactly. Every count, index and length is checked before use.
 ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
                              const ParseContext& ctx, FamilySet& out);
+
+// A record set as a parse starts it: every block at its initial values, every list reset
+// (for a reader that fills the set from another layout).
+std::unique_ptr<FamilySet> FreshFamilySet(const Profile& p);
 
 // Builds the standard tree from the family set. Throws on a failure before the digital
 // contacts (a broken record set); the caller fails the import.

@@ -1,5 +1,6 @@
 #include "importers/core/SiblingImport.h"
 #include "importers/core/TreeConvert.h"
+#include "importers/kestri/OlderLine.h"
 #include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
@@ -40,6 +41,8 @@ rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
 // The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
 // PALMRX, VELTA, MERLONKA, PALMRXEZ. A family joins at its place in this order.
 const Family Families[] = {
+    {"KESTRI", refLineModelCheck<older::Kestri>, refLineOpen<older::Kestri>},
+    {"PALMOR", refLineModelCheck<older::Palmor>, refLineOpen<older::Palmor>},
     {"MERLON", refLineModelCheck<refline::Merlon>, refLineOpen<refline::Merlon>},
     {"SORVAN", refLineModelCheck<v1000::Sorvan>, refLineOpen<v1000::Sorvan>},
     {"PALMRX", refLineModelCheck<refline::Palmrx>, refLineOpen<refline::Palmrx>},
@@ -70,6 +73,12 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     if (!pr.ok) return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(pr.error));
 
     const int band = static_cast<int>(family->head.n[static_cast<std::size_t>(p.layout.head.slot("Band"))]);
+    return ImportFamilySet(ws, p, std::move(family), p.bandFromHead ? band : -1);
+}
+
+rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::unique_ptr<refline::FamilySet> family,
+                                int band)
+{
     const bool leftOut = family->leftOut > 0 || family->contactMax >= p.contactTreeLimit;
 
     // The conversion starts from the current codeplug, so what the tree does not carry
@@ -102,7 +111,7 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     rs.Model = "VELMO";
     rs.Version = "V100";
     // The family's band index becomes the band mode when this radio knows it.
-    rs.Band = static_cast<Integer>(p.bandFromHead && band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
+    rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
     DelSameMemberAll(*target);
 
     if (modified) std::swap(ws.pre, *scratch);

@@ -4,6 +4,7 @@
 // conversion into a scratch set, after-open step).
 #include "importers/core/RefLine.h"
 #include "storage/RdtFile.h"
+#include <memory>
 #include <optional>
 
 namespace velmo::importers {
@@ -19,5 +20,11 @@ std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::Contain
 
 // The import path of a reference-line family, after its model check accepted the file.
 rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& profile);
+
+// The second half of that path, for a record set filled by any reader: the tree, the
+// conversion and the after-open step, all or nothing. `band` is the band mode the
+// codeplug takes on success (-1: it keeps the current one).
+rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& profile,
+                                std::unique_ptr<refline::FamilySet> family, int band);
 
 } // namespace velmo::importers

@@ -13,6 +13,10 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "storage/legacy/DcfExport.h"
+#include "tests/support/DumpWriter.h"
+#include "tests/support/DcfWriter.h"
+#include "tests/support/OlderWriter.h"
 #include "tests/support/V1000Writer.h"
 #include <QDir>
 #include <QFile>
@@ -252,6 +256,38 @@ TEST_F(DamagedInput, OpenOfDamagedFileLeavesWorkspaceAsItWas)
 
 // ------------------------------------------------------------------ sibling files
 
+// The workspace before an open of a damaged file: put back after a file that opened,
+// compared after one that failed (current set, snapshot, band, path, new-file flag).
+struct SavedWorkspace {
+    std::unique_ptr<Codeplug> cur, pre;
+    QString path;
+    bool isNew;
+    int band;
+    explicit SavedWorkspace(const Workspace& w)
+        : cur(std::make_unique<Codeplug>(w.cur)), pre(std::make_unique<Codeplug>(w.pre)), path(w.CurFilePath),
+          isNew(w.NewFileFlag), band(w.band.BandMode)
+    {
+    }
+    void restore(Workspace& w) const
+    {
+        w.cur = *cur;
+        w.pre = *pre;
+        w.CurFilePath = path;
+        w.NewFileFlag = isNew;
+        SetBandMode(w.band, band);
+    }
+    ::testing::AssertionResult unchanged(const Workspace& w) const
+    {
+        if (IsCurDataChanged(w.cur, *cur)) return ::testing::AssertionFailure() << "current set changed";
+        if (IsCurDataChanged(w.pre, *pre)) return ::testing::AssertionFailure() << "snapshot changed";
+        if (w.pre.RadioSettings.Band != pre->RadioSettings.Band) return ::testing::AssertionFailure() << "snapshot band changed";
+        if (w.band.BandMode != band) return ::testing::AssertionFailure() << "band mode changed";
+        if (w.CurFilePath != path || w.NewFileFlag != isNew) return ::testing::AssertionFailure() << "file path changed";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+
 // Composed files of the reference-line sibling families, damaged in their payload (the
 // container kept intact, so the bytes reach the parser) or as a whole: an error, and the
 // workspace (current set, snapshot, band, path, new-file flag) exactly as it was.
@@ -260,11 +296,7 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
     ws->cur.Persons[7].Valid = 1;
     ws->cur.Persons[7].Name = "Unsaved";
     ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
-    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
-    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
-    const QString pathBefore = ws->CurFilePath;
-    const bool newBefore = ws->NewFileFlag;
-    const int bandBefore = ws->band.BandMode;
+    const SavedWorkspace before(*ws);
 
     Rng r(1231);
     const QString path = file("sibling.rdt");
@@ -275,8 +307,8 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         int versions;
     } families[] = {{fixtures::SiblingFamily::Merlonka, 63}, {fixtures::SiblingFamily::Merlon, 62},
                     {fixtures::SiblingFamily::Palmrx, 44}, {fixtures::SiblingFamily::PalmrxEz, 44}};
-    // Then files of the two families of the V1000 line.
-    for (int i = 0; i < 96; ++i) {
+    // Then files of the two families of the V1000 line, then of the older line.
+    for (int i = 0; i < 120; ++i) {
         Buf payload;
         int version = 0;
         if (i < 48) {
@@ -294,6 +326,25 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
             }
             f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
             payload = fixtures::ComposeMerlonkaPayload(f);
+        } else if (i >= 96) {
+            fixtures::OlderFile f;
+            f.kestri = i % 2 == 0;
+            f.version = version = 1231 + int(r.below(f.kestri ? 14 : 13));
+            f.band = std::int16_t(r.below(20));
+            f.edition = int(r.below(2));
+            for (int k = 0; k < 3; ++k) {
+                fixtures::OlderFile::Channel c;
+                c.index = k;
+                c.name = "Chan";
+                f.channels.push_back(c);
+                f.zones.push_back({k, {0, 1}, 0, 1, "Zone"});
+                f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, 0, "Name", "City", "", "", "", ""});
+                f.wanders.push_back({k, 43850000, 43850000, 1, 0, "Roam"});
+            }
+            f.talkGroups.push_back({1, 9, 1, 0, "TG", "", "", "", "", ""});
+            f.hotKeys.push_back({3, 1, 2, 1, 5});
+            f.offsets.push_back({2, 60000});
+            payload = fixtures::ComposeOlderPayload(f);
         } else {
             fixtures::V1000File f;
             f.sorvan = i % 2 == 0;
@@ -333,10 +384,143 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         writeFile(path, bytes);
         const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
         if (res.ok) {
+            before.restore(*ws);
+            continue;
+        }
+        ++failed;
+        EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
+        ASSERT_TRUE(before.unchanged(*ws)) << m.name << " case " << i;
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// Record dumps without a version tag: this radio's older dumps (optimised, with every
+// kind of section, and whole) and exported .dcf files, damaged after their head so the
+// file reaches its reader: success or an error, and the workspace as it was.
+TEST_F(DamagedInput, OpenOfDamagedRecordDumpLeavesWorkspaceAsItWas)
+{
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";
+    ws->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
+    const SavedWorkspace before(*ws);
+
+    using namespace fixtures;
+    auto dumpFile = [](Rng& r) {
+        const bool packed = r.below(2) != 0;
+        OptimisedDump d({std::uint8_t(r.below(2)), std::uint8_t(r.below(2)), std::uint8_t(packed), std::uint8_t(packed), 1});
+        d.counts[0] = 2;
+        d.counts[3] = 1;
+        d.counts[5] = 1;
+        d.counts[6] = 2;
+        d.counts[16] = 1;
+        d.writeCounts();
+        d.add(ChannelRecord(1, 145.5, "One"));
+        d.add(ChannelRecord(7, 438.5, "Seven"));
+        d.add(ScanRecord(2, "Scan", 3, 0));
+        auto section = [&](const Bytes& blob) {
+            Bytes s(4, 0);
+            put32(s, 0, static_cast<std::int64_t>(blob.size()));
+            append(s, blob);
+            d.add(s);
+        };
+        if (packed) {
+            section(PackContactsBlob({{3, 91, 1, "TG"}}));
+            section(PackContactsBlob({{1, 2300001, 0, "Ann", "Town"}, {4, 2300004, 0, "Bob"}}));
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                Bytes c(dump::Contact, 0);
+                put32(c, 0, k + 1);
+                put16(c, 4, 1);
+                putText(c, 8, "Name", 16);
+                d.add(c);
+            }
+        }
+        d.add(OldGCallRecord(1, "Group", {0}));
+        d.addFixedTail(0x1234, 7.6, "GPS");
+        return d.bytes;
+    };
+
+    Rng r(4120);
+    const QString path = file("dump.rdt");
+    int failed = 0;
+    for (int i = 0; i < 60; ++i) {
+        Buf b;
+        if (i % 10 == 9) {
+            // A short whole dump: read as far as it goes.
+            b = DumpHeader({0, 0, 0, 0, 0});
+            b.resize(b.size() + 3000 + r.below(3000), 0);
+            const Buf ch = ChannelRecord(1, 145.0, "Whole");
+            std::copy(ch.begin(), ch.end(), b.begin() + fixtures::dump::Header);
+        } else if (i % 5 == 4) {
+            // An exported .dcf file.
+            auto set = std::make_unique<Codeplug>(*before.cur);
+            set->ChannelDadas[3].Valid = 1;
+            set->RX_Contacts[2].Valid = 1;
+            set->RX_Contacts[2].MyFriend = 1;
+            b = legacy::BuildDcfFile(*set, ws->band, i % 2 == 0).bytes;
+        } else {
+            b = dumpFile(r);
+        }
+        Buf tail(b.begin() + 14, b.end());
+        Mutations[i % MutationCount].apply(tail, r);
+        b.resize(14);
+        b.insert(b.end(), tail.begin(), tail.end());
+        writeFile(path, asQt(b));
+        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
+        if (res.ok) {
+            before.restore(*ws);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(res.messageKey, rdt::TextFileError) << Mutations[i % MutationCount].name << " case " << i;
+        ASSERT_TRUE(before.unchanged(*ws)) << Mutations[i % MutationCount].name << " case " << i;
+    }
+    EXPECT_GT(failed, 0);
+}
+
+// Composed .dcf files, damaged after their head (so that they reach the .dcf path) or as
+// a whole: an error, or a successful open of what the bytes still say; never a change
+// of the workspace on failure.
+TEST_F(DamagedInput, OpenOfDamagedDcfFileLeavesWorkspaceAsItWas)
+{
+    ws->cur.Persons[7].Valid = 1;
+    ws->cur.Persons[7].Name = "Unsaved";
+    const auto curBefore = std::make_unique<Codeplug>(ws->cur);
+    const auto preBefore = std::make_unique<Codeplug>(ws->pre);
+    const int bandBefore = ws->band.BandMode;
+    const QString path = file("legacy.dcf");
+    Rng r(1244);
+    int failed = 0;
+    for (int i = 0; i < 14; ++i) {
+        fixtures::DcfFile f;
+        f.band = int(r.below(8));
+        f.packedTalkGroups = f.packedContacts = std::uint8_t(r.below(2));
+        f.groupCallExt = std::uint8_t(r.below(2));
+        f.scanPriCurrent = std::uint8_t(r.below(2));
+        f.earlierExport = i % 3 == 2;
+        for (int k = 0; k < 3; ++k) {
+            f.channels.push_back({k + 1, 438.5, "Chan"});
+            f.talkGroups.push_back({std::uint32_t(k + 1), 9000u + k, 1, "TG"});
+            f.contacts.push_back({std::uint32_t(k + 1), 2300000u + k, 0, "Name", "City"});
+            f.scans.push_back({k + 1, "Scan", k, k});
+        }
+        f.friends = {0, 2};
+        f.gcalls = {{1, "Group", {0, 1}}};
+        Buf bytes = fixtures::ComposeDcf(f);
+        const Mutation& m = Mutations[i % MutationCount];
+        if (i % 4 == 3) {
+            m.apply(bytes, r);
+        } else {
+            Buf tail(bytes.begin() + 14, bytes.end());
+            m.apply(tail, r);
+            bytes.resize(14);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+        }
+        writeFile(path, asQt(bytes));
+        const rdt::FileResult res = rdt::OpenDataFile(*ws, path, true);
+        if (res.ok) {
             ws->cur = *curBefore;
             ws->pre = *preBefore;
-            ws->CurFilePath = pathBefore;
-            ws->NewFileFlag = newBefore;
             SetBandMode(ws->band, bandBefore);
             continue;
         }
@@ -344,10 +528,7 @@ TEST_F(DamagedInput, OpenOfDamagedSiblingFileLeavesWorkspaceAsItWas)
         EXPECT_TRUE(res.messageKey != 0 || !res.text.isEmpty()) << m.name << " case " << i;
         ASSERT_FALSE(IsCurDataChanged(ws->cur, *curBefore)) << m.name << " case " << i;
         ASSERT_FALSE(IsCurDataChanged(ws->pre, *preBefore)) << m.name << " case " << i;
-        ASSERT_EQ(ws->pre.RadioSettings.Band, preBefore->RadioSettings.Band) << m.name << " case " << i;
         ASSERT_EQ(ws->band.BandMode, bandBefore) << m.name << " case " << i;
-        EXPECT_EQ(ws->CurFilePath, pathBefore);
-        EXPECT_EQ(ws->NewFileFlag, newBefore);
     }
     EXPECT_GT(failed, 0);
 }

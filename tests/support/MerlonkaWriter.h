@@ -571,6 +571,40 @@ inline void plainTalkGroups(Out& o, const std::vector<MerlonkaFile::Contact>& li
     }
 }
 
+// The lists after the friend marks in the V1000 and older lines: messages (index, text),
+// FM channels (index, scan byte, MHz x 100), group lists (index, name, members of 2
+// bytes) and encryption codes (index, two values of 2 bytes), each after its count.
+template <class GCall>
+inline void messagesToCodes(Out& o, const std::vector<std::pair<int, std::string>>& messages,
+                            const std::vector<std::pair<int, std::uint16_t>>& fm, const std::vector<GCall>& gcalls,
+                            const std::vector<std::pair<int, std::pair<std::uint16_t, std::uint16_t>>>& emgCodes)
+{
+    o.u8(static_cast<unsigned>(messages.size()));
+    for (const auto& m : messages) {
+        o.u8(static_cast<unsigned>(m.first));
+        o.z(m.second, 200);
+    }
+    o.u8(static_cast<unsigned>(fm.size()));
+    for (const auto& m : fm) {
+        o.u8(static_cast<unsigned>(m.first));
+        o.u8(0);
+        o.le(m.second, 2);
+    }
+    o.u8(static_cast<unsigned>(gcalls.size()));
+    for (const auto& g : gcalls) {
+        o.u8(static_cast<unsigned>(g.index));
+        o.z(g.name, 35);
+        o.u8(static_cast<unsigned>(g.members.size()));
+        for (auto m : g.members) o.le(m, 2);
+    }
+    o.u8(static_cast<unsigned>(emgCodes.size()));
+    for (const auto& e : emgCodes) {
+        o.u8(static_cast<unsigned>(e.first));
+        o.le(e.second.first, 2);
+        o.le(e.second.second, 2);
+    }
+}
+
 } // namespace merlonka_detail
 
 } // namespace velmo::fixtures

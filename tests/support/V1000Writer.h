@@ -325,30 +325,7 @@ inline std::vector<std::uint8_t> ComposeV1000Payload(const V1000File& f)
     for (auto i : f.friends) o.le(i, 3);
 
     // Messages, FM, group lists, codes, offsets, 2-tone decode table.
-    o.u8(static_cast<unsigned>(f.messages.size()));
-    for (const auto& m : f.messages) {
-        o.u8(static_cast<unsigned>(m.first));
-        o.z(m.second, 200);
-    }
-    o.u8(static_cast<unsigned>(f.fm.size()));
-    for (const auto& m : f.fm) {
-        o.u8(static_cast<unsigned>(m.first));
-        o.u8(0);
-        o.le(m.second, 2);
-    }
-    o.u8(static_cast<unsigned>(f.gcalls.size()));
-    for (const auto& g : f.gcalls) {
-        o.u8(static_cast<unsigned>(g.index));
-        o.z(g.name, 35);
-        o.u8(static_cast<unsigned>(g.members.size()));
-        for (auto m : g.members) o.le(m, 2);
-    }
-    o.u8(static_cast<unsigned>(f.emgCodes.size()));
-    for (const auto& e : f.emgCodes) {
-        o.u8(static_cast<unsigned>(e.first));
-        o.le(e.second.first, 2);
-        o.le(e.second.second, 2);
-    }
+    merlonka_detail::messagesToCodes(o, f.messages, f.fm, f.gcalls, f.emgCodes);
     o.u8(static_cast<unsigned>(f.autoRepOffsets.size()));
     for (const auto& a : f.autoRepOffsets) {
         o.u8(static_cast<unsigned>(a.first));

@@ -1185,6 +1185,36 @@ TEST_F(ShellTest, CloseKeepsTheWindowUnlessTheSaveSucceeded)
     EXPECT_TRUE(w->close());
 }
 
+TEST_F(ShellTest, ToolsExportWritesALegacyFile)
+{
+    auto w = start();
+    QAction* a = w->action("MnuToolExport");
+    ASSERT_TRUE(a->isEnabled());
+    EXPECT_EQ(a->text(), lang::other(29012));
+    QString filter;
+    const QString path = cfg.path() + "/legacy";
+    setFileHook([&](QWidget*, FileMode mode, const QString& proposed, const QString& f) {
+        EXPECT_EQ(mode, FileMode::Save);
+        EXPECT_TRUE(proposed.endsWith("new.dcf"));
+        filter = f;
+        return path;
+    });
+    state.ws->cur.ChannelDadas[0].Name.set("UNSAVED");
+    a->trigger();
+    EXPECT_EQ(filter, lang::other(99121) + " (*.dcf)");
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), "Export File OK");
+    QFile f(path + ".dcf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(8).startsWith("KESTRIN"));
+    EXPECT_TRUE(core::IsCurDataChanged(state)) << "the export is no save";
+
+    // A folder that cannot hold the file: the message of a failed write, no "OK".
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return cfg.path() + "/none/x.dcf"; });
+    a->trigger();
+    EXPECT_TRUE(asked.last().startsWith(lang::other(99113))) << asked.last().toStdString();
+}
+
 TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 {
     auto w = start();
