@@ -158,15 +158,7 @@ FrmXCH::FrmXCH(const EditorContext& ctx, QWidget* parent) : RecordEditor(ctx, Li
     load();
     // The content's size is known once the texts are in: show it whole where the screen
     // allows, scrolled where it does not.
-    QScrollArea* scroll = findChild<QScrollArea*>();
-    // Size hints cached before the texts were set.
-    for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) w->updateGeometry();
-    for (QLayout* l : scroll->widget()->findChildren<QLayout*>()) l->invalidate();
-    const QSize want = scroll->widget()->sizeHint() + QSize(scroll->verticalScrollBar()->sizeHint().width() + 4, 4);
-    QSize room = want;
-    if (const QScreen* s = QGuiApplication::primaryScreen()) room = s->availableGeometry().size() - QSize(40, 140);
-    scroll->setMinimumSize(want.boundedTo(room));
-    fitToScreen();
+    fitScrolledContent(findChild<QScrollArea*>());
 }
 
 // ---------------------------------------------------------------- building

@@ -1,6 +1,7 @@
 #include "editors/Editors.h"
 #include "editors/ChannelEditor.h"
 #include "editors/ContactEditor.h"
+#include "editors/MemberEditors.h"
 #include "editors/ChannelListEditors.h"
 #include "editors/SmallEditors.h"
 
@@ -11,6 +12,10 @@ std::unique_ptr<RecordEditor> CreateRecordEditor(const EditorContext& ctx, int l
     switch (listKind) {
     case ListChannel: return std::make_unique<FrmXCH>(ctx, parent);
     case ListRadioID: return std::make_unique<FrmXPerson>(ctx, parent);
+    case ListZone: return std::make_unique<FrmXZone>(ctx, parent);
+    case ListScan: return std::make_unique<FrmXScan>(ctx, parent);
+    case ListRoamingZone: return std::make_unique<FrmXRomaZone>(ctx, parent);
+    case ListReceiveGroupCallList: return std::make_unique<FrmXGCall>(ctx, parent);
     case ListAnalogAddressBook: return std::make_unique<FrmXCB>(ctx, parent);
     case ListEncryptionCode: return std::make_unique<FrmXEmgCode1>(ctx, parent);
     case ListPrefabricatedSMS: return std::make_unique<FrmXSMS>(ctx, parent);

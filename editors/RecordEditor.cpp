@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace velmo::editors {
@@ -168,6 +170,18 @@ void RecordEditor::fitToScreen()
         const QSize avail = s->availableGeometry().size() - QSize(16, 48);   // room for the frame
         resize(size().boundedTo(avail));
     }
+}
+
+void RecordEditor::fitScrolledContent(QScrollArea* scroll)
+{
+    // Size hints cached before the texts were set.
+    for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) w->updateGeometry();
+    for (QLayout* l : scroll->widget()->findChildren<QLayout*>()) l->invalidate();
+    const QSize want = scroll->widget()->sizeHint() + QSize(scroll->verticalScrollBar()->sizeHint().width() + 4, 4);
+    QSize room = want;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) room = s->availableGeometry().size() - QSize(40, 140);
+    scroll->setMinimumSize(want.boundedTo(room));
+    fitToScreen();
 }
 
 void RecordEditor::showEvent(QShowEvent* e)

@@ -24,6 +24,7 @@
 #include <functional>
 
 class QLineEdit;
+class QScrollArea;
 class QPushButton;
 class QBoxLayout;
 
@@ -108,6 +109,9 @@ protected:
     void setSaveEnabled(bool on);
     // Fits the dialog to its content within the screen's available area.
     void fitToScreen();
+    // The same for a dialog whose content sits in a scroll area: the content is shown
+    // whole where the screen allows and scrolls where it does not.
+    void fitScrolledContent(QScrollArea* scroll);
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

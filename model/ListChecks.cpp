@@ -1,4 +1,5 @@
 #include "model/ListChecks.h"
+#include <QSet>
 #include <algorithm>
 
 namespace velmo {
@@ -19,18 +20,17 @@ bool IsRomaZoneListEmpty(const Codeplug& cp) { return noneUsed(cp.RomaZones); }
 void DelSameMember(Integer& count, Integer* members, std::size_t capacity)
 {
     const int n = std::clamp<int>(count, 0, static_cast<int>(capacity));
-    // The first occurrence stays; a later repeat is marked empty.
-    for (int k = n - 1; k >= 1; --k)
-        for (int j = 0; j < k; ++j)
-            if (members[j] == members[k]) {
-                members[k] = -1;
-                break;
-            }
-    // The rest close up in the user's order (moving the last member into each gap would
-    // reorder a zone on every Open).
+    // The first occurrence stays and a later repeat goes; the rest close up in the user's
+    // order (moving the last member into each gap would reorder a zone on every Open).
+    QSet<Integer> seen;
+    seen.reserve(n);
     int kept = 0;
-    for (int i = 0; i < n; ++i)
-        if (members[i] >= 0) members[kept++] = members[i];
+    for (int i = 0; i < n; ++i) {
+        const Integer m = members[i];
+        if (m < 0 || seen.contains(m)) continue;
+        seen.insert(m);
+        members[kept++] = m;
+    }
     for (int i = kept; i < n; ++i) members[i] = -1;
     count = static_cast<Integer>(kept);
 }

@@ -11,6 +11,7 @@
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "editors/ChannelEditor.h"
+#include "editors/MemberEditors.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
@@ -1776,6 +1777,34 @@ TEST_F(ShellTest, ServiceCodeFromMySetupOpensTheMaintenanceEntry)
 }
 
 // ------------------------------------------------------------------ record editors
+
+TEST_F(ShellTest, MemberListGridsOpenTheirEditorsAndShowTheSave)
+{
+    auto w = start();
+    QStringList opened;
+    setExecHook([&](QDialog& d) {
+        opened << d.objectName();
+        auto* e = dynamic_cast<editors::MemberEditor*>(&d);
+        ASSERT_NE(e, nullptr);
+        QTreeWidget* available = e->picker()->availableList();
+        if (available->topLevelItemCount() > 0) {
+            available->setCurrentItem(available->topLevelItem(0));
+            e->picker()->addButton()->click();
+        }
+        e->nameBox()->setText("Edited");
+        e->okButton()->click();
+    });
+    for (const char* node : {"N2", "N3", "N6", "N15"}) {
+        w->clickTreeKey(node);
+        w->setCurrentRow(3);
+        EXPECT_TRUE(w->handleGridKey(Qt::Key_Return, Qt::NoModifier)) << node;
+    }
+    setExecHook({});
+    EXPECT_EQ(opened, (QStringList{"Frm_X_Zone", "Frm_X_Scan", "Frm_X_RomaZone", "Frm_X_GCall"}));
+    EXPECT_EQ(state.ws->cur.Zones[2].ZoneName.str(), "Edited");
+    EXPECT_EQ(w->model(ListZone)->cellText(3, 3), "Edited");   // the row shows the save
+    EXPECT_EQ(w->model(ListZone)->cellText(3, 4), "1");
+}
 
 TEST_F(ShellTest, ChannelGridAndToolsMenuOpenTheChannelEditor)
 {
