@@ -4,6 +4,7 @@
 #include "model/FreqCodec.h"
 #include "model/GridRows.h"
 #include "model/Lookups.h"
+#include "model/MemberEdits.h"
 #include "platform/Lang.h"
 #include <algorithm>
 
@@ -95,27 +96,16 @@ QString GetExportEnumStr(CsvTexts& t, int list, int set, int v, int mod)
         default: return {};
         }
     case CSVScan: {
-        const QString p = T(2403);
         switch (set) {
         case 3: return pick({{1, 2431}}, 2430);
-        case 4:
-            switch (v) {
-            case 1: return p + u'1';
-            case 2: return p + u'2';
-            case 3: return p + QStringLiteral("1 + ") + p + u'2';
-            default: return T(2430);
-            }
-        case 7:
-            switch (v) {
-            case 1: return T(2432) + QStringLiteral(" + ") + T(2433);
-            case 2: return p + u'1';
-            case 3: return p + u'2';
-            case 4: return T(2434);
-            case 5: return T(2435);
-            case 6: return p + QStringLiteral("1 + ") + T(2433);
-            case 7: return p + QStringLiteral("2 + ") + T(2433);
-            default: return T(2432);
-            }
+        case 4: {
+            const QStringList modes = ScanModeTable(T);
+            return modes[v >= 0 && v < modes.size() ? v : 0];
+        }
+        case 7: {
+            const QStringList rows = ScanRevertTable(T);
+            return rows[v >= 0 && v < rows.size() ? v : 0];
+        }
         default: return {};
         }
     }

@@ -3,6 +3,7 @@
 #include "model/FixedText.h"
 #include "model/ListOps.h"
 #include "model/Lookups.h"
+#include "model/MemberEdits.h"
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -524,7 +525,7 @@ const Setter<ImpZone> kZoneSetters[] = {
 };
 
 // "Priority Channel1", "Priority Channel1 + Priority Channel2" and the like.
-QString pri(Ctx& x, const char* tail) { return x.texts.other(2403) + QLatin1String(tail); }
+std::function<QString(int)> otherOf(Ctx& x) { return [&x](int key) { return x.texts.other(key); }; }
 
 const Setter<ImpScan> kScanSetters[] = {
     /* 1 */ [](Ctx&, ImpScan& r, const QString& c) { r.rec.Name = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
@@ -535,27 +536,13 @@ const Setter<ImpScan> kScanSetters[] = {
     },
     /* 3 */ [](Ctx& x, ImpScan& r, const QString& c) { r.rec.ScanSet.Scn_Mode = flag<Byte>(x, c, 2431); return true; },
     /* 4 */ [](Ctx& x, ImpScan& r, const QString& c) {
-        const QString p2 = pri(x, "2");
-        Byte v = 0;
-        if (c == pri(x, "1")) v = 1;
-        else if (c == p2) v = 2;
-        else if (c == pri(x, "1 + ") + p2) v = 3;
-        r.rec.ScanSet.Scn_PriorityCh = v;
+        r.rec.ScanSet.Scn_PriorityCh = Byte(std::max<qsizetype>(0, ScanModeTable(otherOf(x)).indexOf(c)));
         return true;
     },
     /* 5 */ [](Ctx&, ImpScan& r, const QString& c) { r.pri1.name = c; return true; },
     /* 6 */ [](Ctx&, ImpScan& r, const QString& c) { r.pri2.name = c; return true; },
     /* 7 */ [](Ctx& x, ImpScan& r, const QString& c) {
-        const QString plus = QStringLiteral(" + ") + x.texts.other(2433);
-        Byte v = 0;
-        if (c == x.texts.other(2432) + plus) v = 1;
-        else if (c == pri(x, "1")) v = 2;
-        else if (c == pri(x, "2")) v = 3;
-        else if (c == x.texts.other(2434)) v = 4;
-        else if (c == x.texts.other(2435)) v = 5;
-        else if (c == pri(x, "1") + plus) v = 6;
-        else if (c == pri(x, "2") + plus) v = 7;
-        r.rec.ScanSet.Scn_RevertCh = v;
+        r.rec.ScanSet.Scn_RevertCh = Byte(std::max<qsizetype>(0, ScanRevertTable(otherOf(x)).indexOf(c)));
         return true;
     },
     /* 8 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeA, c); },

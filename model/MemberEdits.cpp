@@ -134,7 +134,6 @@ namespace {
 
 constexpr int ScanRevertRows = 8;
 
-QString priorityText(char n) { return lang::other(2403) + QLatin1Char(n); }
 
 // The revert table rows each priority-channel mode offers.
 const std::vector<int>& revertRows(int mode)
@@ -186,19 +185,22 @@ void showScanOptions(ScanEdit& e)
 
 } // namespace
 
-QStringList ScanRevertTable()
+QStringList ScanModeTable(const std::function<QString(int)>& text)
 {
-    const QString plus = QStringLiteral(" + ");
-    const QString talkback = lang::other(2433);
-    return {lang::other(2432),
-            lang::other(2432) + plus + talkback,
-            priorityText('1'),
-            priorityText('2'),
-            lang::other(2434),
-            lang::other(2435),
-            priorityText('1') + plus + talkback,
-            priorityText('2') + plus + talkback};
+    const QString p = text(2403);
+    return {text(2430), p + u'1', p + u'2', p + QStringLiteral("1 + ") + p + u'2'};
 }
+
+QStringList ScanRevertTable(const std::function<QString(int)>& text)
+{
+    const QString p = text(2403);
+    const QString talkback = QStringLiteral(" + ") + text(2433);
+    return {text(2432), text(2432) + talkback, p + u'1', p + u'2',
+            text(2434), text(2435), p + u'1' + talkback, p + u'2' + talkback};
+}
+
+QStringList ScanModeTable() { return ScanModeTable(lang::other); }
+QStringList ScanRevertTable() { return ScanRevertTable(lang::other); }
 
 ScanEdit LoadScan(const Codeplug& cp, long index)
 {
@@ -206,10 +208,7 @@ ScanEdit LoadScan(const Codeplug& cp, long index)
     if (index < 0 || index >= ScanCount) return e;
     e.work = cp.Scans[std::size_t(index)];
     e.option = e.work.ScanSet;
-    e.mode.add(lang::other(2430));
-    e.mode.add(priorityText('1'));
-    e.mode.add(priorityText('2'));
-    e.mode.add(priorityText('1') + QStringLiteral(" + ") + priorityText('2'));
+    for (const QString& row : ScanModeTable()) e.mode.add(row);
     if (e.work.Valid <= 0) {
         ShowFreeCHList(e.available, e.members, cp);
         e.name = GetDefaultScanName(cp, index);

@@ -9,6 +9,7 @@
 #include "model/RefRepair.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velmo {
 
@@ -88,7 +89,11 @@ struct ScanEdit {
     int keptMode = -1, keptRevert = -1;
 };
 
-// The eight rows of the revert table, in stored order.
+// The four priority-channel modes and the eight rows of the revert table, in stored order,
+// with the texts of `text` (a language section's lookup; the plain forms use "OTHER").
+QStringList ScanModeTable(const std::function<QString(int)>& text);
+QStringList ScanRevertTable(const std::function<QString(int)>& text);
+QStringList ScanModeTable();
 QStringList ScanRevertTable();
 // Fills the dialog's state for scan list `index` (0-based).
 ScanEdit LoadScan(const Codeplug& cp, long index);
