@@ -1,5 +1,6 @@
 #include "editors/Editors.h"
 #include "editors/ChannelEditor.h"
+#include "editors/ContactEditor.h"
 #include "editors/MemberEditors.h"
 #include "editors/ChannelListEditors.h"
 #include "editors/SmallEditors.h"
@@ -20,6 +21,8 @@ std::unique_ptr<RecordEditor> CreateRecordEditor(const EditorContext& ctx, int l
     case ListPrefabricatedSMS: return std::make_unique<FrmXSMS>(ctx, parent);
     case LISTAESEncryptionCode: return std::make_unique<FrmXEmgCode32>(ctx, parent);
     case ListAutoRepeaterOffsetFrequency: return std::make_unique<FrmXAutoRepFreq>(ctx, parent);
+    case ListTalkGroup:
+    case ListDigitalContact: return std::make_unique<FrmXContact>(ctx, listKind, parent);
     case ListFM: return std::make_unique<FrmXFM>(ctx, parent);
     case ListAM: return std::make_unique<FrmXAM>(ctx, parent);
     case ListRoamingChannel: return std::make_unique<FrmXWanderCH>(ctx, parent);

@@ -3,6 +3,7 @@
 #include "csv/ui/FrmExport.h"
 #include "csv/ui/FrmImport.h"
 #include "csv/ui/FrmToolMode.h"
+#include "editors/FriendsDialog.h"
 #include "shell/AppState.h"
 #include "shell/CoreBridge.h"
 #include "shell/MainWindow.h"
@@ -137,6 +138,7 @@ const std::pair<int, Command> settingsEntryPoints[] = {
     {27, [](MainWindow& w) { w.ReadRMGDataFromRadio(); }},
     {28, [](MainWindow& w) { openSettingsWindow<settings::FrmOneKey>(w); }},
     {29, [](MainWindow& w) { openSettingsWindow<settings::FrmAprs>(w); }},
+    {30, [](MainWindow& w) { openSettingsWindow<editors::FrmFriend>(w); }},
     {31, [](MainWindow& w) { openSettingsWindow<settings::FrmTxAlias>(w); }},
 };
 
@@ -149,6 +151,8 @@ const std::pair<int, RecordEditor> recordEditors[] = {
     {ListPrefabricatedSMS, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {LISTAESEncryptionCode, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListAutoRepeaterOffsetFrequency, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListTalkGroup, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
+    {ListDigitalContact, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListZone, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListScan, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},
     {ListRoamingZone, [](MainWindow& w, int kind, int, int) { OpenRecordEditor(w, kind); }},

@@ -5,6 +5,7 @@
 // scratch copy or rebuilds the set afterwards (storage/RdtFile.cpp). The writer never
 // changes the set it walks.
 #include "model/ContactPack.h"
+#include "model/FriendList.h"
 #include "storage/ByteStream.h"
 #include "storage/stream/RdtStream.h"
 #include <algorithm>
@@ -622,7 +623,7 @@ void talkGroups(S& s, Codeplug& p, StreamContext& ctx)
         });
 }
 
-inline bool isFriendMark(const ContactData& c) { return c.Valid > 0 && c.Call_Type == 0 && c.MyFriend != 0; }
+inline bool isFriendMark(const ContactData& c) { return IsFriend(c); }
 
 template <class S>
 void contactsAndFriends(S& s, Codeplug& p, StreamContext& ctx)
