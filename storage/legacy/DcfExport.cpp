@@ -1,5 +1,6 @@
 #include "storage/legacy/DcfExport.h"
 #include "model/ContactPack.h"
+#include "model/FriendList.h"
 #include "model/OptimizeCounts.h"
 #include <QSaveFile>
 #include <memory>
@@ -284,7 +285,7 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
         Long written = 0;
         for (const ContactData& c : contacts)
             if (c.Valid > 0) {
-                if (c.Call_Type == 0 && c.MyFriend > 0) friends.push_back(written);
+                if (IsFriend(c)) friends.push_back(written);
                 ++written;
             }
         w(static_cast<Long>(friends.size()));
