@@ -33,34 +33,12 @@ FrmExport::FrmExport(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(
 {
     setObjectName(QStringLiteral("Frm_Export"));
     setWindowTitle(T(29130));
-    auto* lay = new QVBoxLayout(this);
-
-    auto* all = new QPushButton(T(29131));
-    all->setObjectName(QStringLiteral("Command_List"));
-    all->setAutoDefault(false);
-    lay->addWidget(all);
-
-    // The rows scroll when the screen is too small for all 21.
-    ListRows rows = MakeListRows(this, "Command1", [this](int list) { chooseRowFile(list); });
-    rows_ = rows.buttons;
-    paths_ = rows.paths;
-    lay->addWidget(rows.scroll, 1);
-
-    auto* run = new QPushButton(T(29132));
-    run->setObjectName(QStringLiteral("Command_Export"));
-    run->setDefault(true);
-    auto* close = new QPushButton(T(29103));
-    close->setObjectName(QStringLiteral("Command_Close"));
-    close->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run);
-    buttons->addWidget(close);
-    lay->addLayout(buttons);
-
-    // Tab order follows the layout: the whole-list button, the rows, then run and close.
-    setTabOrder(ChainListRows(rows, all), run);
-    setTabOrder(run, close);
+    const ListWindow w = MakeListWindow(this, T(29131), "Command1", T(29132), "Command_Export", T(29103),
+                                        [this](int list) { chooseRowFile(list); });
+    rows_ = w.rows.buttons;
+    paths_ = w.rows.paths;
+    QPushButton *all = w.all, *run = w.run, *close = w.close;
+    const ListRows& rows = w.rows;
 
     connect(all, &QPushButton::clicked, this, &FrmExport::exportAll);
     connect(run, &QPushButton::clicked, this, &FrmExport::exportRows);

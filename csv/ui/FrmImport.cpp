@@ -21,31 +21,12 @@ FrmImport::FrmImport(shell::AppState& s, std::function<void()> afterImport, QWid
 {
     setObjectName(QStringLiteral("Frm_Import"));
     setWindowTitle(T(29100));
-    auto* lay = new QVBoxLayout(this);
-
-    auto* all = new QPushButton(T(29101));
-    all->setObjectName(QStringLiteral("Command_List"));
-    all->setAutoDefault(false);
-    lay->addWidget(all);
-
-    ListRows rows = MakeListRows(this, "CommandButton1", [this](int list) { chooseRowFile(list); });
-    rows_ = rows.buttons;
-    paths_ = rows.paths;
-    lay->addWidget(rows.scroll, 1);
-
-    auto* run = new QPushButton(T(29102));
-    run->setObjectName(QStringLiteral("Command_Import"));
-    run->setDefault(true);
-    auto* close = new QPushButton(T(29103));
-    close->setObjectName(QStringLiteral("Command_Close"));
-    close->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run);
-    buttons->addWidget(close);
-    lay->addLayout(buttons);
-    setTabOrder(ChainListRows(rows, all), run);
-    setTabOrder(run, close);
+    const ListWindow w = MakeListWindow(this, T(29101), "CommandButton1", T(29102), "Command_Import", T(29103),
+                                        [this](int list) { chooseRowFile(list); });
+    rows_ = w.rows.buttons;
+    paths_ = w.rows.paths;
+    QPushButton *all = w.all, *run = w.run, *close = w.close;
+    const ListRows& rows = w.rows;
     commands_ = {all, run, close};
 
     connect(all, &QPushButton::clicked, this, &FrmImport::importAll);

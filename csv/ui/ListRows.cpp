@@ -1,6 +1,8 @@
 #include "csv/ui/ListRows.h"
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -57,6 +59,37 @@ void FitListRows(QDialog* owner, const ListRows& rows)
     int height = owner->sizeHint().height() - rows.scroll->sizeHint().height() + rows.panel->sizeHint().height();
     if (const QScreen* sc = owner->screen()) height = std::min(height, sc->availableGeometry().height() - 60);
     owner->resize(owner->sizeHint().width(), height);
+}
+
+ListWindow MakeListWindow(QDialog* owner, const QString& allText, const char* rowButtonName, const QString& runText,
+                          const char* runName, const QString& closeText, const std::function<void(int)>& onChoose)
+{
+    ListWindow w;
+    auto* lay = new QVBoxLayout(owner);
+    w.all = new QPushButton(allText);
+    w.all->setObjectName(QStringLiteral("Command_List"));
+    w.all->setAutoDefault(false);
+    lay->addWidget(w.all);
+
+    // The rows scroll when the screen is too small for all of them.
+    w.rows = MakeListRows(owner, rowButtonName, onChoose);
+    lay->addWidget(w.rows.scroll, 1);
+
+    w.run = new QPushButton(runText);
+    w.run->setObjectName(QString::fromLatin1(runName));
+    w.run->setDefault(true);
+    w.close = new QPushButton(closeText);
+    w.close->setObjectName(QStringLiteral("Command_Close"));
+    w.close->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(w.run);
+    buttons->addWidget(w.close);
+    lay->addLayout(buttons);
+
+    QWidget::setTabOrder(ChainListRows(w.rows, w.all), w.run);
+    QWidget::setTabOrder(w.run, w.close);
+    return w;
 }
 
 } // namespace velmo::csv

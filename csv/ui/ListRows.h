@@ -29,4 +29,15 @@ QWidget* ChainListRows(const ListRows& rows, QWidget* before);
 // Height that shows every row when the screen has room for them.
 void FitListRows(QDialog* owner, const ListRows& rows);
 
+// The whole layout of an import or export window: the whole-list button ("Command_List"),
+// the rows, then the run button (the default) and Close, in that tab order.
+struct ListWindow {
+    ListRows rows;
+    QPushButton* all = nullptr;
+    QPushButton* run = nullptr;
+    QPushButton* close = nullptr;
+};
+ListWindow MakeListWindow(QDialog* owner, const QString& allText, const char* rowButtonName, const QString& runText,
+                          const char* runName, const QString& closeText, const std::function<void(int)>& onChoose);
+
 } // namespace velmo::csv
