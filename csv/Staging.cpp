@@ -275,13 +275,14 @@ void textNul(FixedText<N>& f, const QString& cell)
     f = cell + QChar(0);
 }
 
-// Tone rule of the receive and transmit tone columns.
+// Tone rule of the receive and transmit tone columns. The cell carries only the tone in
+// use: the code of the other kind (and both, for no tone) keeps its staged value, the one
+// a new channel has, so that an exported channel comes back with the bytes it had.
 bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, Integer& define)
 {
     double d = 0;
     if (IsCsvNumber(cell, &d)) {
         type = 1;
-        dcs = 0;
         const QString text = FormatFixed(d, 1);
         const auto& list = CTCSSList();
         for (int i = 0; i < int(list.size()); ++i)
@@ -293,11 +294,10 @@ bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, I
         return toInt(d * 10, define);
     }
     if (!cell.startsWith(QLatin1Char('D'))) {
-        type = ctcss = dcs = 0;
+        type = 0;
         return true;
     }
     type = 2;
-    ctcss = 0;
     dcs = 0;
     const QString digits = cell.mid(1, 3);
     int code = 0;
@@ -331,7 +331,7 @@ const Setter<Ch> kChannelSetters[] = {
         const double rx = r.ch.RX_Fre;
         if (t > rx) { r.ch.Dup = 1; r.ch.Offset_Fre = t - rx; }
         else if (t < rx) { r.ch.Dup = 2; r.ch.Offset_Fre = rx - t; }
-        else { r.ch.Dup = 0; r.ch.Offset_Fre = rx; }
+        else r.ch.Dup = 0;   // the offset, which then means nothing, keeps its staged value
         return true;
     },
     /* 4 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Type = choice<Integer>(x, c, {{20053, 0}, {20055, 2}, {20056, 3}}, 1); return true; },
@@ -400,13 +400,12 @@ const Setter<Ch> kChannelSetters[] = {
     /* 44 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Response = flag<Byte>(x, c, 20085); return true; },
     /* 45 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.roam_forbid); },
     /* 46 */ [](Ctx&, Ch& r, const QString& c) {
-        if (!strictInt(c, r.ch.set_tdma_item_en)) return false;
-        switch (r.ch.set_tdma_item_en) {
-        case 0: r.ch.TDMA = 0; r.ch.simplex = 1; break;
-        case 1: r.ch.TDMA = 0; r.ch.simplex = 0; break;
-        case 2: r.ch.TDMA = 1; r.ch.simplex = 0; break;
-        default: break;
-        }
+        Byte mode = 0;
+        if (!strictInt(c, mode)) return false;
+        // The DMR mode the editor shows: the simplex and TDMA cells of the same row that
+        // already give it stay as they are.
+        if (DmrModePosition(r.ch) == mode) r.ch.set_tdma_item_en = mode;
+        else SetDmrMode(r.ch, mode);
         return true;
     },
     /* 47 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.Ext1); },
@@ -730,13 +729,18 @@ const Setter<ImpHotKey> kHotKeySetters[] = {
 // "600.00 KHz" or "5.00000 MHz"; the unit is required.
 bool setOffset(double& f, const QString& c)
 {
-    auto before = [&](QLatin1String unit, double scale) {
+    auto before = [&](QLatin1String unit, int shift) {
+        const QString number = c.left(c.indexOf(unit)).trimmed();
         double d;
-        if (IsCsvNumber(c.left(c.indexOf(unit)).trimmed(), &d)) f = d / scale;
+        if (!IsCsvNumber(number, &d)) return true;
+        // kHz to MHz on the decimal text: 600.06 / 1000 in binary is not the nearest
+        // double to 0.60006, so the offset would not come back as it was written.
+        const bool exponent = number.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+        if (shift == 0 || exponent || !IsCsvNumber(number + QStringLiteral("e-%1").arg(shift), &f)) f = d / std::pow(10.0, shift);
         return true;
     };
-    if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 1000.0);
-    if (c.contains(QLatin1String("MHz"))) return before(QLatin1String("MHz"), 1.0);
+    if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 3);
+    if (c.contains(QLatin1String("MHz"))) return before(QLatin1String("MHz"), 0);
     return false;
 }
 
