@@ -237,7 +237,8 @@ FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
         // The sibling families, asked in their fixed order.
         if (auto sibling = importers::OpenSiblingFile(ws, info)) {
             r = *sibling;
-            r.showMessage = r.ok ? !quiet : true;
+            // A file of another model is converted, so its load is told even at start-up.
+            r.showMessage = true;
             break;
         }
         return fail(TextFileError, QStringLiteral("file of model \"%1\", data version \"%2\"")

@@ -64,7 +64,8 @@ int IsFileData_Model(const QByteArray& model, const QByteArray& dataVersion);
 int IsFileData_Ver(const QByteArray& fileVersion);
 QString VersionRefusalText(const QByteArray& fileVersion);
 
-// File > Open and the start-up reopen (quiet: no "Load File OK"). On success the file is
+// File > Open and the start-up reopen (quiet: no "Load File OK", except for a file of
+// another model, whose conversion is always told). On success the file is
 // current, the snapshot equals it, CurFilePath = path and NewFileFlag is cleared. On
 // failure the workspace (current set, snapshot, path) is exactly as it was. A damaged
 // entry the reader can step over is skipped or cut and listed in `damage` (key 99143,
