@@ -254,6 +254,7 @@ bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
                 if (map_.entries[j] == 1) at = j;   // the last name cell is the one stored
         }
         const QString renamed = conflicts_.rename(text);
+        st.renamed = st.renamed || renamed != text;
         if (at < n) cells[at] = renamed;
         if (list_ == CSVChannel) st.chName = renamed;
     }

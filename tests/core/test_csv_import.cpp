@@ -709,6 +709,7 @@ TEST_F(CsvImportTest, RepeatedNamesAreCountedUp)
         ASSERT_EQ(ImportFromFile(r, *ws, CSVZone, write("z.CSV", text)), ReadResult::Read);
         EXPECT_EQ(prompts, (std::vector<int>{2, 3})) << k.name;
         EXPECT_EQ(r.stage.zones[std::size_t(n - 1)].rec.ZoneName.str(), k.renamed) << k.name;
+        EXPECT_EQ(r.conflicts.reportQuestionKey(), 99011);
         ASSERT_EQ(r.conflicts.lines.size(), 1u);
         EXPECT_EQ(r.conflicts.lines[0], lang::other(99008) + "," + PlainCaption(CsvRowCaption(CSVZone)) + ":" + k.name + "(No." + QString::number(n)
                                             + ",No.1)");
@@ -751,6 +752,7 @@ TEST_F(CsvImportTest, ChannelConflictNeedsAllFiveValuesAndKeepingAsksOnce)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(r.conflicts.lines.size(), 2u);
     EXPECT_EQ(r.conflicts.renameMode, 2);
+    EXPECT_EQ(r.conflicts.reportQuestionKey(), 99016);   // no name was changed
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.stage.channels[std::size_t(i)].ch.Name.str(), "Rep");
 }
 
@@ -772,6 +774,7 @@ TEST_F(CsvImportTest, StopConflictLeavesTheCodeplugByteIdentical)
     EXPECT_EQ(ImportFromFile(r, *ws, CSVContact, write("tg.CSV", tg)), ReadResult::Refused);
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(r.conflicts.shouldOfferReport());
+    EXPECT_EQ(r.conflicts.reportQuestionKey(), 99016);
     // The dialog applies nothing after a refusal.
     ASSERT_TRUE(rdt::SaveFileData(*ws, b).ok);
     QFile fa(a), fb(b);
