@@ -2,7 +2,7 @@
 #include "importers/core/SiblingImport.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
-#include "storage/ByteStream.h"
+#include "fileformat/ByteStream.h"
 #include "storage/legacy/DcfImport.h"
 #include "storage/legacy/LegacyRecords.h"
 #include "storage/legacy/OldDump.h"
