@@ -218,6 +218,18 @@ bool CsvLineReader::fill()
 bool CsvLineReader::readLine(QByteArray& to, bool& endedByCr)
 {
     endedByCr = false;
+    if (backPos_ < back_.size()) {
+        // Lines given back end at CR LF, or at the end of the file.
+        const qsizetype cr = back_.indexOf('\r', backPos_);
+        const qsizetype end = cr < 0 ? back_.size() : cr;
+        to.append(back_.constData() + backPos_, end - backPos_);
+        backPos_ = cr < 0 ? end : end + 2;
+        if (cr >= 0) {
+            ++line_;
+            endedByCr = true;
+        }
+        return true;
+    }
     bool any = false;
     for (;;) {
         if (pos_ >= buf_.size() && !fill()) return any;
@@ -281,9 +293,9 @@ CsvLineReader::Status CsvLineReader::next(QString& line)
     if (rec_.size() > firstEnd) {
         QByteArray rest = rec_.mid(firstEnd + 2);
         if (ended) rest += "\r\n";
-        rest += QByteArrayView(buf_).sliced(pos_);
-        buf_ = std::move(rest);
-        pos_ = 0;
+        rest += QByteArrayView(back_).sliced(backPos_);
+        back_ = std::move(rest);
+        backPos_ = 0;
         line_ = recordLine_ + 1;
         rec_.truncate(firstEnd);
     }

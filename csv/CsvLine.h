@@ -116,6 +116,8 @@ private:
     QByteArray buf_;
     qsizetype pos_ = 0;
     bool eof_ = false;
+    QByteArray back_;   // lines read ahead and given back, read before buf_
+    qsizetype backPos_ = 0;
     QByteArray rec_;   // kept between records for its capacity
     long line_ = 1;
     long recordLine_ = 0;

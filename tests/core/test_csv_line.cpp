@@ -131,6 +131,8 @@ TEST(CsvReader, OwnFilesAndFilesWithUndoubledQuotes)
         {"quote never closed", "\"1\",\"never closed\r\n\"2\",\"x\"\r\n", {"\"1\",\"never closed", "\"2\",\"x\""}, {1}},
         {"unquoted line between", "\"1\",\"open\r\nplain\r\n\"2\",\"x\"\r\n", {"\"1\",\"open", "plain", "\"2\",\"x\""}, {1}},
         {"file ends inside a quote", "\"1\",\"a\"\r\n\"2\",\"open\r\nrest\r\n", {"\"1\",\"a\"", "\"2\",\"open", "rest"}, {2}},
+        {"open quotes in a row", "\"1\",\"a\r\n\"2\",\"b\r\nplain\r\n\"3\",\"x\"\r\n",
+         {"\"1\",\"a", "\"2\",\"b", "plain", "\"3\",\"x\""}, {1, 2}},
         {"last line open", "\"h\"\r\n\"1\",\"open", {"\"h\"", "\"1\",\"open"}, {2}},
         // Line ends: CR or CR LF end a record, LF alone does not; empty lines are records.
         {"line ends", "a\rb\nc\r\nd", {"a", "b\nc", "d"}, {}},
