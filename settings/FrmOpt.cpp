@@ -58,6 +58,13 @@ FrmOpt::FrmOpt(shell::AppState& s, QWidget* parent, OptHelp help) : QDialog(pare
     FillOptionLists(lists_, cp, env_);
     ShowOptionData(lists_, work_, cp);
     for (int i = 0; i < ListCount; ++i) syncList(i);
+    // As large as the largest page, within the screen; smaller screens scroll. Sized once the
+    // lists hold their rows, so that the widest row is not cut.
+    auto* outer = layout();
+    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
+                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
+    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
+    resize(want);
     ui::toWidget(lists_.master, master_);
     shown_ = ShowOptionTexts(work_);
     writeTexts(shown_);
@@ -154,11 +161,6 @@ void FrmOpt::build()
     buttons->addWidget(cancel_);
     buttons->addStretch();
     outer->addLayout(buttons);
-    // As large as the largest page, within the screen; smaller screens scroll.
-    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
-                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
-    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
-    resize(want);
     connect(ok_, &QPushButton::clicked, this, &FrmOpt::onOk);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
