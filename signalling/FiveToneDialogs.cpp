@@ -252,6 +252,8 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     grid_->setColumnHidden(ColType, true);
     grid_->setItemDelegate(new EncodeDelegate(this, grid_));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Every column as wide as its title in the language shown; the code takes the rest.
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(ColCode, QHeaderView::Stretch);
     grid_->setMinimumHeight(180);
     for (int row = 0; row < 100; ++row)

@@ -396,6 +396,12 @@ TEST_F(ShellTest, TreeClickShowsGridAndContactPage)
     EXPECT_EQ(state.CurListKind, ListDigitalContact);
     EXPECT_EQ(state.CurListPage, 3);
     EXPECT_EQ(w->model(ListDigitalContact)->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "60001");
+    // The quick help follows the list shown, also where the tree keeps the focus.
+    EXPECT_EQ(w->quickHelpText(), help.text(help.FindHelpChild(0, "ListDigitalContact")));
+    w->clickTreeKey("N6");   // no topic of its own: the main window's
+    EXPECT_EQ(w->quickHelpText(), help.text(0));
+    w->clickTreeKey("N5");
+    EXPECT_EQ(w->quickHelpText(), help.text(help.FindHelpChild(0, "ListTalkGroup")));
     w->clickTreeKey("C1724");
     EXPECT_EQ(w->model(ListDigitalContact)->headerData(19999, Qt::Vertical, Qt::DisplayRole).toString(), "500000");
     w->clickTreeKey("NP");      // groups do nothing
