@@ -169,4 +169,42 @@ TEST_F(QuickHelpTest, EveryHelpTagAWindowSetsHasATopic)
     EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
 }
 
+// Under German the pane shows the German topics: the main window's, a grid's when its tree
+// node is clicked, and those of a settings window and of its focused control.
+TEST_F(QuickHelpTest, ThePaneFollowsWindowsAndControlsInTheUsersLanguage)
+{
+    auto w = start("407");
+    ASSERT_TRUE(state.QuickHelpOn);
+    const QuickHelp de = loadShipped("German");
+    auto topic = [&](const QString& form, const QString& control = {}) {
+        int t = form.isEmpty() ? 0 : de.findTopLevel(form);
+        if (t >= 0 && !control.isEmpty()) t = de.FindHelpChild(t, control);
+        return t < 0 ? QString() : de.text(t);
+    };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    QStringList seen{w->quickHelpText()};
+    w->clickTreeKey("N2");   // the zone list: its grid takes the focus
+    QApplication::processEvents();
+    seen << w->quickHelpText();
+    setExecHook([&](QDialog& d) {
+        d.show();
+        seen << w->quickHelpText();   // the window's topic; its first control takes the focus next
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        d.findChild<QWidget*>("Text3")->setFocus();   // the DTMF self ID
+        QApplication::processEvents();
+        seen << w->quickHelpText();
+        d.hide();
+    });
+    w->clickTreeKey("N24");
+    setExecHook({});
+    const QStringList expected{topic({}), topic({}, "ListZone"), topic("FrmDTMFSetting"),
+                               topic("FrmDTMFSetting", "DTMF Self ID")};
+    for (const QString& t : expected) EXPECT_FALSE(t.isEmpty());
+    EXPECT_EQ(seen.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_TRUE(expected[0].contains("Baum"));   // German, not the English fallback
+}
+
 } // namespace
