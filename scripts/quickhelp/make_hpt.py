@@ -12,7 +12,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 OUT = HERE.parent.parent / "data" / "Help"
-LANGUAGES = [l for l in ["english", "German", "Russian", "chinese", "Tchinese"] if (HERE / f"{l}.txt").exists()]
+LANGUAGES = ["english", "German", "Russian", "chinese", "Tchinese"]
 
 
 def read_table(path):

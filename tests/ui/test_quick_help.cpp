@@ -105,6 +105,28 @@ protected:
     QuickHelp help;
 };
 
+// The five files hold the same topics in the same slots, each one translated.
+TEST(QuickHelpFiles, EveryLanguageHoldsTheTopicsOfEnglishTranslated)
+{
+    const QuickHelp en = loadShipped("english");
+    ASSERT_TRUE(en.loaded());
+    for (const char* l : kLanguages) {
+        SCOPED_TRACE(l);
+        const QuickHelp h = loadShipped(QString::fromLatin1(l));
+        ASSERT_TRUE(h.loaded());
+        ASSERT_EQ(h.count(), en.count());
+        for (int i = 0; i < en.count(); ++i) {
+            const HelpTipNode &a = en.node(i), &b = h.node(i);
+            SCOPED_TRACE(a.Name.toStdString());
+            EXPECT_EQ(b.Name, a.Name);
+            EXPECT_EQ((std::array{b.Index, b.Prev, b.Next, b.Parent, b.FirstChild, b.LastChild}),
+                      (std::array{a.Index, a.Prev, a.Next, a.Parent, a.FirstChild, a.LastChild}));
+            EXPECT_FALSE(b.Text.trimmed().isEmpty());
+            if (l != kLanguages[0]) EXPECT_NE(b.Text, a.Text) << "left in English";
+        }
+    }
+}
+
 // Every window the program opens: its topic, and a topic for each tagged control under it.
 TEST_F(QuickHelpTest, EveryHelpTagAWindowSetsHasATopic)
 {
