@@ -4,6 +4,7 @@
 #include "csv/Export.h"
 #include "csv/Import.h"
 #include "platform/Lang.h"
+#include "platform/Paths.h"
 #include "storage/legacy/LegacyRecords.h"
 #include "tests/support/DcfWriter.h"
 #include "tests/support/DumpWriter.h"
@@ -23,6 +24,7 @@ using namespace velmo::fixtures;
 namespace {
 
 const QString kSeeds = QStringLiteral(VELMO_TEST_DATA "/../../fuzz/seeds");
+const QString kSourceData = QDir::cleanPath(QStringLiteral(VELMO_TEST_DATA "/../../data"));
 
 class SaveReopen : public TempWorkspaceTest {
 protected:
@@ -37,6 +39,32 @@ protected:
         return r;
     }
     std::unique_ptr<Workspace> scratch;
+    // The shipped English texts, so that CSV headers are written and mapped.
+    void useEnglishTexts()
+    {
+        paths::setProgramDir(kSourceData);
+        lang::reset();
+        lang::setLanguageFile(QStringLiteral("english.ini"));
+    }
+    void TearDown() override
+    {
+        TempWorkspaceTest::TearDown();
+        lang::reset();
+    }
+    // Imports one file as Tools > Import does and applies the run.
+    csv::ImportRun import(int list, const QByteArray& bytes, const QString& name)
+    {
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        csv::ImportRun run(0, 1252);
+        run.reset();
+        EXPECT_EQ(csv::ImportFromFile(run, *ws, list, path), csv::ReadResult::Read);
+        csv::SetAllImportData(*ws, run);
+        return run;
+    }
     static bool listed(const rdt::FileResult& r, const char* part)
     {
         for (const QString& d : r.damage)
@@ -204,6 +232,51 @@ TEST_F(SaveReopen, FuzzSeedsOfTheFileReaders)
     EXPECT_GE(opened, 8);
 }
 
+// The CSV import: every list as exported (the fuzz seeds) passes the check; a cell beyond
+// what the file holds refuses its file, naming line, column and cell, and the list stays.
+TEST_F(SaveReopen, CsvImport)
+{
+    useEnglishTexts();
+    scratch = Workspace::create();
+    int imported = 0;
+    QDirIterator it(kSeeds + QStringLiteral("/csv"), QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const int kind = static_cast<std::uint8_t>(bytes[0]) % (csv::CSVListCount + 2);
+        if (kind > csv::CSVListCount) continue;   // the list of files names files not at hand
+        const bool cgi = kind == csv::CSVListCount;
+        const int list = cgi ? int(csv::CSVDMRIDList) : kind;
+        const csv::ImportRun run = import(list, bytes.mid(1), cgi ? QStringLiteral("in.cgi") : csv::CsvDefaultFileName(list));
+        EXPECT_TRUE(run.issues.empty()) << path.toStdString() << ": " << run.issues.front().message().toStdString();
+        EXPECT_TRUE(run.fitted.empty()) << path.toStdString();
+        EXPECT_EQ(SaveReopenSave(*ws, *scratch), "") << path.toStdString();
+        ++imported;
+    }
+    EXPECT_GE(imported, 22);
+
+    struct Case {
+        int list;
+        const char* file;
+        int column;
+    } const cases[] = {
+        {csv::CSVAutoRepeaterOffset, "\"No.\",\"Offset Frequency\"\r\n\"1\",\"200.00000 MHz\"\r\n", 2},
+        {csv::CSVAutoRepeaterOffset, "\"No.\",\"Offset Frequency\"\r\n\"1\",\"-5.00000 MHz\"\r\n", 2},
+        {csv::CSVRadioID, "\"No.\",\"Radio ID\",\"Name\"\r\n\"1\",\"16777216\",\"Me\"\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        const double before = ws->cur.AutoRepFreqs[0];
+        const csv::ImportRun run = import(c.list, c.file, csv::CsvDefaultFileName(c.list));
+        ASSERT_EQ(run.issues.size(), 1u) << c.file;
+        EXPECT_EQ(run.issues[0].line, 2) << c.file;
+        EXPECT_EQ(run.issues[0].column, c.column) << c.file;
+        EXPECT_TRUE(run.issues[0].listLeftOut) << c.file;
+        EXPECT_EQ(ws->cur.AutoRepFreqs[0], before);
+    }
+}
+
 // Writes the fuzz seeds from the project's own writers and exports into the folder named
 // by VELMO_FUZZ_SEEDS (fuzz/seeds to refresh them); skipped otherwise.
 TEST_F(SaveReopen, WritesFuzzSeeds)
@@ -284,6 +357,7 @@ TEST_F(SaveReopen, WritesFuzzSeeds)
     }
 
     // Every CSV list as exported, led by the byte that picks its reader.
+    useEnglishTexts();
     const QString tmp = dir.path() + QStringLiteral("/x.csv");
     for (int list = 0; list < csv::CSVListCount; ++list) {
         ASSERT_FALSE(csv::ExportToFile(c, list, tmp, {}, 1252).has_value()) << list;
