@@ -6,6 +6,7 @@
 #include "model/ListChecks.h"
 #include "model/Lookups.h"
 #include "platform/Lang.h"
+#include "storage/stream/RdtStream.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -130,6 +131,7 @@ void ImportRun::reset()
 {
     ResetImportAll(stage);
     issues.clear();
+    fitted.clear();
     conflicts = ConflictState{};
 }
 
@@ -1053,6 +1055,10 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
     }
     // Repeated members of zones and scan lists go.
     if (touched({CSVChannel, CSVZone, CSVScan})) DelSameMemberAll(cp);
+    // A number the codeplug file cannot hold is brought into range and listed.
+    rdt::FitResult fit = rdt::FitForFile(cp);
+    run.fitted = std::move(fit.notes);
+    if (!fit.ok) run.fitted.push_back(fit.error);
 }
 
 } // namespace velmo::csv

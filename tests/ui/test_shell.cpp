@@ -1454,7 +1454,7 @@ TEST_F(ShellTest, AFileThatIsNoCodeplugIsCalledSoWhenOpened)
     auto w = start();
     QByteArray noise(4096, 0);
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
-    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
+    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
                                 QByteArray("Channel list\r\nNo.,Name\r\n1,Home\r\n")};
     QTemporaryDir dir;
     const QString path = dir.filePath("foreign.rdt");
