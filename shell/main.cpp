@@ -1,3 +1,4 @@
+#include "platform/Environment.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include <QApplication>
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
+    // The run's folders, language and code page: current on this thread for the whole run.
+    velmo::Environment env;
+    velmo::EnvironmentScope useEnv(env);
     velmo::shell::AppState state;
     velmo::shell::QuickHelp help;
     auto w = velmo::shell::Main(state, help);
