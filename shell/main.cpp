@@ -1,3 +1,4 @@
+#include "platform/Environment.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
     velmo::shell::InstallWindowConventions();
+    // The run's folders, language and code page: current on this thread for the whole run.
+    velmo::Environment env;
+    velmo::EnvironmentScope useEnv(env);
     velmo::shell::AppState state;
     velmo::shell::QuickHelp help;
     auto w = velmo::shell::Main(state, help);

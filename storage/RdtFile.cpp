@@ -16,28 +16,9 @@ namespace velmo::rdt {
 
 namespace {
 
-const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");
-
-FileResult fail(int key, const QString& detail)
-{
-    FileResult r;
-    r.messageKey = key;
-    r.detail = detail;
-    return r;
-}
-
-FileResult failText(const QString& text, const QString& detail)
-{
-    FileResult r;
-    r.text = text;
-    r.detail = detail;
-    return r;
-}
-
-QString trimmedLatin1(const QByteArray& b)
-{
-    return RTrimNull(QString::fromLatin1(b));
-}
+constexpr auto fail = FailWithKey;
+constexpr auto failText = FailWithText;
+constexpr auto trimmedLatin1 = TrimmedLatin1;
 
 bool readWholeFile(const QString& path, QByteArray& out, QString& error)
 {
