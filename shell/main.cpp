@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
+#include "platform/ui/ScreenFit.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
+    velmo::FitDialogsToScreen(app);
     velmo::shell::AppState state;
     velmo::shell::QuickHelp help;
     auto w = velmo::shell::Main(state, help);
