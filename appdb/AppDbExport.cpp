@@ -151,7 +151,7 @@ void insertRows(Database& db, const CodeplugDbSource& src, const Progress& progr
     const Compacted after = compactCopies(cp, src.choice);
     {
         Inserter ins(db, OrderCodeTable());
-        for (const OrderCodeEntry& e : after.keys) ins.row({e.key, e.index});
+        for (const OrderCodeEntry& e : after.keys) ins.row({static_cast<long long>(e.key), e.index});
     }
     bar(61);
     insertAll(db, WanderChannelTable(), cp.Wander_CHs);

@@ -3,6 +3,7 @@
 #include "model/FixedText.h"
 #include "platform/CodePage.h"
 #include <QIODevice>
+#include <cstring>
 
 namespace velmo::csv {
 
@@ -27,6 +28,8 @@ QString decode(const QByteArray& bytes, int codePage)
 }
 
 bool isBlank(int b) { return b == ' ' || b == '\t'; }
+
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -121,46 +124,173 @@ int ByteCursor::peek()
     return static_cast<unsigned char>(buf_[pos_]);
 }
 
+bool ByteCursor::skipUtf8Mark()
+{
+    if (pos_ >= buf_.size()) fill();
+    if (!buf_.startsWith(Utf8Mark)) return false;
+    pos_ = 3;
+    return true;
+}
+
+namespace {
+
+// Where the quotes of a record stand while its bytes are read. A quote opens a quoted cell
+// only at the cell's start; inside one, a doubled quote is a quote of the text and any
+// other quote closes it.
+struct QuoteScan {
+    bool quoted = false;
+    bool cellStart = true;
+    qsizetype openedAt = -1;   // the opening quote of the cell still open
+};
+
+void scanQuotes(const QByteArray& rec, qsizetype from, QuoteScan& s)
+{
+    const char* p = rec.constData();
+    const qsizetype n = rec.size();
+    for (qsizetype i = from; i < n; ++i) {
+        const char b = p[i];
+        if (b == '"') {
+            if (s.cellStart) {
+                s.quoted = true;
+                s.openedAt = i;
+            } else if (s.quoted) {
+                if (i + 1 < n && p[i + 1] == '"') ++i;
+                else s.quoted = false;
+            }
+            s.cellStart = false;
+        } else if (b == ',') {
+            if (!s.quoted) s.cellStart = true;
+        } else {
+            s.cellStart = false;
+        }
+    }
+}
+
+enum class Continued { Open, Closed, Broken };
+
+// A line read on inside a quoted cell left open by the line before: it belongs to that
+// cell only if the first quote that is not doubled stands at the cell's end (before a
+// comma or the line end, blanks aside). A quote anywhere else (a line that starts a new
+// record, say) means the open quote was a damaged or undoubled one.
+Continued continueQuoted(const QByteArray& rec, qsizetype from, QuoteScan& s)
+{
+    const char* p = rec.constData();
+    const qsizetype n = rec.size();
+    for (qsizetype i = from; i < n; ++i) {
+        if (p[i] != '"') continue;
+        if (i + 1 < n && p[i + 1] == '"') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && isBlank(p[j])) ++j;
+        if (j < n && p[j] != ',') return Continued::Broken;
+        s.quoted = false;
+        s.cellStart = false;
+        scanQuotes(rec, i + 1, s);
+        return s.quoted ? Continued::Open : Continued::Closed;
+    }
+    return Continued::Open;
+}
+
+} // namespace
+
 CsvLineReader::CsvLineReader(QIODevice& in, int codePage) : in_(in), codePage_(codePage) {}
+
+bool CsvLineReader::fill()
+{
+    if (eof_) return false;
+    buf_ = in_.read(ReadChunk);
+    pos_ = 0;
+    if (buf_.isEmpty()) eof_ = true;
+    if (!started_) {
+        started_ = true;
+        if (buf_.startsWith(Utf8Mark)) {
+            utf8_ = true;
+            pos_ = 3;
+        }
+    }
+    return !eof_;
+}
+
+// Appends the next physical line, without its line end, to `to`. False when the file has
+// ended before it.
+bool CsvLineReader::readLine(QByteArray& to, bool& endedByCr)
+{
+    endedByCr = false;
+    bool any = false;
+    for (;;) {
+        if (pos_ >= buf_.size() && !fill()) return any;
+        const char* p = buf_.constData() + pos_;
+        const qsizetype n = buf_.size() - pos_;
+        any = true;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(n)));
+        if (!cr) {
+            to.append(p, n);
+            pos_ = buf_.size();
+            continue;
+        }
+        to.append(p, cr - p);
+        pos_ += (cr - p) + 1;
+        if (pos_ < buf_.size() || fill()) {
+            if (buf_[pos_] == '\n') ++pos_;
+        }
+        ++line_;
+        endedByCr = true;
+        return true;
+    }
+}
+
+QString CsvLineReader::decode() const
+{
+    return utf8_ ? QString::fromUtf8(rec_) : velmo::csv::decode(rec_, codePage_);
+}
 
 CsvLineReader::Status CsvLineReader::next(QString& line)
 {
     line.clear();
-    QByteArray rec;
-    bool cellStart = true, quoted = false, any = false;
+    rec_.clear();
     recordLine_ = line_;
-    for (;;) {
-        const int b = in_.get();
-        if (b < 0) break;
-        any = true;
-        if (b == '\r') {
-            if (in_.peek() == '\n') in_.get();
-            ++line_;
-            if (!quoted) {
-                line = decode(rec, codePage_);
-                return Line;
-            }
-            rec += "\r\n";
-            continue;
-        }
-        rec += char(b);
-        if (b == '"') {
-            if (cellStart) {
-                quoted = true;
-            } else if (quoted) {
-                if (in_.peek() == '"') rec += char(in_.get());   // a doubled quote
-                else quoted = false;
-            }
-            cellStart = false;
-        } else if (b == ',') {
-            if (!quoted) cellStart = true;
-        } else {
-            cellStart = false;
-        }
+    bool ended = false;
+    if (!readLine(rec_, ended)) return End;
+    QuoteScan s;
+    scanQuotes(rec_, 0, s);
+    if (!s.quoted) {
+        line = decode();
+        return Line;
     }
-    if (!any) return End;
-    line = decode(rec, codePage_);
-    return quoted ? UnclosedQuote : Line;
+    // A quoted cell is open at the line end: a multi-line text, or a quote not doubled.
+    const qsizetype firstEnd = rec_.size();
+    const qsizetype opened = s.openedAt;
+    while (ended) {
+        const qsizetype at = rec_.size();
+        rec_ += "\r\n";
+        if (!readLine(rec_, ended)) {
+            rec_.truncate(at);
+            break;
+        }
+        const Continued c = continueQuoted(rec_, at + 2, s);
+        if (c == Continued::Closed) {
+            line = decode();
+            return Line;
+        }
+        if (c == Continued::Broken) break;
+    }
+    // No later line closes the quote: the record is its first line, and the lines after
+    // it are read again as records.
+    if (rec_.size() > firstEnd) {
+        QByteArray rest = rec_.mid(firstEnd + 2);
+        if (ended) rest += "\r\n";
+        rest += QByteArrayView(buf_).sliced(pos_);
+        buf_ = std::move(rest);
+        pos_ = 0;
+        line_ = recordLine_ + 1;
+        rec_.truncate(firstEnd);
+    }
+    line = decode();
+    // Read with its quotes not doubled, a line whose open cell ends in a quote is whole.
+    const bool whole = firstEnd > opened + 1 && rec_.endsWith('"');
+    return whole ? Line : UnclosedQuote;
 }
 
 CsvFieldReader::CsvFieldReader(QIODevice& in, int codePage) : in_(in), codePage_(codePage) {}
@@ -168,6 +298,10 @@ CsvFieldReader::CsvFieldReader(QIODevice& in, int codePage) : in_(in), codePage_
 bool CsvFieldReader::next(QString& field)
 {
     field.clear();
+    if (!started_) {
+        started_ = true;
+        utf8_ = in_.skipUtf8Mark();
+    }
     while (isBlank(in_.peek())) in_.get();
     int b = in_.peek();
     if (b < 0) return false;
@@ -186,7 +320,7 @@ bool CsvFieldReader::next(QString& field)
         endSeparator(b);
         while (!f.isEmpty() && isBlank(f.back())) f.chop(1);
     }
-    field = decode(f, codePage_);
+    field = utf8_ ? QString::fromUtf8(f) : decode(f, codePage_);
     return true;
 }
 

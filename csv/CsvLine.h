@@ -1,8 +1,8 @@
 #pragma once
 // The line form of every CSV list file: cells in double quotes joined by ",", CR LF after
-// every line, text in the ANSI code page. Writing, splitting a line into cells, reading
-// the lines of a file, and the comma-separated field reader of the list-of-files and the
-// downloaded contact lists.
+// every line, text in the ANSI code page (or UTF-8 in a file read with the UTF-8 mark).
+// Writing, splitting a line into cells, reading the lines of a file, and the
+// comma-separated field reader of the list-of-files and the downloaded contact lists.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -75,6 +75,8 @@ public:
     explicit ByteCursor(QIODevice& in) : in_(in) {}
     int get();    // next byte, -1 at the end
     int peek();   // the byte get() would return
+    // Skips a UTF-8 byte-order mark at the start of the device; true when there was one.
+    bool skipUtf8Mark();
 private:
     bool fill();
     QIODevice& in_;
@@ -84,24 +86,37 @@ private:
 };
 
 // Reads the records of a CSV file. A record ends at CR or CR LF; a line feed alone stays
-// part of it. While a quoted cell is open (a cell that begins with a quote, until a quote
-// that is not doubled), line ends belong to the cell, so multi-line texts come back whole.
-// A quote inside an unquoted cell, or a lone quote inside a quoted one that is not at the
-// cell's end, opens nothing: files of older writers that left such quotes undoubled still
-// split into their lines.
+// part of it. Two kinds of file are read: the program's own, where a quote inside a cell
+// is doubled and a quoted cell may hold line ends (multi-line texts), and older or
+// hand-made files, where quotes are not doubled and every record is one line. A quoted
+// cell still open at a line end goes on into the next line only when that line closes it
+// at a cell's end; otherwise the record is the one line, and when even the undoubled
+// reading leaves its last cell open the record comes as UnclosedQuote. A file that starts
+// with the UTF-8 byte-order mark is read as UTF-8, any other in the ANSI code page.
 class CsvLineReader {
 public:
     CsvLineReader(QIODevice& in, int codePage);
     enum Status { Line, End, UnclosedQuote };
-    // Line: `line` holds the next record (possibly empty). UnclosedQuote: the file ended
-    // inside a quoted cell that began on line lineNumber(); `line` holds the rest.
+    // Line: `line` holds the next record (possibly empty). UnclosedQuote: the same, but a
+    // quote opened on line lineNumber() is never closed (a damaged line, or the file ends
+    // inside it); the following lines are read as records of their own.
     Status next(QString& line);
     // The 1-based physical line on which the last record began.
     long lineNumber() const { return recordLine_; }
 
 private:
-    ByteCursor in_;
+    bool fill();
+    bool readLine(QByteArray& to, bool& endedByCr);
+    QString decode() const;
+
+    QIODevice& in_;
     int codePage_;
+    bool utf8_ = false;
+    bool started_ = false;
+    QByteArray buf_;
+    qsizetype pos_ = 0;
+    bool eof_ = false;
+    QByteArray rec_;   // kept between records for its capacity
     long line_ = 1;
     long recordLine_ = 0;
 };
@@ -119,6 +134,8 @@ public:
 private:
     ByteCursor in_;
     int codePage_;
+    bool started_ = false;
+    bool utf8_ = false;
 };
 
 } // namespace velmo::csv

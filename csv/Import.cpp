@@ -305,15 +305,20 @@ void FileReader::readCsv(QFile& f)
             continue;
         }
         CsvSplit sp = SplitCsvLine(line, list_);
+        // An over-long first line, or one holding a line feed: a DMR ID list whose lines
+        // end in a line feed alone, read whole as its first record.
+        if (row == 0 && (sp.sevenField || (list_ == CSVDMRIDList && line.contains(QLatin1Char('\n'))))) {
+            run_.stage.flags[std::size_t(list_)] = true;
+            ResetImportList(run_.stage, ws_, list_);
+            readSevenField(f, 1);
+            return;
+        }
+        if (st == CsvLineReader::UnclosedQuote)
+            run_.issues.push_back({list_, path_, in.lineNumber(), 0,
+                                   QStringLiteral("a quote opened on this line is never closed; the line was read on its own"), false});
+        if (sp.overflow)
+            run_.issues.push_back({list_, path_, in.lineNumber(), MaxCsvCells, CsvOverflowMessage(line.left(80)), false});
         if (row == 0) {
-            // An over-long first line, or one holding a line feed: a DMR ID list whose
-            // lines end in a line feed alone, read whole as its first record.
-            if (sp.sevenField || (list_ == CSVDMRIDList && line.contains(QLatin1Char('\n')))) {
-                run_.stage.flags[std::size_t(list_)] = true;
-                ResetImportList(run_.stage, ws_, list_);
-                readSevenField(f, 1);
-                return;
-            }
             if (!header(sp.cells, in.lineNumber(), line)) return;
             row = 1;
             if (map_.sevenField) {
@@ -324,13 +329,10 @@ void FileReader::readCsv(QFile& f)
             }
             continue;
         }
-        if (sp.overflow)
-            run_.issues.push_back({list_, path_, in.lineNumber(), MaxCsvCells, CsvOverflowMessage(line.left(80)), false});
         const bool blank = std::all_of(sp.cells.begin(), sp.cells.end(), [](const QString& c) { return c.isEmpty(); });
         if (!blank && !importRecord(sp.cells, row, in.lineNumber())) return;
         step();
         ++row;
-        if (st == CsvLineReader::UnclosedQuote) break;
     }
     if (row == 0) {
         fail(QStringLiteral("the file holds no header"));

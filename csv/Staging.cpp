@@ -1,6 +1,8 @@
 #include "csv/Staging.h"
 #include "model/Band.h"
+#include "model/ChannelEdit.h"
 #include "model/FixedText.h"
+#include "model/FreqCodec.h"
 #include "model/ListOps.h"
 #include "model/Lookups.h"
 #include "model/MemberEdits.h"
@@ -280,7 +282,7 @@ bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, I
     if (IsCsvNumber(cell, &d)) {
         type = 1;
         dcs = 0;
-        const QString text = QString::number(d, 'f', 1);
+        const QString text = FormatFixed(d, 1);
         const auto& list = CTCSSList();
         for (int i = 0; i < int(list.size()); ++i)
             if (list[std::size_t(i)] == text) {

@@ -14,6 +14,7 @@ FrmContactSel::FrmContactSel(const Codeplug& cp, bool withNone, const ContactCho
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
+    setProperty("helpTag", QStringLiteral("FrmContactSel"));   // its quick-help topic
     setWindowTitle(lang::other(99119));
     entries_ = CollectContacts(cp, withNone, lang::other(30350));
     const int n = int(entries_.size());

@@ -84,6 +84,7 @@ bool RecordEditor::eventFilter(QObject* o, QEvent* e)
 RecordEditor::RecordEditor(const EditorContext& ctx, int listKind, QWidget* parent)
     : QDialog(parent), ctx_(ctx), kind_(listKind)
 {
+    setProperty("helpTag", QString::fromLatin1(EditorForList(listKind).helpTag));   // back on activation
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     ok_ = new QPushButton(lang::other(90000));

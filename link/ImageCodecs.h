@@ -76,8 +76,11 @@ struct ImageChoice {
 
 // ------------------------------------------------------------------ preparation
 
-// Key of a talk group or contact in the ID index tables: 2 x BCD(ID) + (call type AND 1).
-// Empty when the ID does not fit eight decimal digits.
+// Key of a talk group or contact in the ID index tables: 2 x BCD(ID) + (call type AND 1),
+// up to 33 bits. Empty when the ID does not fit eight decimal digits.
+std::optional<std::uint64_t> OrderCodeKey(Long code, Integer callType);
+// The same key where the radio's index holds it in 32 bits: empty for IDs of 80,000,000
+// and more.
 std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType);
 
 // What the encoders expect of the codeplug, done once before them (it changes the
@@ -102,11 +105,11 @@ void CompactAddressBook(std::span<CBData> book);
 
 // One entry of the talk-group ID index: the key and the talk group's position.
 struct OrderCodeEntry {
-    std::uint32_t key;
+    std::uint64_t key;
     int index;
 };
 // The talk-group ID index a write builds, ascending by key: one entry per used talk group
-// whose ID has a key. When the contact database takes part (contacts not empty), keys that
+// whose ID has a key (any ID of up to eight digits). When the contact database takes part (contacts not empty), keys that
 // a used contact also has are left out: the radio finds those through the contact.
 std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> talkGroups,
                                                 std::span<const ContactData> contacts);

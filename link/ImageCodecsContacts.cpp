@@ -9,14 +9,19 @@
 namespace velmo {
 using namespace imgc;
 
-std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType)
+std::optional<std::uint64_t> OrderCodeKey(Long code, Integer callType)
 {
     if (code < 0 || code > 99999999) return std::nullopt;
     std::uint64_t h = 0;
     for (int shift = 0, v = code; v > 0; v /= 10, shift += 4) h |= static_cast<std::uint64_t>(v % 10) << shift;
-    const std::uint64_t k = 2 * h + (static_cast<std::uint64_t>(callType) & 1);
-    if (k > 0xFFFFFFFFu) return std::nullopt;
-    return static_cast<std::uint32_t>(k);
+    return 2 * h + (static_cast<std::uint64_t>(callType) & 1);
+}
+
+std::optional<std::uint32_t> ContactIndexKey(Long code, Integer callType)
+{
+    const auto k = OrderCodeKey(code, callType);
+    if (!k || *k > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(*k);
 }
 
 namespace {
@@ -77,13 +82,13 @@ std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> tal
     for (std::size_t i = 0; i < talkGroups.size(); ++i) {
         const ContactData& c = talkGroups[i];
         if (c.Valid < 1) continue;
-        if (const auto key = ContactIndexKey(c.Code, c.Call_Type)) keys.push_back({*key, static_cast<int>(i)});
+        if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) keys.push_back({*key, static_cast<int>(i)});
     }
     if (!contacts.empty()) {
-        std::vector<std::uint32_t> contactKeys;
+        std::vector<std::uint64_t> contactKeys;
         for (const ContactData& c : contacts)
             if (c.Valid >= 1)
-                if (const auto key = ContactIndexKey(c.Code, c.Call_Type)) contactKeys.push_back(*key);
+                if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) contactKeys.push_back(*key);
         std::sort(contactKeys.begin(), contactKeys.end());
         std::erase_if(keys, [&](const OrderCodeEntry& t) {
             return std::binary_search(contactKeys.begin(), contactKeys.end(), t.key);

@@ -1,8 +1,10 @@
 #include "model/FreqCodec.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace velmo {
 
@@ -69,15 +71,40 @@ QString FormatFixed(double value, int decimals)
 {
     if (!std::isfinite(value)) value = 0;
     decimals = std::clamp(decimals, 0, 9);
-    const double scale = std::pow(10.0, decimals);
-    if (std::fabs(value * scale) >= 9e18) return QString::number(value, 'f', decimals);
-    const long long n = roundEven(value * scale);
-    const long long a = n < 0 ? -n : n;
-    const long long p = static_cast<long long>(scale);
-    QString s = QString::number(a / p);
-    if (decimals > 0)
-        s += QLatin1Char('.') + QString::number(a % p).rightJustified(decimals, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + s : s;
+    // Rounded on the shortest decimal text that reads back as the value, so a stored
+    // 108.00005 is a tie rounded up, as the user typed it, not the binary value below it.
+    char text[400];
+    const auto r = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
+    const std::string_view t(text, std::size_t(r.ptr - text));
+    const std::size_t point = std::min(t.find('.'), t.size());
+    char out[420];
+    std::size_t n = 0;
+    out[n++] = '0';   // room for a carry into a new leading digit
+    for (std::size_t i = 0; i < point; ++i) out[n++] = t[i];
+    const std::size_t intEnd = n;
+    for (int i = 0; i < decimals; ++i) {
+        const std::size_t at = point + 1 + std::size_t(i);
+        out[n++] = at < t.size() ? t[at] : '0';
+    }
+    const std::size_t next = point + 1 + std::size_t(decimals);
+    if (next < t.size() && t[next] >= '5') {
+        std::size_t i = n;
+        while (i-- > 0 && out[i] == '9') out[i] = '0';
+        ++out[i];
+    }
+    std::size_t from = out[0] == '0' ? 1 : 0;
+    while (from + 1 < intEnd && out[from] == '0') ++from;
+    bool zero = true;
+    for (std::size_t i = from; i < n; ++i) zero = zero && out[i] == '0';
+    QString s;
+    s.reserve(qsizetype(n + 2));
+    if (value < 0 && !zero) s += QLatin1Char('-');
+    s += QLatin1StringView(out + from, qsizetype(intEnd - from));
+    if (decimals > 0) {
+        s += QLatin1Char('.');
+        s += QLatin1StringView(out + intEnd, qsizetype(n - intEnd));
+    }
+    return s;
 }
 
 QString GetFreBCDStr6(double f) { return digits(roundEven(f * 100), 6); }

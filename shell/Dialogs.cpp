@@ -167,6 +167,7 @@ void FrmModel::onCancel() { reject(); }
 FrmComSet::FrmComSet(AppState& s, QWidget* parent) : QDialog(parent), s_(s)
 {
     setObjectName(QStringLiteral("FrmComSet"));
+    setProperty("helpTag", QStringLiteral("FrmComSet"));   // its quick-help topic, shown by the follower
     setWindowTitle(T(1401));
     combo_ = new QComboBox;
     combo_->setObjectName(QStringLiteral("ComboBox1"));

@@ -35,6 +35,7 @@ editors::EditorContext settingsContext(MainWindow& w)
     c.applyFont = [&w](QWidget* d) { SetFormFont(d, w.state()); };
     c.redrawGrid = w.state().redrawGrid;
     c.showFormHelp = [&w](const QString& tag) { w.ShowHelpByForm(tag); };
+    c.showControlHelp = [&w](const QStringList& tags) { w.ShowHelpByControl(tags); };
     return c;
 }
 

@@ -77,6 +77,7 @@ MainBars buildMainBars(MainWindow& w, const AppState& s)
             a->setObjectName(QLatin1String(it.name));
             if (it.shortcut != QKeyCombination()) a->setShortcut(QKeySequence(it.shortcut));
             const QString h = QLatin1String(it.help);
+            if (!h.isEmpty()) a->setProperty("helpTag", h);
             if (Command fn = menuCommand(a->objectName())) {
                 QObject::connect(a, &QAction::triggered, &w, [&w, h, fn] {
                     if (!h.isEmpty()) w.ShowHelpByKey(h);

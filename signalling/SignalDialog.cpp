@@ -12,6 +12,7 @@ namespace velmo::signalling {
 SignalDialog::SignalDialog(const EditorContext& ctx, const QString& helpTag, QWidget* parent)
     : QDialog(parent), ctx_(ctx), helpTag_(helpTag)
 {
+    setProperty("helpTag", helpTag);   // the topic comes back when the window is activated again
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     ok_ = new QPushButton(lang::other(90000));

@@ -15,6 +15,7 @@ DataExportWindow::DataExportWindow(ExportKind kind, const Workspace& ws, std::fu
                                    QWidget* parent)
     : QDialog(parent), kind_(kind), ws_(ws), choice_(std::move(choice))
 {
+    setProperty("helpTag", QStringLiteral("FrmDataExport"));   // its quick-help topic
     const bool whole = kind == ExportKind::Codeplug;
     setObjectName(whole ? QStringLiteral("frm_dataExport") : QStringLiteral("frm_dataExport1"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

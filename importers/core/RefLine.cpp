@@ -1,7 +1,7 @@
 #include "importers/core/RefLine.h"
 #include "model/ContactPack.h"
 #include "platform/CodePage.h"
-#include "storage/ByteStream.h"
+#include "fileformat/ByteStream.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>

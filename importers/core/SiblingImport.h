@@ -2,8 +2,9 @@
 // Opening a codeplug file of a sibling model: the family checks in the dispatcher's
 // order, and the one import path every family takes (version check, parse, tree,
 // conversion into a scratch set, after-open step).
+#include "fileformat/Container.h"
 #include "importers/core/RefLine.h"
-#include "storage/RdtFile.h"
+#include "model/Workspace.h"
 #include <memory>
 #include <optional>
 

@@ -6,7 +6,7 @@
 // changes the set it walks.
 #include "model/ContactPack.h"
 #include "model/FriendList.h"
-#include "storage/ByteStream.h"
+#include "fileformat/ByteStream.h"
 #include "storage/stream/RdtStream.h"
 #include <algorithm>
 

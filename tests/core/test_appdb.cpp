@@ -169,6 +169,19 @@ TEST_F(AppDb, KeyTableComesFromACompactedCopy)
     cp.RX_Contacts[40].Call_Type = 1;
     ASSERT_EQ(ExportCodeplugDb(db, {cp, 0, {true, true}}), std::nullopt);
     EXPECT_EQ(sql(db, QStringLiteral("select * from Order_Code")), QStringLiteral("3|0"));
+
+    // IDs of 80,000,000 and more have keys beyond 32 bits; every talk group gets its key.
+    cp.RX_Contacts[40].Valid = 0;
+    for (int i = 0; i < 3000; ++i) {
+        cp.Contacts[std::size_t(i)].Valid = 1;
+        cp.Contacts[std::size_t(i)].Call_Type = 1;
+        cp.Contacts[std::size_t(i)].Code = 80000000 + 6666 * i;
+    }
+    cp.Contacts[2999].Code = 99999999;
+    ASSERT_EQ(ExportCodeplugDb(db, {cp, 0, {true, true}}), std::nullopt);
+    EXPECT_EQ(sql(db, QStringLiteral("select count(*) from Order_Code")), QStringLiteral("3000"));
+    EXPECT_EQ(sql(db, QStringLiteral("select * from Order_Code limit 1")), QStringLiteral("4294967297|0"));
+    EXPECT_EQ(sql(db, QStringLiteral("select * from Order_Code limit 1 offset 2999")), QStringLiteral("5153960755|2999"));
 }
 
 TEST_F(AppDb, ContactsAloneAreTheValidEntries)

@@ -210,6 +210,25 @@ TEST_F(CsvImportTest, FiveThousandChannelLinesReadTheCapacityAndCountTheRest)
     EXPECT_TRUE(r.issues[0].reason.startsWith("998 rows"));
 }
 
+TEST_F(CsvImportTest, UndoubledQuotesOpenQuotesAndUtf8FilesLoseNoRecord)
+{
+    // A spreadsheet's UTF-8 file: its mark is not part of the first caption.
+    QByteArray text = "\xEF\xBB\xBF" + GetExportHeadStr(CSVContact, {}).toUtf8() + "\r\n";
+    text += QStringLiteral("\"5\",\"55\",\"X\"\"\r\n\"6\",\"66\",\"never closed\r\n\"7\",\"77\",\"Köln\"\r\n").toUtf8();
+    const QString path = write("tg.CSV", text);
+    ImportRun r = run({{CSVContact, path}});
+    const Codeplug& c = ws->cur;
+    EXPECT_EQ(c.Contacts[4].Name.str(), "X\"");
+    EXPECT_EQ(c.Contacts[5].Code, 66);
+    EXPECT_EQ(c.Contacts[5].Name.str(), "never closed");
+    EXPECT_EQ(c.Contacts[6].Code, 77);
+    EXPECT_EQ(c.Contacts[6].Name.str(), QStringLiteral("Köln"));
+    ASSERT_EQ(r.issues.size(), 1u);
+    EXPECT_FALSE(r.issues[0].listLeftOut);
+    EXPECT_EQ(r.issues[0].line, 3);
+    EXPECT_TRUE(r.issues[0].message().contains(path));
+}
+
 TEST_F(CsvImportTest, ABadCellLeavesTheWholeListAsItWas)
 {
     const Codeplug before = ws->cur;

@@ -19,7 +19,8 @@ std::vector<QString> cells(std::initializer_list<const char*> l)
     return v;
 }
 
-QStringList records(const QByteArray& bytes, CsvLineReader::Status* last = nullptr, long* lastLine = nullptr)
+// The records of a file, and the lines of the records that come with a quote left open.
+QStringList records(const QByteArray& bytes, std::vector<long>* unclosed = nullptr)
 {
     QBuffer b;
     b.setData(bytes);
@@ -27,13 +28,9 @@ QStringList records(const QByteArray& bytes, CsvLineReader::Status* last = nullp
     CsvLineReader r(b, 1252);
     QStringList out;
     QString line;
-    for (;;) {
-        const auto st = r.next(line);
-        if (st == CsvLineReader::End) break;
+    for (auto st = r.next(line); st != CsvLineReader::End; st = r.next(line)) {
         out << line;
-        if (last) *last = st;
-        if (lastLine) *lastLine = r.lineNumber();
-        if (st == CsvLineReader::UnclosedQuote) break;
+        if (st == CsvLineReader::UnclosedQuote && unclosed) unclosed->push_back(r.lineNumber());
     }
     return out;
 }
@@ -110,35 +107,67 @@ TEST(CsvWriter, QuotesEveryCellAndDoublesInnerQuotes)
     EXPECT_EQ(b.data(), QByteArray("\"1\",\"Gr\xFC\xDF" "e\"\r\n\"2\"\r\n"));
 }
 
-TEST(CsvReader, RecordsAcrossLineEndsInsideQuotedCells)
+TEST(CsvReader, OwnFilesAndFilesWithUndoubledQuotes)
 {
-    // A multi-line message comes back whole, and the next record is intact.
-    const QString message = QStringLiteral("first line\r\nsecond \"quoted\" line");
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList recs;
+        std::vector<long> unclosed;   // lines reported with a quote never closed
+    };
+    const Case cases[] = {
+        // The program's own files: doubled quotes, line ends inside quoted cells.
+        {"multi-line text", "\"1\",\"first\r\nsecond \"\"q\"\" line\"\r\n\"2\",\"next\"\r\n",
+         {"\"1\",\"first\r\nsecond \"\"q\"\" line\"", "\"2\",\"next\""}, {}},
+        {"three lines, CR alone", "\"1\",\"a\rb\r\nc\",\"x\"\r\"2\",\"d\"",
+         {"\"1\",\"a\r\nb\r\nc\",\"x\"", "\"2\",\"d\""}, {}},
+        {"doubled quote before a line end", "\"1\",\"say \"\"hi\"\"\r\nok\"\r\n\"2\",\"b\"\r\n",
+         {"\"1\",\"say \"\"hi\"\"\r\nok\"", "\"2\",\"b\""}, {}},
+        // Older and hand-made files: a record is a line, quotes are not doubled.
+        {"name ending in a quote", "\"1\",\"X\"\"\r\n\"2\",\"Second\"\r\n", {"\"1\",\"X\"\"", "\"2\",\"Second\""}, {}},
+        {"same with CR alone", "\"1\",\"X\"\"\r\"2\",\"Second\"\r", {"\"1\",\"X\"\"", "\"2\",\"Second\""}, {}},
+        {"lone quote inside", "\"1\",\"a\"b\"\r\n\"2\",\"c\"\r\n", {"\"1\",\"a\"b\"", "\"2\",\"c\""}, {}},
+        // Damaged files: the open quote is reported, the next records are read.
+        {"quote never closed", "\"1\",\"never closed\r\n\"2\",\"x\"\r\n", {"\"1\",\"never closed", "\"2\",\"x\""}, {1}},
+        {"unquoted line between", "\"1\",\"open\r\nplain\r\n\"2\",\"x\"\r\n", {"\"1\",\"open", "plain", "\"2\",\"x\""}, {1}},
+        {"file ends inside a quote", "\"1\",\"a\"\r\n\"2\",\"open\r\nrest\r\n", {"\"1\",\"a\"", "\"2\",\"open", "rest"}, {2}},
+        {"last line open", "\"h\"\r\n\"1\",\"open", {"\"h\"", "\"1\",\"open"}, {2}},
+        // Line ends: CR or CR LF end a record, LF alone does not; empty lines are records.
+        {"line ends", "a\rb\nc\r\nd", {"a", "b\nc", "d"}, {}},
+        {"empty line", "\r\n\"x\"\r\n", {"", "\"x\""}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<long> unclosed;
+        EXPECT_EQ(records(c.file, &unclosed), c.recs) << c.what;
+        EXPECT_EQ(unclosed, c.unclosed) << c.what;
+    }
+
+    // A multi-line message written by the program comes back whole.
+    const QString message = QStringLiteral("first line\r\nsecond \"quoted\" line\"\r\nend \"\"");
     const QByteArray file = (JoinCsvLine({"1", message}) + "\r\n" + JoinCsvLine(cells({"2", "next"})) + "\r\n").toLatin1();
     const QStringList recs = records(file);
     ASSERT_EQ(recs.size(), 2);
     EXPECT_EQ(SplitCsvLine(recs[0], CSVPrefabricatedSMS).cells, (std::vector<QString>{"1", message}));
-    EXPECT_EQ(SplitCsvLine(recs[1], CSVPrefabricatedSMS).cells, cells({"2", "next"}));
-
-    // A lone quote in an old file's name does not merge lines.
-    const QStringList old = records("\"1\",\"a\"b\"\r\n\"2\",\"c\"\r\n");
-    ASSERT_EQ(old.size(), 2);
-    EXPECT_EQ(old[1], "\"2\",\"c\"");
-
-    // CR alone ends a line, LF alone does not; the last line needs no line end.
-    EXPECT_EQ(records("a\rb\nc\r\nd"), (QStringList{"a", "b\nc", "d"}));
-    // Empty lines are records of their own (the import skips them).
-    EXPECT_EQ(records("\r\n\"x\"\r\n"), (QStringList{"", "\"x\""}));
+    // An undoubled name ending in a quote reads as the name.
+    EXPECT_EQ(SplitCsvLine(records("\"1\",\"X\"\"\r\n\"2\",\"Y\"")[0], CSVChannel).cells, cells({"1", "X\""}));
 }
 
-TEST(CsvReader, QuoteThatNeverClosesIsReportedWithItsLine)
+TEST(CsvReader, Utf8MarkReadsTheFileAsUtf8)
 {
-    CsvLineReader::Status st = CsvLineReader::Line;
-    long line = 0;
-    const QStringList recs = records("\"1\",\"a\"\r\n\"2\",\"b\"\r\n\"3\",\"open\r\nrest\r\n", &st, &line);
-    EXPECT_EQ(st, CsvLineReader::UnclosedQuote);
-    EXPECT_EQ(line, 3);
-    EXPECT_EQ(recs.size(), 3);
+    const QByteArray text = QStringLiteral("\"No.\",\"Name\"\r\n\"1\",\"Grüße Ж\"\r\n").toUtf8();
+    EXPECT_EQ(records("\xEF\xBB\xBF" + text), (QStringList{"\"No.\",\"Name\"", QStringLiteral("\"1\",\"Grüße Ж\"")}));
+    // Without the mark the same bytes are the ANSI code page.
+    EXPECT_EQ(records(text)[1].left(6), QStringLiteral("\"1\",\"G"));
+    EXPECT_NE(records(text)[1], QStringLiteral("\"1\",\"Grüße Ж\""));
+
+    QBuffer b;
+    b.setData("\xEF\xBB\xBF" "1,\"K\xC3\xB6ln\"");
+    b.open(QIODevice::ReadOnly);
+    CsvFieldReader r(b, 1252);
+    QStringList got;
+    QString f;
+    while (r.next(f)) got << f;
+    EXPECT_EQ(got, (QStringList{"1", QStringLiteral("Köln")}));
 }
 
 TEST(CsvFieldReader, FieldsAcrossLinesAndQuotes)
@@ -233,7 +262,6 @@ TEST(CsvReader, RandomBytesEndInRecordsAndCells)
         for (auto st = r.next(line); st != CsvLineReader::End; st = r.next(line)) {
             total += line.size();
             EXPECT_LE(SplitCsvLine(line, round % CSVListCount).cells.size(), std::size_t(MaxCsvCells));
-            if (st == CsvLineReader::UnclosedQuote) break;
         }
         EXPECT_LE(total, bytes.size() * 2) << round;   // every byte read once (a CR may become CR LF)
         b.seek(0);

@@ -69,15 +69,21 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
-TEST_F(FreqCodecDecimalComma, FormatUsesPointAndHalfToEven)
+TEST_F(FreqCodecDecimalComma, FormatUsesPointAndRoundsHalfAwayFromZero)
 {
-    EXPECT_EQ(FormatFre5(145.0), QStringLiteral("145.00000"));
-    EXPECT_EQ(FormatFre5(0.5), QStringLiteral("0.50000"));
-    EXPECT_EQ(FormatFre2(87.5), QStringLiteral("87.50"));
-    EXPECT_EQ(FormatFre2(0.125), QStringLiteral("0.12"));   // 12.5 hundredths: to even
-    EXPECT_EQ(FormatFre2(0.375), QStringLiteral("0.38"));
-    EXPECT_EQ(FormatFixed(-1.5, 2), QStringLiteral("-1.50"));
-    EXPECT_EQ(FormatFixed(-0.001, 2), QStringLiteral("0.00"));
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } const cases[] = {
+        {145.0, 5, "145.00000"}, {0.5, 5, "0.50000"}, {87.5, 2, "87.50"}, {0.125, 2, "0.13"}, {0.375, 2, "0.38"},
+        {-1.5, 2, "-1.50"}, {-0.001, 2, "0.00"}, {-0.005, 2, "-0.01"}, {2.5, 0, "3"}, {-2.5, 0, "-3"},
+        // Ties are decided on the decimal text, not on the binary value just below it.
+        {108.00005, 4, "108.0001"}, {9017.72225, 4, "9017.7223"}, {11189.22945, 4, "11189.2295"},
+        {1.005, 2, "1.01"}, {999.99995, 4, "1000.0000"}, {9.96, 1, "10.0"}, {0.04999, 1, "0.0"},
+        {438.12345678901, 9, "438.123456789"}, {1e20, 1, "100000000000000000000.0"}, {1e-300, 3, "0.000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value;
     EXPECT_EQ(GetFreStr(145.5), QStringLiteral("145.50000"));
     EXPECT_EQ(GetAutoRepFreqStr(0.6), QStringLiteral("600.00 KHz"));
     EXPECT_EQ(GetToneStr(1, 51, 0, 1318), QStringLiteral("131.8"));
@@ -126,7 +132,7 @@ TEST(FreqCodec, BroadcastAndAirBandClamps)
     bool warned = false;
     EXPECT_EQ(CheckFMFreStr(QStringLiteral("abc"), b, &warned), QString());
     EXPECT_FALSE(warned);
-    EXPECT_EQ(CheckFMFreStr(QStringLiteral("99.125"), b, &warned), QStringLiteral("99.12"));
+    EXPECT_EQ(CheckFMFreStr(QStringLiteral("99.125"), b, &warned), QStringLiteral("99.13"));   // "#0.00": half away from zero
     EXPECT_EQ(CheckFMFreStr(QStringLiteral("120"), b, &warned), QStringLiteral("108.00"));
     EXPECT_TRUE(warned);
     warned = false;

@@ -1,5 +1,5 @@
-// Every language text the code asks for by number exists, and the five language files
-// hold the same keys. The code is scanned for lookups with literal numbers, so a text added
+// Every language text the code asks for by number exists, the five language files
+// hold the same keys, and every text is translated. The code is scanned for lookups with literal numbers, so a text added
 // in code without its language entry fails here instead of showing an empty caption.
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +27,23 @@ QStringList fileKeys(const QString& name)
         else if (!line.startsWith(';') && line.contains('=')) keys << section + '/' + QString::fromUtf8(line.left(line.indexOf('=')));
     }
     return keys;
+}
+
+// "SECTION/key" -> the text as written after "=" (quotes and escapes kept).
+QHash<QString, QString> fileTexts(const QString& name)
+{
+    QFile f(kSourceRoot + "/data/language/" + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    QHash<QString, QString> texts;
+    QString section;
+    for (QByteArray line : f.readAll().split('\n')) {
+        line = line.trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (line.startsWith('[')) section = QString::fromUtf8(line.mid(1, line.indexOf(']') - 1)).toUpper();
+        else if (!line.startsWith(';') && eq > 0)
+            texts.insert(section + '/' + QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1).trimmed()));
+    }
+    return texts;
 }
 
 struct Request {
@@ -106,6 +123,67 @@ TEST(LanguageFiles, FiveFilesHoldTheSameKeys)
     const QStringList english = fileKeys("english.ini");
     EXPECT_EQ(english.size(), QSet<QString>(english.begin(), english.end()).size()) << "a key appears twice";
     for (const char* f : kFiles) EXPECT_EQ(fileKeys(QLatin1String(f)), english) << f;
+}
+
+// A text may read the same as in English when each of its words is an abbreviation in
+// capitals or a unit ("DTMF", "GPS + BDS", "TG/DMR ID", "62.5 Hz", "OK"), or when it is listed here.
+struct SameText {
+    const char* text;
+    const char* files;   // the files that may keep it
+    const char* why;
+};
+const SameText kSameTexts[] = {
+    {"Bluetooth", "German.ini Russian.ini", "the name of the radio standard, written so in both"},
+    {"Unicode", "German.ini chinese.ini Tchinese.ini", "the name of the character set"},
+    {"Mic-E", "German.ini Russian.ini chinese.ini Tchinese.ini", "the name of an APRS position format"},
+    {"Alarm|Analog|Digital|A-Analog|D-Digital|Code|Imperial|Monitor|Name|Normal|Orange|Position|Roaming|"
+     "Simplex|Standard|Status|Turbo|Version|West|Zone|Zone+|Zone-",
+     "German.ini", "German spells these words as English does"},
+};
+
+bool mayStayEnglish(const QString& text, const QString& file)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    static const QSet<QString> units{"ms", "min", "Hz", "kHz", "MHz"};
+    bool onlyAbbreviations = true;
+    for (auto m = word.globalMatch(QString(text).remove('&')); m.hasNext();) {
+        const QString w = m.next().captured();
+        if (w != w.toUpper() && !units.contains(w)) onlyAbbreviations = false;
+    }
+    if (onlyAbbreviations) return true;
+    const QString bare = text.size() > 1 && text.startsWith('"') ? text.mid(1, text.size() - 2).trimmed() : text;
+    for (const SameText& s : kSameTexts)
+        if (QString::fromLatin1(s.text).split('|').contains(bare) && QString::fromLatin1(s.files).split(' ').contains(file))
+            return true;
+    return false;
+}
+
+TEST(LanguageFiles, EveryTextWithWordsIsTranslated)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression placeholder(QStringLiteral(R"(%\d)"));
+    const QHash<QString, QString> english = fileTexts("english.ini");
+    for (const char* f : kFiles) {
+        const QString file = QLatin1String(f);
+        if (file == QLatin1String("english.ini")) continue;
+        const QHash<QString, QString> texts = fileTexts(file);
+        for (auto it = english.begin(); it != english.end(); ++it) {
+            const QString& en = it.value();
+            const QString t = texts.value(it.key());
+            const std::string where = file.toStdString() + " " + it.key().toStdString() + ": " + t.toStdString();
+            if (word.match(en).hasMatch() && t == en) EXPECT_TRUE(mayStayEnglish(en, file)) << where;
+            // What the program reads in a text stays as English writes it.
+            QStringList enHolds, tHolds;
+            for (auto m = placeholder.globalMatch(en); m.hasNext();) enHolds << m.next().captured();
+            for (auto m = placeholder.globalMatch(t); m.hasNext();) tHolds << m.next().captured();
+            enHolds.sort();
+            tHolds.sort();
+            EXPECT_EQ(tHolds, enHolds) << where;
+            EXPECT_EQ(t.count('&'), en.count('&')) << where;
+            EXPECT_EQ(t.count(QLatin1String("\\n")), en.count(QLatin1String("\\n"))) << where;
+            EXPECT_EQ(t.startsWith('"'), en.startsWith('"')) << where;
+        }
+    }
 }
 
 } // namespace

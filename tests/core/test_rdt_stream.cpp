@@ -1,5 +1,5 @@
 // The .rdt byte stream: primitives, section byte examples, version gates, damaged input.
-#include "storage/ByteStream.h"
+#include "fileformat/ByteStream.h"
 #include "storage/stream/RdtStream.h"
 #include "storage/stream/Sections.h"
 #include <gtest/gtest.h>

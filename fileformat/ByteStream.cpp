@@ -1,4 +1,4 @@
-#include "storage/ByteStream.h"
+#include "fileformat/ByteStream.h"
 #include "platform/CodePage.h"
 
 namespace velmo::rdt {
