@@ -2,6 +2,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
+#include "platform/ui/ScreenFit.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     // The run's folders, language and code page: current on this thread for the whole run.
     velmo::Environment env;
     velmo::EnvironmentScope useEnv(env);
+    velmo::FitDialogsToScreen(app);
     velmo::shell::AppState state;
     velmo::shell::QuickHelp help;
     auto w = velmo::shell::Main(state, help);

@@ -847,16 +847,27 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
     auto w = start();
     state.ws->cur.ChannelDadas[20] = state.ws->cur.ChannelDadas[0];
     ASSERT_TRUE(core::IsCurDataChanged(state));
-    {
-        // Cancel at the warning: codeplug untouched, the tree rebuilt all the same.
+    w->clickTreeKey("N2");   // the zone grid is shown
+    const QString savePrompt = lang::GetLangFileStr("MSG", 9001);
+    // Cancel at the warning, or in the save offer after it: the codeplug, the band mode,
+    // the tree and the grid shown stay as they were.
+    for (const auto& reply : {QList<QMessageBox::StandardButton>{QMessageBox::Cancel},
+                              QList<QMessageBox::StandardButton>{QMessageBox::Ok, QMessageBox::Cancel}}) {
         FrmModel d(state, w.get());
         d.bandList()->setCurrentIndex(2);   // "Amateur Europe Mode:000003"
         EXPECT_EQ(d.chosenBandMode(), 3);
-        answers = {QMessageBox::Cancel};
+        QTreeWidgetItem* node = w->tree()->currentItem();
+        answers = reply;
+        asked.clear();
         d.onOk();
+        EXPECT_EQ(asked.size(), reply.size());
+        if (reply.size() == 2) EXPECT_EQ(asked.value(1), savePrompt);
         EXPECT_EQ(state.ws->band.BandMode, 0);
         EXPECT_TRUE(core::IsCurDataChanged(state));
-        EXPECT_NE(find(w->tree(), "N7"), nullptr);
+        EXPECT_EQ(state.ws->cur.ChannelDadas[20].Valid, state.ws->cur.ChannelDadas[0].Valid);
+        EXPECT_EQ(w->tree()->currentItem(), node);   // the tree was not rebuilt
+        EXPECT_EQ(state.CurListKind, ListZone);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     {
         FrmModel d(state, w.get());
@@ -864,9 +875,10 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
         EXPECT_EQ(d.bandList()->currentText(), "Commercial Europe Mode:00000");
         d.bandList()->setCurrentIndex(2);
         EXPECT_EQ(d.bandText(), GetShowBandStr(3).replace("\r\n", "\n"));
-        answers = {QMessageBox::Ok};
+        answers = {QMessageBox::Ok, QMessageBox::No};   // replace it without saving
+        asked.clear();
         d.onOk();
-        EXPECT_EQ(asked.last(), lang::other(99117));
+        EXPECT_EQ(asked, (QStringList{lang::other(99117), savePrompt}));
     }
     EXPECT_EQ(state.ws->band.BandMode, 3);
     EXPECT_EQ(state.ws->band.BandStr, GetBandStr(3));
