@@ -230,6 +230,21 @@ bool toInt(double d, I& out, double lo = double(std::numeric_limits<I>::min()),
     return true;
 }
 
+// Whether the codeplug file holds v, stored as v x 10^dec in k unsigned bytes, without
+// bringing it into range; a cell beyond that refuses its file.
+bool fitsFile(double v, int dec, int k)
+{
+    const double x = std::nearbyint(v * std::pow(10.0, dec));
+    return x >= 0 && x <= std::ldexp(1.0, 8 * k) - 1;
+}
+
+// A DMR ID: 24 bits in the file.
+template <class I>
+bool toDmrId(double d, I& out)
+{
+    return toInt(d, out, 0.0, double(0xFFFFFF));
+}
+
 // An unguarded numeric column: a non-numeric cell is a failure.
 template <class I>
 bool strictInt(const QString& cell, I& out)
@@ -324,7 +339,12 @@ using Ctx = SetContext;
 // Column n is entry n - 1.
 const Setter<Ch> kChannelSetters[] = {
     /* 1 */ [](Ctx&, Ch& r, const QString& c) { r.ch.Name = c; r.ch.Valid = 1; return true; },
-    /* 2 */ [](Ctx&, Ch& r, const QString& c) { double d; if (IsCsvNumber(c, &d)) r.ch.RX_Fre = d; return true; },
+    /* 2 */ [](Ctx&, Ch& r, const QString& c) {
+        double d;
+        if (!IsCsvNumber(c, &d)) return true;
+        r.ch.RX_Fre = d;
+        return fitsFile(d, 5, 4);
+    },
     /* 3 */ [](Ctx&, Ch& r, const QString& c) {
         double t;
         if (!IsCsvNumber(c, &t)) return true;
@@ -332,7 +352,7 @@ const Setter<Ch> kChannelSetters[] = {
         if (t > rx) { r.ch.Dup = 1; r.ch.Offset_Fre = t - rx; }
         else if (t < rx) { r.ch.Dup = 2; r.ch.Offset_Fre = rx - t; }
         else r.ch.Dup = 0;   // the offset, which then means nothing, keeps its staged value
-        return true;
+        return fitsFile(r.ch.Offset_Fre, 5, 4);
     },
     /* 4 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Type = choice<Integer>(x, c, {{20053, 0}, {20055, 2}, {20056, 3}}, 1); return true; },
     /* 5 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Power = choice<Integer>(x, c, {{20058, 1}, {20059, 2}, {20060, 3}}, 0); return true; },
@@ -423,7 +443,7 @@ const Setter<PersonData> kRadioIDSetters[] = {
             return true;
         }
         r.Valid = 1;
-        return toInt(d, r.Code);
+        return toDmrId(d, r.Code);
     },
     /* 2 */ [](Ctx&, PersonData& r, const QString& c) { r.Name = c; return true; },
 };
@@ -438,7 +458,7 @@ const Setter<ContactData> kContactSetters[] = {
             return true;
         }
         r.Valid = 1;
-        return toInt(d, r.Code);
+        return toDmrId(d, r.Code);
     },
     /* 2 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.CallSign, c); return true; },
     /* 3 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.Name, c); return true; },
@@ -580,7 +600,7 @@ const Setter<FMData> kFMSetters[] = {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.RxFre = d;
-        return true;
+        return !r.Valid || fitsFile(d, 2, 2);
     },
     /* 2 */ [](Ctx& x, FMData& r, const QString& c) { r.Scan = c == x.texts.other(21350) ? 0 : 1; return true; },
 };
@@ -591,7 +611,7 @@ const Setter<AMData> kAMSetters[] = {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.RxFre = d;
-        return true;
+        return !r.Valid || fitsFile(d, 5, 4);
     },
     /* 3 */ [](Ctx&, AMData& r, const QString& c) { return strictInt(c, r.Scan); },
     /* 4 */ [](Ctx&, AMData& r, const QString& c) { r.Name = c; return true; },
@@ -737,7 +757,7 @@ bool setOffset(double& f, const QString& c)
         // double to 0.60006, so the offset would not come back as it was written.
         const bool exponent = number.contains(QLatin1Char('e'), Qt::CaseInsensitive);
         if (shift == 0 || exponent || !IsCsvNumber(number + QStringLiteral("e-%1").arg(shift), &f)) f = d / std::pow(10.0, shift);
-        return true;
+        return fitsFile(f, 5, 3);   // 0 to 167.77215 MHz
     };
     if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 3);
     if (c.contains(QLatin1String("MHz"))) return before(QLatin1String("MHz"), 0);
@@ -750,10 +770,11 @@ const Setter<WanderCHData> kRoamingChannelSetters[] = {
         if (IsCsvNumber(c, &d)) {
             r.Valid = 1;
             r.RX_Freq = d;
+            return fitsFile(d, 5, 4);
         }
         return true;
     },
-    /* 2 */ [](Ctx&, WanderCHData& r, const QString& c) { return setNumber(r.TX_Freq, c); },
+    /* 2 */ [](Ctx&, WanderCHData& r, const QString& c) { return setNumber(r.TX_Freq, c) && fitsFile(r.TX_Freq, 5, 4); },
     /* 3 */ [](Ctx& x, WanderCHData& r, const QString& c) {
         double d;
         if (c == x.texts.other(11912)) r.CC = 16;
@@ -823,7 +844,7 @@ bool setAprs(AprsData& a, int col, const QString& c)
         double d;
         if (!IsCsvNumber(c, &d)) return false;
         a.AprsTxFreq = d;
-        return true;
+        return fitsFile(d, 5, 4);
     }
     case 58: {
         Integer ms = 0;   // milliseconds, stored in steps of 20

@@ -23,6 +23,8 @@ namespace velmo::rdt {
 // entry the reader can step over is skipped or cut and listed in `damage` (key 99143,
 // shown also when quiet); the file itself is not touched. Only regular files are read.
 FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet);
+// The same for a file already read into memory (named `path`).
+FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet);
 
 // What a reader of a whole file into the file set met: on failure the result to return,
 // on success the damage it read past (listed under key 99143).

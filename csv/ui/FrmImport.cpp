@@ -54,6 +54,11 @@ void FrmImport::finish(const ImportRun& run)
     QStringList names, details;
     for (int list : run.leftOut()) names << PlainCaption(CsvRowCaption(list));
     for (const ImportIssue& i : run.issues) details << i.message();
+    if (!run.fitted.empty()) {
+        QString f = T(99170);
+        for (const std::string& n : run.fitted) f += QLatin1Char('\n') + QString::fromStdString(n);
+        details << f;
+    }
     QString text = QStringLiteral("Import Complete!");
     if (!names.isEmpty()) text += QStringLiteral("\n\n") + T(29106) + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
     shell::tell(this, names.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text,

@@ -181,7 +181,8 @@ TEST_F(CsvWindowsTest, ExportAllWritesTheListFileAndEveryList)
     files << lst;
     answers << QMessageBox::No;
     d.exportAll();
-    EXPECT_EQ(asked, QStringList{QString(lang::other(29131)).remove('&')});
+    // A question, naming the folder the lists go to.
+    EXPECT_EQ(asked, QStringList{lang::other(99311) + "\n" + QDir::toNativeSeparators(out.path())});
     EXPECT_FALSE(QFile::exists(lst));
     files << lst;
     answers << QMessageBox::Yes;
