@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.open(QIODevice::ReadOnly);
     csv::CsvLineReader lines(in, codePage);
     QString line;
-    for (auto st = lines.next(line); st != csv::CsvLineReader::End; st = lines.next(line)) {
+    // A quote left open is reported and reading goes on with the next line.
+    while (lines.next(line) != csv::CsvLineReader::End) {
         const csv::CsvSplit s = csv::SplitCsvLine(line, list);
         if (s.cells.size() > csv::MaxCsvCells) __builtin_trap();
-        if (st == csv::CsvLineReader::UnclosedQuote) break;
     }
     in.seek(0);
     csv::CsvFieldReader fields(in, codePage);
