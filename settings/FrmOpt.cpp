@@ -51,11 +51,11 @@ FrmOpt::FrmOpt(shell::AppState& s, QWidget* parent, OptHelp help) : QDialog(pare
     env_.EditionText = s_.EditionText;
 
     if (help_.form) help_.form(QStringLiteral("FrmOptSetting"));
-    build();
+    InitOptCaptions();
     // Fill, then show the stored values; nothing is written while showing.
     const Codeplug& cp = s_.ws->cur;
     work_ = TakeOptWork(cp);
-    FillOptionLists(lists_, cp, env_);
+    InitOptChoiceLists(lists_, cp, env_);
     ShowOptionData(lists_, work_, cp);
     for (int i = 0; i < ListCount; ++i) syncList(i);
     // As large as the largest page, within the screen; smaller screens scroll. Sized once the
@@ -78,7 +78,7 @@ FrmOpt::FrmOpt(shell::AppState& s, QWidget* parent, OptHelp help) : QDialog(pare
     refreshEnabled();
 }
 
-void FrmOpt::build()
+void FrmOpt::InitOptCaptions()
 {
     setWindowTitle(T(30100));
     auto* outer = new QVBoxLayout(this);
@@ -282,11 +282,15 @@ void FrmOpt::syncList(int i)
 void FrmOpt::listChosen(int i, int row)
 {
     for (int c : ChooseOption(lists_, work_, s_.ws->cur, i, row)) syncList(c);
-    if (IsKeyList(i) && help_.text) {
-        const QString h = KeyFuncHelp(combo_[i]->currentText());
-        if (!h.isEmpty()) help_.text(h);
-    }
+    if (IsKeyList(i)) ShowKeyFuncHelp(combo_[i]->currentText());
     refreshEnabled();
+}
+
+void FrmOpt::ShowKeyFuncHelp(const QString& name)
+{
+    if (!help_.text) return;
+    const QString h = KeyFuncHelp(name);
+    if (!h.isEmpty()) help_.text(h);   // a name without help leaves the box as it is
 }
 
 void FrmOpt::refreshEnabled()
@@ -347,7 +351,7 @@ void FrmOpt::leaveFreqBox(int i)
 void FrmOpt::syncTones()
 {
     OptTexts now = readTexts();
-    ToneTableFromBoxes(work_, now, shown_);
+    GetToneTipFromText(work_, now, shown_);
     writeTexts(now);
 }
 

@@ -61,10 +61,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void build();
+    // InitOptCaptions: the pages and their controls, with the language texts on them and
+    // every label beside its control.
+    void InitOptCaptions();
     QWidget* buildControl(const opt::OptControl& c, QString& caption);
     void syncList(int i);
     void listChosen(int i, int row);
+    void ShowKeyFuncHelp(const QString& name);
     void refreshEnabled();
     opt::OptTexts readTexts() const;
     void writeTexts(const opt::OptTexts& t);

@@ -149,12 +149,17 @@ void FrmModel::checkCode()
 
 void FrmModel::onOk()
 {
-    if (ask(this, QMessageBox::Warning, T(99117), QMessageBox::Ok | QMessageBox::Cancel, T(99118)) == QMessageBox::Ok) {
-        // Nothing picked (right after the access code): the band mode stays as it is.
-        const int mode = chosen_ >= 0 ? chosen_ : s_.ws->band.BandMode;
-        SetBandMode(s_.ws->band, mode);
-        main_->NewFileData();
+    // Cancel in the warning, or in the save offer that follows it, closes the dialog and
+    // leaves the codeplug, the band mode, the tree and the grids as they were.
+    if (ask(this, QMessageBox::Warning, T(99117), QMessageBox::Ok | QMessageBox::Cancel, T(99118)) != QMessageBox::Ok ||
+        !main_->offerSave()) {
+        reject();
+        return;
     }
+    // Nothing picked (right after the access code): the band mode stays as it is.
+    const int mode = chosen_ >= 0 ? chosen_ : s_.ws->band.BandMode;
+    SetBandMode(s_.ws->band, mode);
+    main_->NewFileData();
     main_->LoadShowTree();
     accept();
 }
