@@ -1,6 +1,7 @@
 #include "signalling/SignalDialog.h"
 #include "platform/Lang.h"
 #include "shell/Ui.h"
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,7 +80,14 @@ void SignalDialog::showEvent(QShowEvent* e)
 
 bool SignalDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (auto* c = qobject_cast<QComboBox*>(o); c && !c->isEditable() && shell::EnterMovesFocus(o, e)) return true;
+    // Enter in a box or choice list moves on; the in-cell editors of the grids keep their own.
+    if (e->type() == QEvent::KeyPress) {
+        auto* c = qobject_cast<QComboBox*>(o);
+        auto* box = qobject_cast<QLineEdit*>(o);
+        bool inGrid = false;
+        for (auto* p = qobject_cast<QWidget*>(o); p && !inGrid; p = p->parentWidget()) inGrid = qobject_cast<QAbstractItemView*>(p);
+        if (!inGrid && ((c && !c->isEditable()) || box) && shell::EnterMovesFocus(o, e)) return true;
+    }
     return editors::BoxEvent(this, o, e, ctx_.showControlHelp) || QDialog::eventFilter(o, e);
 }
 

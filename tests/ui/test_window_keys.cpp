@@ -4,12 +4,16 @@
 #include "editors/ChannelEditor.h"
 #include "editors/Editors.h"
 #include "model/GridRows.h"
+#include "settings/FrmAprs.h"
+#include "signalling/DtmfDialogs.h"
+#include "signalling/TwoToneDialog.h"
 #include "tests/support/EditorDialogTest.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace velmo;
 using namespace velmo::editors;
@@ -114,4 +118,49 @@ TEST_F(WindowKeysTest, WalkingOverFreeRowsAsksNothing)
             EXPECT_EQ(cells(kind, 6), free6);
         }
     }
+}
+
+TEST_F(WindowKeysTest, SettingsAndSignallingDialogsMoveOnWithEnterAndSwitchPages)
+{
+    auto show = [](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+    };
+    const EditorContext ctx = context(1);
+    signalling::FrmDTMF dtmf(ctx);
+    settings::FrmAprs aprs(ctx);
+    for (QDialog* d : {static_cast<QDialog*>(&dtmf), static_cast<QDialog*>(&aprs)}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        show(*d);
+        ASSERT_TRUE(d->focusWidget());
+        EXPECT_FALSE(qobject_cast<QPushButton*>(d->focusWidget()));
+        QLineEdit* first = nullptr;
+        for (QLineEdit* b : d->findChildren<QLineEdit*>())
+            if (!first && b->isVisible() && b->isEnabled() && !b->isReadOnly()) first = b;
+        ASSERT_TRUE(first);
+        first->setFocus();
+        press(first, Qt::Key_Return);
+        EXPECT_NE(d->focusWidget(), first);
+        if (auto* list = qobject_cast<QComboBox*>(d->focusWidget())) {
+            press(list, Qt::Key_Return);
+            EXPECT_NE(d->focusWidget(), list);
+        }
+        press(d, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->result(), 0);
+        d->hide();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+
+    signalling::Frm2Tone two(ctx);
+    show(two);
+    auto* pages = two.findChild<QTabWidget*>();
+    ASSERT_TRUE(pages && two.focusWidget());
+    press(two.focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    press(two.focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    press(two.focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 1);
 }
