@@ -6,6 +6,7 @@
 #include "model/ListChecks.h"
 #include "model/Lookups.h"
 #include "platform/Lang.h"
+#include "storage/stream/RdtStream.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -132,6 +133,7 @@ void ImportRun::reset()
 {
     ResetImportAll(stage);
     issues.clear();
+    fitted.clear();
     conflicts = ConflictState{};
 }
 
@@ -256,6 +258,7 @@ bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
                 if (map_.entries[j] == 1) at = j;   // the last name cell is the one stored
         }
         const QString renamed = conflicts_.rename(text);
+        st.renamed = st.renamed || renamed != text;
         if (at < n) cells[at] = renamed;
         if (list_ == CSVChannel) st.chName = renamed;
     }
@@ -1214,6 +1217,10 @@ void SetAllImportData(Workspace& ws, ImportRun& run)
         if (a.was(r.list)) r.run(a);
     for (const Resolve& r : kResolutions)
         if (a.any(r.lists)) r.run(a);
+    // A number the codeplug file cannot hold is brought into range and listed.
+    rdt::FitResult fit = rdt::FitForFile(ws.cur);
+    run.fitted = std::move(fit.notes);
+    if (!fit.ok) run.fitted.push_back(fit.error);
 }
 
 } // namespace velmo::csv

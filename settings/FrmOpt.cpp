@@ -58,6 +58,13 @@ FrmOpt::FrmOpt(shell::AppState& s, QWidget* parent, OptHelp help) : QDialog(pare
     InitOptChoiceLists(lists_, cp, env_);
     ShowOptionData(lists_, work_, cp);
     for (int i = 0; i < ListCount; ++i) syncList(i);
+    // As large as the largest page, within the screen; smaller screens scroll. Sized once the
+    // lists hold their rows, so that the widest row is not cut.
+    auto* outer = layout();
+    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
+                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
+    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
+    resize(want);
     ui::toWidget(lists_.master, master_);
     shown_ = ShowOptionTexts(work_);
     writeTexts(shown_);
@@ -145,8 +152,8 @@ void FrmOpt::InitOptCaptions()
     ok_->setObjectName(QStringLiteral("CommandOK"));
     cancel_ = new QPushButton(T(90001));
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
-    ok_->setDefault(true);
-    ok_->setAutoDefault(true);
+    // No default button: Enter in a box moves on, it never commits.
+    ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -154,11 +161,6 @@ void FrmOpt::InitOptCaptions()
     buttons->addWidget(cancel_);
     buttons->addStretch();
     outer->addLayout(buttons);
-    // As large as the largest page, within the screen; smaller screens scroll.
-    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
-                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
-    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
-    resize(want);
     connect(ok_, &QPushButton::clicked, this, &FrmOpt::onOk);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -356,7 +358,11 @@ void FrmOpt::syncTones()
 void FrmOpt::play(int group)
 {
     syncTones();
-    tone::PlayBeepList(ToneGroupSteps(work_, group));   // returns at once
+    // Returns at once. Without a sound player nothing is heard: said once per opening.
+    if (!tone::PlayBeepList(ToneGroupSteps(work_, group)) && !toldNoPlayer_) {
+        toldNoPlayer_ = true;
+        shell::ask(this, QMessageBox::Information, T(99310), QMessageBox::Ok);
+    }
 }
 
 void FrmOpt::onOk()
@@ -408,6 +414,7 @@ bool FrmOpt::eventFilter(QObject* o, QEvent* e)
         for (int k = 0; k < ToneBoxCount; ++k)
             if (w == toneF_[k] || w == toneT_[k]) syncTones();
     } else if (e->type() == QEvent::KeyPress) {
+        if (qobject_cast<QLineEdit*>(w) && shell::EnterMovesFocus(o, e)) return true;
         // A space leaves a power-on box as it is and moves on.
         auto* ke = static_cast<QKeyEvent*>(e);
         for (int k = 0; k < CharBoxCount; ++k)
@@ -417,6 +424,15 @@ bool FrmOpt::eventFilter(QObject* o, QEvent* e)
             }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void FrmOpt::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();   // no dialog-wide meaning; a focused button takes its own Enter
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool OpenOptionalSettings(shell::MainWindow& w)

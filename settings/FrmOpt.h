@@ -58,6 +58,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // InitOptCaptions: the pages and their controls, with the language texts on them and
@@ -93,6 +94,7 @@ private:
     QFormLayout* gpsForm_ = nullptr;
     std::array<QPushButton*, 3> play_{};
     QTabWidget* tabs_ = nullptr;
+    bool toldNoPlayer_ = false;
     QGroupBox* amPanel_ = nullptr;
     QGroupBox* radioFrame_ = nullptr;   // the frame of page 3
     QPushButton* ok_ = nullptr;

@@ -396,6 +396,12 @@ TEST_F(ShellTest, TreeClickShowsGridAndContactPage)
     EXPECT_EQ(state.CurListKind, ListDigitalContact);
     EXPECT_EQ(state.CurListPage, 3);
     EXPECT_EQ(w->model(ListDigitalContact)->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "60001");
+    // The quick help follows the list shown, also where the tree keeps the focus.
+    EXPECT_EQ(w->quickHelpText(), help.text(help.FindHelpChild(0, "ListDigitalContact")));
+    w->clickTreeKey("N6");   // no topic of its own: the main window's
+    EXPECT_EQ(w->quickHelpText(), help.text(0));
+    w->clickTreeKey("N5");
+    EXPECT_EQ(w->quickHelpText(), help.text(help.FindHelpChild(0, "ListTalkGroup")));
     w->clickTreeKey("C1724");
     EXPECT_EQ(w->model(ListDigitalContact)->headerData(19999, Qt::Vertical, Qt::DisplayRole).toString(), "500000");
     w->clickTreeKey("NP");      // groups do nothing
@@ -841,16 +847,27 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
     auto w = start();
     state.ws->cur.ChannelDadas[20] = state.ws->cur.ChannelDadas[0];
     ASSERT_TRUE(core::IsCurDataChanged(state));
-    {
-        // Cancel at the warning: codeplug untouched, the tree rebuilt all the same.
+    w->clickTreeKey("N2");   // the zone grid is shown
+    const QString savePrompt = lang::GetLangFileStr("MSG", 9001);
+    // Cancel at the warning, or in the save offer after it: the codeplug, the band mode,
+    // the tree and the grid shown stay as they were.
+    for (const auto& reply : {QList<QMessageBox::StandardButton>{QMessageBox::Cancel},
+                              QList<QMessageBox::StandardButton>{QMessageBox::Ok, QMessageBox::Cancel}}) {
         FrmModel d(state, w.get());
         d.bandList()->setCurrentIndex(2);   // "Amateur Europe Mode:000003"
         EXPECT_EQ(d.chosenBandMode(), 3);
-        answers = {QMessageBox::Cancel};
+        QTreeWidgetItem* node = w->tree()->currentItem();
+        answers = reply;
+        asked.clear();
         d.onOk();
+        EXPECT_EQ(asked.size(), reply.size());
+        if (reply.size() == 2) EXPECT_EQ(asked.value(1), savePrompt);
         EXPECT_EQ(state.ws->band.BandMode, 0);
         EXPECT_TRUE(core::IsCurDataChanged(state));
-        EXPECT_NE(find(w->tree(), "N7"), nullptr);
+        EXPECT_EQ(state.ws->cur.ChannelDadas[20].Valid, state.ws->cur.ChannelDadas[0].Valid);
+        EXPECT_EQ(w->tree()->currentItem(), node);   // the tree was not rebuilt
+        EXPECT_EQ(state.CurListKind, ListZone);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     {
         FrmModel d(state, w.get());
@@ -858,9 +875,10 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
         EXPECT_EQ(d.bandList()->currentText(), "Commercial Europe Mode:00000");
         d.bandList()->setCurrentIndex(2);
         EXPECT_EQ(d.bandText(), GetShowBandStr(3).replace("\r\n", "\n"));
-        answers = {QMessageBox::Ok};
+        answers = {QMessageBox::Ok, QMessageBox::No};   // replace it without saving
+        asked.clear();
         d.onOk();
-        EXPECT_EQ(asked.last(), lang::other(99117));
+        EXPECT_EQ(asked, (QStringList{lang::other(99117), savePrompt}));
     }
     EXPECT_EQ(state.ws->band.BandMode, 3);
     EXPECT_EQ(state.ws->band.BandStr, GetBandStr(3));
@@ -1504,7 +1522,7 @@ TEST_F(ShellTest, AFileThatIsNoCodeplugIsCalledSoWhenOpened)
     auto w = start();
     QByteArray noise(4096, 0);
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
-    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
+    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
                                 QByteArray("Channel list\r\nNo.,Name\r\n1,Home\r\n")};
     QTemporaryDir dir;
     const QString path = dir.filePath("foreign.rdt");
