@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace velmo::rdt {
 
@@ -51,6 +53,13 @@ struct ContainerInfo {
     FileResult refusal;
 };
 ContainerInfo GetFileDataKind(const QByteArray& file);
+
+// What bringing a codeplug into what the file can hold gave (storage's FitForFile).
+struct FitResult {
+    bool ok = false;
+    std::string error;               // what cannot be brought into range, when !ok
+    std::vector<std::string> notes;  // section: entry n: value x brought to y
+};
 
 // The container version this program writes.
 inline const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");

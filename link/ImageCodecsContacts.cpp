@@ -61,6 +61,22 @@ template <class T> std::vector<int> compactList(std::span<T> list)
     return to;
 }
 
+// Finishes a talk-group ID index: leaves out the keys a contact of the database also has
+// (the radio finds those through the contact; `contacts` ascending by keyOf), then sorts by
+// key, equal keys in list order. The write to the radio and the phone-app export build
+// their index through this one step.
+template <class Entry, class Contacts, class KeyOf>
+void finishTalkGroupIndex(std::vector<Entry>& keys, const Contacts& contacts, KeyOf keyOf)
+{
+    if (!contacts.empty())
+        std::erase_if(keys, [&](const Entry& t) {
+            const auto it = std::lower_bound(contacts.begin(), contacts.end(), t.key,
+                                             [&](const auto& c, const auto& k) { return keyOf(c) < k; });
+            return it != contacts.end() && keyOf(*it) == t.key;
+        });
+    std::stable_sort(keys.begin(), keys.end(), [](const Entry& x, const Entry& y) { return x.key < y.key; });
+}
+
 } // namespace
 
 void CompactTalkGroups(std::span<ContactData> talkGroups, const TalkGroupRefs& refs)
@@ -84,18 +100,12 @@ std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> tal
         if (c.Valid < 1) continue;
         if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) keys.push_back({*key, static_cast<int>(i)});
     }
-    if (!contacts.empty()) {
-        std::vector<std::uint64_t> contactKeys;
-        for (const ContactData& c : contacts)
-            if (c.Valid >= 1)
-                if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) contactKeys.push_back(*key);
-        std::sort(contactKeys.begin(), contactKeys.end());
-        std::erase_if(keys, [&](const OrderCodeEntry& t) {
-            return std::binary_search(contactKeys.begin(), contactKeys.end(), t.key);
-        });
-    }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const OrderCodeEntry& x, const OrderCodeEntry& y) { return x.key < y.key; });
+    std::vector<std::uint64_t> contactKeys;
+    for (const ContactData& c : contacts)
+        if (c.Valid >= 1)
+            if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) contactKeys.push_back(*key);
+    std::sort(contactKeys.begin(), contactKeys.end());
+    finishTalkGroupIndex(keys, contactKeys, [](std::uint64_t k) { return k; });
     return keys;
 }
 
@@ -333,15 +343,10 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                 marks.mark(map::ContactHeader, 8);
                 std::sort(contactKeys.begin(), contactKeys.end(),
                           [](const IndexEntry& x, const IndexEntry& y) { return x.key < y.key; });
-                // A talk group whose key a contact also has is found through the contact.
-                std::erase_if(tgKeys, [&](const IndexEntry& t) {
-                    return std::binary_search(contactKeys.begin(), contactKeys.end(), t,
-                                              [](const IndexEntry& x, const IndexEntry& y) { return x.key < y.key; });
-                });
             }
             if (choice.otherData) {
-                std::sort(tgKeys.begin(), tgKeys.end(),
-                          [](const IndexEntry& x, const IndexEntry& y) { return x.key < y.key; });
+                // The radio's index holds 32-bit keys: a talk group without one failed above.
+                finishTalkGroupIndex(tgKeys, contactKeys, [](const IndexEntry& c) { return c.key; });
                 writeIdIndex(img, tgKeys, false, marks, mark);
             }
             if (choice.contacts) writeIdIndex(img, contactKeys, true, marks, mark);

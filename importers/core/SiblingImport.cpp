@@ -4,7 +4,6 @@
 #include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
-#include "storage/stream/RdtStream.h"
 #include <memory>
 
 namespace velmo::importers {
@@ -24,7 +23,7 @@ rdt::FileResult fail(int key, const QString& text, const QString& detail)
 struct Family {
     const char* name;
     int (*modelCheck)(const QByteArray& model, const QByteArray& modelVersion);
-    rdt::FileResult (*open)(Workspace& ws, const rdt::ContainerInfo& info);
+    rdt::FileResult (*open)(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit);
 };
 
 template <const refline::Profile& (*P)()>
@@ -34,9 +33,9 @@ int refLineModelCheck(const QByteArray& model, const QByteArray& version)
 }
 
 template <const refline::Profile& (*P)()>
-rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info)
+rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit)
 {
-    return ImportRefLineFile(ws, info, P());
+    return ImportRefLineFile(ws, info, P(), fit);
 }
 
 // The families in the order their checks are asked: KESTRIN, PALMOR, MERLON, SORVAN,
@@ -54,14 +53,14 @@ const Family Families[] = {
 
 } // namespace
 
-std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info)
+std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit)
 {
     for (const Family& f : Families)
-        if (f.modelCheck(info.headModel, info.headVersion) == 0) return f.open(ws, info);
+        if (f.modelCheck(info.headModel, info.headVersion) == 0) return f.open(ws, info, fit);
     return std::nullopt;
 }
 
-rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& p)
+rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& p, FitStep fit)
 {
     const int vc = refline::IsFileData_Ver(p, info.fileVersion);
     if (vc == 3) return fail(0, refline::VersionRefusalText(p, info.fileVersion), QString());
@@ -74,11 +73,11 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     if (!pr.ok) return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(pr.error));
 
     const int band = static_cast<int>(family->head.n[static_cast<std::size_t>(p.layout.head.slot("Band"))]);
-    return ImportFamilySet(ws, p, std::move(family), p.bandFromHead ? band : -1);
+    return ImportFamilySet(ws, p, std::move(family), p.bandFromHead ? band : -1, fit);
 }
 
 rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::unique_ptr<refline::FamilySet> family,
-                                int band)
+                                int band, FitStep fit)
 {
     const bool leftOut = family->leftOut > 0 || family->contactMax >= p.contactTreeLimit;
 
@@ -115,10 +114,10 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
     DelSameMemberAll(*target);
     // What this radio's file cannot hold is brought into range (and listed) or refused.
-    const rdt::FitResult fit = rdt::FitForFile(*target);
-    if (!fit.ok) {
+    const rdt::FitResult fitted = fit(*target);
+    if (!fitted.ok) {
         undo();
-        return fail(rdt::TextFileError, QString(), QString::fromStdString(fit.error));
+        return fail(rdt::TextFileError, QString(), QString::fromStdString(fitted.error));
     }
 
     if (modified) std::swap(ws.pre, *scratch);
@@ -131,9 +130,9 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     r.ok = true;
     r.text = QStringLiteral("Load File OK");
     if (leftOut) r.warningKey = TextContactsLeftOut;
-    if (!fit.notes.empty()) {
+    if (!fitted.notes.empty()) {
         r.messageKey = rdt::TextDamageReadOver;
-        for (const std::string& n : fit.notes) r.damage << QString::fromStdString(n);
+        for (const std::string& n : fitted.notes) r.damage << QString::fromStdString(n);
     }
     return r;
 }

@@ -10,6 +10,10 @@
 
 namespace velmo::importers {
 
+// The loader's step that brings what this radio's file cannot hold into range, or
+// refuses the set (storage's FitForFile; the importers stay below the storage).
+using FitStep = rdt::FitResult (*)(Codeplug& set);
+
 // Language text of section "OTHER": some contacts of the file were left out.
 constexpr int TextContactsLeftOut = 302536;
 
@@ -17,15 +21,16 @@ constexpr int TextContactsLeftOut = 302536;
 // of the first family whose model check accepts the head, or nothing when none does.
 // All or nothing: on failure the workspace (current set, snapshot, band) is exactly as
 // it was.
-std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info);
+std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit);
 
 // The import path of a reference-line family, after its model check accepted the file.
-rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& profile);
+rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& profile,
+                                  FitStep fit);
 
 // The second half of that path, for a record set filled by any reader: the tree, the
 // conversion and the after-open step, all or nothing. `band` is the band mode the
 // codeplug takes on success (-1: it keeps the current one).
 rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& profile,
-                                std::unique_ptr<refline::FamilySet> family, int band);
+                                std::unique_ptr<refline::FamilySet> family, int band, FitStep fit);
 
 } // namespace velmo::importers

@@ -6,6 +6,7 @@
 #include "importers/kestri/OlderLine.h"
 #include "model/ContactPack.h"
 #include "storage/legacy/LegacyRecords.h"
+#include "storage/stream/RdtStream.h"
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -534,7 +535,7 @@ rdt::FileResult OpenDcfFile(Workspace& ws, const QByteArray& file, bool quiet)
     const int band = d->h.Band;
     const bool cut = d->contactsCut;
     d.reset();
-    rdt::FileResult r = importers::ImportFamilySet(ws, profile, std::move(family), band);
+    rdt::FileResult r = importers::ImportFamilySet(ws, profile, std::move(family), band, rdt::FitForFile);
     if (r.ok) {
         r.showMessage = !quiet;
         if (cut) r.damage.push_back(QStringLiteral("Open file RX_Contact Error!"));

@@ -1,6 +1,7 @@
 #pragma once
 // The .rdt payload: writer of the current layout ("V1040") and reader of every layout
 // from V1000 on.
+#include "fileformat/Container.h"
 #include "model/Codeplug.h"
 #include "model/ContactPack.h"
 #include <QString>
@@ -46,11 +47,6 @@ struct ReadResult {
 // set may hold part of the file: callers parse into a scratch copy.
 ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, Codeplug& set);
 
-struct FitResult {
-    bool ok = false;
-    std::string error;               // what cannot be brought into range, when !ok
-    std::vector<std::string> notes;  // section: entry n: value x brought to y
-};
 
 // After a reader of outside input: brings every number of `set` that the file cannot
 // hold unchanged to the nearest value it holds, so that the set saves, and reopens as

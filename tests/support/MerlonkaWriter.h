@@ -180,6 +180,28 @@ struct Out {
 
 // The sections every family lays out alike; a family's widths and gates are arguments.
 
+// Head: model (8 bytes), band, model version (4 bytes).
+inline void head(Out& o, const std::string& model, std::int16_t band, const std::string& modelVersion)
+{
+    o.txt(model, 8);
+    o.s16(band);
+    o.txt(modelVersion, 4);
+}
+
+// 2-tone: six settings left 0, the encode list (entry, the two tones, name).
+template <class Tone2> void twoToneList(Out& o, const std::vector<Tone2>& list)
+{
+    o.zeros(6);
+    o.u8(static_cast<unsigned>(list.size()));
+    for (const auto& t : list) {
+        if constexpr (requires { t.index; }) o.u8(static_cast<unsigned>(t.index));
+        else o.u8(static_cast<unsigned>(t.number));
+        o.le(t.first, 2);
+        o.le(t.second, 2);
+        o.z(t.name, 8);
+    }
+}
+
 // Radio IDs: entry, DMR ID (3 bytes), name in nameWidth bytes.
 inline void personList(Out& o, const std::vector<MerlonkaFile::Person>& list, std::size_t nameWidth)
 {
@@ -239,6 +261,13 @@ inline void dtmfTail(Out& o)
 }
 
 } // namespace merlonka_detail
+
+// An analog address book entry of the V1000 and the older line.
+struct LineAddressBookEntry {
+    int index = 0;
+    std::string callId;              // written in Num = size() bytes; empty: Num 0 and one byte
+    std::string name;
+};
 
 // The alarm record (27 bytes) and the one-touch records, as the V1000 and the older
 // line lay them out.
@@ -328,9 +357,7 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f, S
             if (v >= g.first) o.zeros(static_cast<std::size_t>(g.second));
     };
     // Head.
-    o.txt(f.model, 8);
-    o.s16(f.band);
-    o.txt(f.modelVersion, 4);
+    head(o, f.model, f.band, f.modelVersion);
     if (v >= 1253) o.u8(static_cast<unsigned>(f.edition));
     // 5-tone settings: four bytes, the own ID, eleven bytes.
     o.zeros(4);
@@ -344,15 +371,7 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f, S
     // DTMF: encode list, the four codes (Length 0), settings 31-36, own ID, 38-43.
     o.u8(0);
     dtmfTail(o);
-    // 2-tone: six settings, encode list.
-    o.zeros(6);
-    o.u8(static_cast<unsigned>(f.tone2.size()));
-    for (const auto& t : f.tone2) {
-        o.u8(static_cast<unsigned>(t.index));
-        o.le(t.first, 2);
-        o.le(t.second, 2);
-        o.z(t.name, 8);
-    }
+    twoToneList(o, f.tone2);
     // Option record 51-66, side keys, 68-81, FailAlarm, 83-86, MsgRing, 88-97.
     o.zeros(16);
     o.zeros(10);

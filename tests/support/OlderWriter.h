@@ -80,11 +80,7 @@ struct OlderFile : AlarmAndOneTouch {
     std::vector<Zone> zones;
     using Scan = MerlonkaFile::Scan;
     std::vector<Scan> scans;
-    struct CB {
-        int index = 0;
-        std::string callId;              // written in Num = size() bytes; empty: Num 0 and one byte
-        std::string name;
-    };
+    using CB = LineAddressBookEntry;
     std::vector<CB> cbs;
 
     using Contact = MerlonkaFile::Contact;
@@ -151,9 +147,7 @@ inline std::vector<std::uint8_t> ComposeOlderPayload(const OlderFile& f)
     auto above = [&](int t) { return v > t; };
 
     // Head, edition byte.
-    o.txt(f.model.empty() ? (K ? "KESTRIN" : "PALMOR") : f.model, 8);
-    o.s16(f.band);
-    o.txt(f.modelVersion, 4);
+    head(o, f.model.empty() ? (K ? "KESTRIN" : "PALMOR") : f.model, f.band, f.modelVersion);
     if (K && above(1241)) o.u8(static_cast<unsigned>(f.edition));
 
     // 5-tone: four bytes, self ID, 4 + 7 bytes, information codes, begin and end codes,
@@ -197,15 +191,7 @@ inline std::vector<std::uint8_t> ComposeOlderPayload(const OlderFile& f)
     }
     dtmfTail(o);
 
-    // 2-tone: six bytes, encode list.
-    o.zeros(6);
-    o.u8(static_cast<unsigned>(f.tone2.size()));
-    for (const auto& t : f.tone2) {
-        o.u8(static_cast<unsigned>(t.number));
-        o.le(t.first, 2);
-        o.le(t.second, 2);
-        o.z(t.name, 8);
-    }
+    twoToneList(o, f.tone2);
 
     // Option, main block: Beep .. MicLevel (16), side keys (10), RMV1 .. VoxHeadset (30,
     // MsgRing the 20th, CallRing the 26th), two texts, seven bytes, four bytes, a text,

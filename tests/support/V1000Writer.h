@@ -67,11 +67,7 @@ struct V1000File : AlarmAndOneTouch {
     std::vector<Zone> zones;
     using Scan = MerlonkaFile::Scan;
     std::vector<Scan> scans;
-    struct CB {
-        int index = 0;
-        std::string callId;              // written in Num = size() bytes; empty: Num 0 and one byte
-        std::string name;
-    };
+    using CB = LineAddressBookEntry;
     std::vector<CB> cbs;
 
     using Contact = MerlonkaFile::Contact;
@@ -115,9 +111,7 @@ inline std::vector<std::uint8_t> ComposeV1000Payload(const V1000File& f)
     auto above = [&](int t) { return v > t; };
 
     // Head.
-    o.txt(f.model.empty() ? (S ? "SORVAN" : "VELTA") : f.model, 8);
-    o.s16(f.band);
-    o.txt(f.modelVersion, 4);
+    head(o, f.model.empty() ? (S ? "SORVAN" : "VELTA") : f.model, f.band, f.modelVersion);
     o.u8(static_cast<unsigned>(f.edition));
 
     // 5-tone: four bytes, own ID, eleven bytes.
