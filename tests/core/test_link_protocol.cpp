@@ -4,6 +4,7 @@
 #include "link/CommLog.h"
 #include "link/Protocol.h"
 #include "link/Transfer.h"
+#include "platform/Lang.h"
 #include <gtest/gtest.h>
 
 using namespace velmo;
@@ -293,9 +294,11 @@ TEST_F(TransferMachine, WriteWhoseImageCannotBeBuiltSendsEndAndFails)
         t.finish();
         std::vector<int> keys;
         for (const auto& m : t.messages()) keys.push_back(m.key);
-        // Unanswered, the end frame says so itself; answered, the write failed (2007, 99005).
-        EXPECT_EQ(keys, (answered ? std::vector<int>{0, 2007, 99005} : std::vector<int>{0, 99017})) << answered;
-        EXPECT_EQ(t.messages()[0].text, QStringLiteral("SetCommDataByChannelError"));
+        // Unanswered, the end frame says so itself; answered, the write failed (2007). Either
+        // way one message tells why nothing was written and what the radio refused.
+        EXPECT_EQ(keys, (answered ? std::vector<int>{2007} : std::vector<int>{99017, 0})) << answered;
+        EXPECT_EQ(t.messages().back().text, lang::other(99005) + "\n" + lang::other(99181).arg(lang::other(12000), "4") +
+                                                ": 4 (SetCommDataByChannelError)");
     }
     ws_->cur.ChannelDadas[3] = CHData{};
 }
