@@ -44,7 +44,7 @@ void BM_FillAndShowLists(benchmark::State& st)
     for (auto _ : st) {
         opt::OptLists l;
         opt::OptWork w = opt::TakeOptWork(s.ws->cur);
-        opt::FillOptionLists(l, s.ws->cur, env);
+        opt::InitOptChoiceLists(l, s.ws->cur, env);
         opt::ShowOptionData(l, w, s.ws->cur);
         benchmark::DoNotOptimize(l.list[2].count());
     }

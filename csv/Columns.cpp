@@ -1,5 +1,6 @@
 #include "csv/Columns.h"
 #include "csv/CsvLine.h"
+#include "model/ChannelEdit.h"
 #include "model/FixedText.h"
 #include "model/FreqCodec.h"
 #include "model/GridRows.h"
@@ -229,7 +230,10 @@ const Column<CHData> kChannel[] = {
     {T(20155), 43, When::ImportOnly, nullptr},
     {T(19901), 44, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 44, r.Response); }},
     {T(20159), 45, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 45, r.roam_forbid); }},
-    {T(20160), 46, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 45, r.set_tdma_item_en); }},
+    {T(20160), 46, When::Always, [](Ctx& c, const CHData& r, int) {
+         const int mode = DmrModePosition(r);
+         return E(c, 45, mode >= 0 ? mode : r.set_tdma_item_en);
+     }},
     {T(19904), 47, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 45, r.Ext1); }},
     {T(20165), 48, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 45, r.Ext2); }},
     {T(20166), 49, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 46, r.Ext3); }},

@@ -30,6 +30,7 @@ struct ConflictState {
     bool stopShown = false;
     bool asked = false;
     int renameMode = 0;   // 0 not answered, 1 rename, 2 keep
+    bool renamed = false;   // a name was really changed
     // Values of the channel row being read, kept from cell to cell (and on to the next row
     // for cells after the slot).
     QString chName, chRxText, chContact;
@@ -40,6 +41,9 @@ struct ConflictState {
         if (int(lines.size()) < MaxLines) lines.push_back(line);
     }
     bool shouldOfferReport() const { return stopShown || asked; }
+    // The question that offers the report: names changed (99011), or repeated names and
+    // IDs met without a change (99016).
+    int reportQuestionKey() const { return renamed ? 99011 : 99016; }
 };
 
 // The staged rows of the file being read, by the keys the conflict tests look for.

@@ -6,11 +6,14 @@
 #include "model/ListChecks.h"
 #include "model/Lookups.h"
 #include "platform/Lang.h"
+#include "storage/stream/RdtStream.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace velmo::csv {
 
@@ -130,6 +133,7 @@ void ImportRun::reset()
 {
     ResetImportAll(stage);
     issues.clear();
+    fitted.clear();
     conflicts = ConflictState{};
 }
 
@@ -254,6 +258,7 @@ bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
                 if (map_.entries[j] == 1) at = j;   // the last name cell is the one stored
         }
         const QString renamed = conflicts_.rename(text);
+        st.renamed = st.renamed || renamed != text;
         if (at < n) cells[at] = renamed;
         if (list_ == CSVChannel) st.chName = renamed;
     }
@@ -697,361 +702,525 @@ int resolveGCallMembers(GCallData& g, const ImpGCall& refs, const NameIndex& gro
     return count;
 }
 
+// ---------------------------------------------------------------- applying a run
+
+// SetAllImportData is three tables: the references of the lists that stay, taken by name
+// before their targets change; the imported lists, each replacing the codeplug's as a
+// whole; and the references resolved again by name, each when its holder or a list it
+// points into was replaced.
+
+using ListSet = std::uint32_t;   // one bit per CSV list
+
+constexpr ListSet Lists(std::initializer_list<int> lists)
+{
+    ListSet m = 0;
+    for (int l : lists) m |= ListSet(1) << l;
+    return m;
+}
+
+// What the steps share.
+struct Apply {
+    Apply(Workspace& ws, ImportRun& r)
+        : run(r), s(r.stage), cp(ws.cur), rs(cp.RadioSettings), ok(rs.OneKey), opt(rs.Option), alarm(rs.Alarm),
+          sameName(r.SameName > 0)
+    {
+        for (int l = 0; l < CSVListCount; ++l)
+            if (s.flags[std::size_t(l)]) imported |= ListSet(1) << l;
+    }
+    bool was(int list) const { return (imported & (ListSet(1) << list)) != 0; }
+    bool any(ListSet lists) const { return (imported & lists) != 0; }
+    const ChannelRefs& chRef(int i) const
+    {
+        return was(CSVChannel) ? s.channels[std::size_t(i)].ref : savedCh[std::size_t(i)];
+    }
+    // The channels by name (and frequencies in the duplicate-name mode), once they are final.
+    const ChannelFinder& finder()
+    {
+        if (!finder_) finder_.emplace(cp, sameName);
+        return *finder_;
+    }
+
+    ImportRun& run;
+    ImportStaging& s;
+    Codeplug& cp;
+    RadioSettingsData& rs;
+    OneKeyData& ok;
+    OptionData& opt;
+    AlarmData& alarm;
+    const bool sameName;
+    ListSet imported = 0;
+
+    std::vector<ChannelRefs> savedCh;
+    std::vector<ImpZone> savedZones;
+    std::vector<ImpScan> savedScans;
+    std::vector<ImpGCall> savedGCalls;
+    std::vector<ImpHotKey> savedKeys;
+    std::vector<ImpRomaZone> savedRoamZones;
+
+private:
+    std::optional<ChannelFinder> finder_;
+};
+
+// The lists a channel refers into.
+constexpr ListSet ChannelRefLists = Lists({CSVChannel, CSVRadioID, CSVScan, CSVContact, CSVReceiveGroupCallList,
+                                           CSVRoamingZone, CSV5ToneEncode, CSV2ToneEncode, CSVDTMFEncode});
+
+// ---- references of the lists that stay
+
+void keepChannelRefs(Apply& a)
+{
+    a.savedCh.resize(ChannelCount);
+    for (int i = 0; i < ChannelCount; ++i) {
+        const CHData& c = a.cp.ChannelDadas[std::size_t(i)];
+        if (c.Valid <= 0) continue;
+        ChannelRefs& r = a.savedCh[std::size_t(i)];
+        r.contact = GetContactName(a.cp, c.Call_ID);
+        r.contactType = GetContactCallType(a.cp, c.Call_ID);
+        r.contactId = GetContactCode(a.cp, c.Call_ID);
+        r.person = GetPersonName(a.cp, c.Own_ID);
+        r.scan = GetScanName(a.cp, c.ScanList);
+        r.gcall = GetGCallNameByNo(a.cp, c.GroupID);
+        r.roamZone = GetRomaZoneName(a.cp, c.CurRoamZone, a.run.texts.other(20050));
+    }
+}
+
+void keepZoneMembers(Apply& a)
+{
+    a.savedZones.resize(ZoneCount);
+    for (int z = 0; z < ZoneCount; ++z) {
+        const ZoneData& zd = a.cp.Zones[std::size_t(z)];
+        if (zd.Valid <= 0) continue;
+        ImpZone& r = a.savedZones[std::size_t(z)];
+        saveMembers(a.cp, zd.CH_Index, zd.CH_Count, r.members);
+        r.a = channelRef(a.cp, zd.CurWorkCH);
+        r.b = channelRef(a.cp, zd.CurWorkCH_Sub);
+    }
+}
+
+void keepScanMembers(Apply& a)
+{
+    const Codeplug& cp = a.cp;
+    a.savedScans.resize(ScanCount);
+    for (int k = 0; k < ScanCount; ++k) {
+        const ScanListData& sd = cp.Scans[std::size_t(k)];
+        if (sd.Valid <= 0) continue;
+        ImpScan& r = a.savedScans[std::size_t(k)];
+        saveMembers(cp, sd.CHs.CH_Index, sd.CHs.CH_Count, r.members);
+        auto pri = [&](int v) {
+            ChannelName m{GetScanPriCHName(cp, v, QString()), -1, -1};
+            if (v >= 2) {
+                m.rx = GetCHRxFre(cp, v - 2);
+                m.tx = GetCHTxFre(cp, v - 2);
+            }
+            return m;
+        };
+        r.pri1 = pri(sd.ScanSet.Scn_PriorityCH1);
+        r.pri2 = pri(sd.ScanSet.Scn_PriorityCH2);
+    }
+}
+
+void keepGroupListMembers(Apply& a)
+{
+    a.savedGCalls.resize(GCallCount);
+    for (int g = 0; g < GCallCount; ++g) {
+        const GCallData& gd = a.cp.GCall_List[std::size_t(g)];
+        if (gd.Valid <= 0) continue;
+        for (int j = 0; j < std::clamp<int>(gd.G_Count, 0, GCallMemberCount); ++j) {
+            a.savedGCalls[std::size_t(g)].names.push_back(GetContactName(a.cp, gd.G_Call[j]));
+            a.savedGCalls[std::size_t(g)].ids.push_back(GetContactCode(a.cp, gd.G_Call[j]));
+        }
+    }
+}
+
+void keepHotKeyTargets(Apply& a)
+{
+    const OneKeyData& ok = a.ok;
+    a.savedKeys.resize(24);
+    for (int i = 0; i < 24; ++i) {
+        const OneKeyEntry& k = ok.OneKeys[i];
+        ImpHotKey& r = a.savedKeys[std::size_t(i)];
+        r.rec = k;
+        r.contact = a.run.texts.other(30350);
+        if (k.CallList <= 0) continue;
+        if (k.CallAttr == 1 && k.CallList <= 4 && ok.QiuckCall[k.CallList - 1].Kind > 0)
+            r.contact = QStringLiteral("QuickCall ") + QString::number(k.CallList);
+        else if (k.CallAttr == 2) {
+            r.contact = GetContactName(a.cp, k.CallList - 1);
+            r.contactType = GetContactCallType(a.cp, k.CallList - 1);
+            r.contactId = GetContactCode(a.cp, k.CallList - 1);
+        }
+    }
+}
+
+void keepRoamZoneMembers(Apply& a)
+{
+    a.savedRoamZones.resize(RomaZoneCount);
+    for (int z = 0; z < RomaZoneCount; ++z) {
+        const RomaZoneData& rz = a.cp.RomaZones[std::size_t(z)];
+        for (int j = 0; j < std::clamp<int>(rz.RomaCH_Count, 0, RomaZoneMemberCount); ++j)
+            a.savedRoamZones[std::size_t(z)].members.push_back(GetWanderCHName(a.cp, rz.RomaCH_Index[j]));
+    }
+}
+
+// A list that stays, and the lists it refers into.
+struct Keep {
+    int list;
+    ListSet targets;
+    void (*save)(Apply&);
+};
+const Keep kKeeps[] = {
+    {CSVChannel, ChannelRefLists, keepChannelRefs},
+    {CSVZone, Lists({CSVChannel}), keepZoneMembers},
+    {CSVScan, Lists({CSVChannel}), keepScanMembers},
+    {CSVReceiveGroupCallList, Lists({CSVContact}), keepGroupListMembers},
+    {CSVOneKey, Lists({CSVContact, CSVQuickCall}), keepHotKeyTargets},
+    {CSVRoamingZone, Lists({CSVRoamingChannel}), keepRoamZoneMembers},
+};
+
+// ---- the imported lists replace the codeplug's as a whole
+
+template <class From, class To, class Get>
+void copyRecs(const From& from, To&& to, std::size_t n, Get get)
+{
+    for (std::size_t i = 0; i < n; ++i) to[i] = get(from[i]);
+}
+constexpr auto same = [](const auto& r) { return r; };
+
+void replaceChannels(Apply& a)
+{
+    // The alarm channels are found again by name among the new channels.
+    ImportStaging& s = a.s;
+    s.anaChName = GetCHName(a.cp, a.alarm.AnaChan, QString());
+    s.anaChRx = GetCHRxFre(a.cp, a.alarm.AnaChan);
+    s.anaChTx = GetCHTxFre(a.cp, a.alarm.AnaChan);
+    s.digiChName = GetCHName(a.cp, a.alarm.DigiChan, QString());
+    s.digiChRx = GetCHRxFre(a.cp, a.alarm.DigiChan);
+    s.digiChTx = GetCHTxFre(a.cp, a.alarm.DigiChan);
+    for (int i = 0; i < ChannelCount; ++i) {
+        const CHData& c = s.channels[std::size_t(i)].ch;
+        // The VFO channels stay unless the file gave them.
+        if (i < MemoryChannelCount || c.Valid > 0) a.cp.ChannelDadas[std::size_t(i)] = c;
+    }
+}
+
+void replaceZones(Apply& a)
+{
+    a.s.workZone1 = GetZoneName(a.cp, a.opt.Work_Zone1);
+    a.s.workZone2 = GetZoneName(a.cp, a.opt.Work_Zone2);
+    copyRecs(a.s.zones, a.cp.Zones, ZoneCount, [](const ImpZone& z) { return z.rec; });
+}
+
+void replaceDmrIds(Apply& a)
+{
+    const FriendList friends = LoadFriendList(a.cp);
+    std::copy(a.s.rxContacts.begin(), a.s.rxContacts.end(), a.cp.RX_Contacts.begin());
+    RestoreFriendMarks(a.cp, friends);
+}
+
+void replaceOffsets(Apply& a)
+{
+    auto offsetOf = [&](Byte n) { return (n >= 1 && n <= AutoRepFreqCount) ? a.cp.AutoRepFreqs[n - 1] : 0.0; };
+    a.s.uhfOffset = offsetOf(a.opt.UhfAutoRep);
+    a.s.vhfOffset = offsetOf(a.opt.VhfAutoRep);
+    copyRecs(a.s.offsets, a.cp.AutoRepFreqs, AutoRepFreqCount, same);
+}
+
+struct Replace {
+    int list;
+    void (*run)(Apply&);
+};
+const Replace kReplaces[] = {
+    {CSVChannel, replaceChannels},
+    {CSVRadioID, [](Apply& a) { copyRecs(a.s.persons, a.cp.Persons, PersonCount, same); }},
+    {CSVZone, replaceZones},
+    {CSVScan, [](Apply& a) { copyRecs(a.s.scans, a.cp.Scans, ScanCount, [](const ImpScan& x) { return x.rec; }); }},
+    {CSVAnalogAddressBook, [](Apply& a) { copyRecs(a.s.cbs, a.cp.CBs, CBCount, same); }},
+    {CSVContact, [](Apply& a) { copyRecs(a.s.contacts, a.cp.Contacts, TalkGroupCount, same); }},
+    {CSVPrefabricatedSMS, [](Apply& a) { copyRecs(a.s.messages, a.cp.PreSMSs, a.s.messages.size(), same); }},
+    {CSVFM, [](Apply& a) { copyRecs(a.s.fm, a.cp.FMDadas, a.s.fm.size(), same); }},   // the VFO entry stays
+    {CSVReceiveGroupCallList,
+     [](Apply& a) { copyRecs(a.s.gcalls, a.cp.GCall_List, GCallCount, [](const ImpGCall& g) { return g.rec; }); }},
+    {CSV5ToneEncode, [](Apply& a) { copyRecs(a.s.tone5, a.rs.Tone5.Tone5Info, a.s.tone5.size(), same); }},
+    {CSV2ToneEncode, [](Apply& a) { copyRecs(a.s.tone2, a.rs.Tone2.tone2inf, a.s.tone2.size(), same); }},
+    {CSVDTMFEncode, [](Apply& a) { copyRecs(a.s.dtmf, a.rs.DTMF.DTMFEncInfo, a.s.dtmf.size(), same); }},
+    {CSVQuickCall, [](Apply& a) { copyRecs(a.s.quickCalls, a.ok.QiuckCall, a.s.quickCalls.size(), same); }},
+    {CSVStatusInformation, [](Apply& a) { copyRecs(a.s.status, a.ok.StatusInformation, a.s.status.size(), same); }},
+    {CSVOneKey, [](Apply& a) { copyRecs(a.s.hotKeys, a.ok.OneKeys, a.s.hotKeys.size(), [](const ImpHotKey& k) { return k.rec; }); }},
+    {CSVDMRIDList, replaceDmrIds},
+    {CSVAutoRepeaterOffset, replaceOffsets},
+    {CSVRoamingChannel, [](Apply& a) { copyRecs(a.s.roamChannels, a.cp.Wander_CHs, WanderCHCount, same); }},
+    {CSVRoamingZone,
+     [](Apply& a) { copyRecs(a.s.roamZones, a.cp.RomaZones, RomaZoneCount, [](const ImpRomaZone& z) { return z.rec; }); }},
+    {CSVAPRS, [](Apply& a) { a.cp.Aprs = a.s.aprs.front(); }},
+    {CSVAM, [](Apply& a) { copyRecs(a.s.am, a.cp.AMDadas, a.s.am.size(), same); }},   // the VFO entry stays
+};
+
+// ---- references resolved again by name
+
+// Receive group lists, by the names of their group-call members.
+void resolveGroupLists(Apply& a)
+{
+    Codeplug& cp = a.cp;
+    NameIndex groups;
+    groups.build(cp.Contacts, [](const ContactData& c) { return c.Name.str(); },
+                 [](const ContactData& c) { return c.Valid > 0 && c.Call_Type == 1; });
+    if (a.was(CSVReceiveGroupCallList)) {
+        for (int g = 0; g < GCallCount; ++g) {
+            GCallData& gd = cp.GCall_List[std::size_t(g)];
+            gd.Valid = resolveGCallMembers(gd, a.s.gcalls[std::size_t(g)], groups, cp, a.sameName) > 0 ? 1 : 0;
+        }
+    } else {
+        for (int g = 0; g < GCallCount; ++g)
+            if (cp.GCall_List[std::size_t(g)].Valid > 0)
+                resolveGCallMembers(cp.GCall_List[std::size_t(g)], a.savedGCalls[std::size_t(g)], groups, cp, a.sameName);
+    }
+}
+
+// What a channel refers to: each reference when the channels or its target list were replaced.
+void resolveChannelRefs(Apply& a)
+{
+    Codeplug& cp = a.cp;
+    const RadioSettingsData& rs = a.rs;
+    const ContactFinder contacts(cp);
+    NameIndex persons, scans, gcalls, roamZones;
+    persons.build(cp.Persons, [](const PersonData& p) { return p.Name.str(); }, [](const PersonData& p) { return p.Valid > 0; });
+    scans.build(cp.Scans, [](const ScanListData& x) { return x.Name.str(); }, [](const ScanListData& x) { return x.Valid > 0; });
+    gcalls.build(cp.GCall_List, [](const GCallData& g) { return g.G_Name.str(); }, [](const GCallData& g) { return g.Valid > 0; });
+    roamZones.build(cp.RomaZones, [](const RomaZoneData& z) { return z.Name.str(); }, [](const RomaZoneData& z) { return z.Valid > 0; });
+    const int firstPerson = firstUsed(cp.Persons);
+    const bool chImp = a.was(CSVChannel);
+    auto redo = [&](int target) { return chImp || a.was(target); };
+    for (int i = 0; i < ChannelCount; ++i) {
+        CHData& c = cp.ChannelDadas[std::size_t(i)];
+        if (c.Valid <= 0) continue;
+        const ChannelRefs& r = a.chRef(i);
+        if (redo(CSVContact)) c.Call_ID = Long(contacts.find(r.contact, 0, true, a.sameName ? r.contactId : -1, r.contactType));
+        if (redo(CSVRadioID)) c.Own_ID = Integer(persons.first(RTrimNull(r.person), firstPerson >= 0 ? firstPerson : 0));
+        if (redo(CSVDTMFEncode)) c.DTMFCode = validRef(rs.DTMF.DTMFEncInfo, c.DTMFCode, dtmfSet);
+        if (redo(CSV2ToneEncode)) c.RPGRCODE_2T = validRef(rs.Tone2.tone2inf, c.RPGRCODE_2T, toneUsed);
+        if (redo(CSV5ToneEncode)) c.RPGRCODE_5T = validRef(rs.Tone5.Tone5Info, c.RPGRCODE_5T, tone5Used);
+        if (redo(CSVScan)) c.ScanList = Integer(scans.first(RTrimNull(r.scan), 255));
+        if (redo(CSVReceiveGroupCallList)) c.GroupID = Integer(gcalls.first(RTrimNull(r.gcall), -1) + 1);
+        if (redo(CSVRoamingZone)) {
+            const QString rz = RTrimNull(r.roamZone);
+            c.CurRoamZone = rz.isEmpty() ? 0 : Byte(roamZones.last(rz, -1) + 1);
+        }
+    }
+}
+
+// The alarm's analogue and digital channels, by the names taken before the channels changed.
+void resolveAlarmChannels(Apply& a)
+{
+    const Codeplug& cp = a.cp;
+    const bool sameName = a.sameName;
+    auto firstOfType = [&](int type) {
+        for (int i = 0; i < ChannelCount; ++i) {
+            const CHData& c = cp.ChannelDadas[std::size_t(i)];
+            if (c.Valid > 0 && (type <= 0 || c.Type % 2 == type)) return i;
+        }
+        return 0;
+    };
+    auto alarmChannel = [&](const QString& name, double rx, double tx, int type) {
+        // The first channel of the name that passes the type filter.
+        for (int i = 0; i < ChannelCount; ++i) {
+            const CHData& c = cp.ChannelDadas[std::size_t(i)];
+            if (c.Valid <= 0 || (type > 0 && c.Type % 2 != type) || c.Name.str() != RTrimNull(name)) continue;
+            if (sameName && (GetFreStr(c.RX_Fre) != GetFreStr(rx) || GetTxFreStrByCHData(c) != GetFreStr(tx))) continue;
+            return i;
+        }
+        return firstOfType(type);
+    };
+    const ImportStaging& s = a.s;
+    a.alarm.AnaChan = Integer(alarmChannel(s.anaChName, s.anaChRx, s.anaChTx, 0));
+    a.alarm.DigiChan = Integer(alarmChannel(s.digiChName, s.digiChRx, s.digiChTx, 1));
+}
+
+// The first `limit` members that name a channel, as channel indices; their count.
+int channelMembers(Apply& a, const MemberNames& m, Integer* out, int limit)
+{
+    const ChannelFinder& finder = a.finder();
+    int count = 0;
+    for (std::size_t j = 0; j < m.names.size() && count < limit; ++j) {
+        const ChannelName ref = m.at(j);
+        if (!finder.usable(ref)) continue;
+        const int idx = finder.find(ref);
+        if (idx >= 0) out[count++] = Integer(idx);
+    }
+    return count;
+}
+
+// Zones follow their channels by name; a zone left without one goes.
+void resolveZones(Apply& a)
+{
+    Codeplug& cp = a.cp;
+    const ChannelFinder& finder = a.finder();
+    const std::vector<ImpZone>& refs = a.was(CSVZone) ? a.s.zones : a.savedZones;
+    for (int z = 0; z < ZoneCount; ++z) {
+        ZoneData& zd = cp.Zones[std::size_t(z)];
+        if (zd.Valid <= 0) continue;
+        const ImpZone& r = refs[std::size_t(z)];
+        const int count = channelMembers(a, r.members, zd.CH_Index, ZoneMemberCount);
+        if (count < 1) {
+            zd.Valid = 0;
+            continue;
+        }
+        zd.CH_Count = Integer(count);
+        // The A and B channels are channel indices; one that is no member becomes 0.
+        auto member = [&](const ChannelName& m) -> int {
+            const int idx = finder.usable(m) ? finder.find(m) : -1;
+            return std::find(zd.CH_Index, zd.CH_Index + count, Integer(idx)) != zd.CH_Index + count ? idx : 0;
+        };
+        zd.CurWorkCH = Integer(member(r.a));
+        zd.CurWorkCH_Sub = Integer(member(r.b));
+    }
+    if (a.was(CSVZone)) {
+        a.opt.Work_Zone1 = Integer(GetZoneIndexByName(cp, a.s.workZone1, 0));
+        a.opt.Work_Zone2 = Integer(GetZoneIndexByName(cp, a.s.workZone2, 0));
+    }
+}
+
+// Scan lists follow their channels by name, the priority channels too.
+void resolveScans(Apply& a)
+{
+    Codeplug& cp = a.cp;
+    const ChannelFinder& finder = a.finder();
+    const bool sameName = a.sameName;
+    const std::vector<ImpScan>& refs = a.was(CSVScan) ? a.s.scans : a.savedScans;
+    int firstCh = 0;
+    while (firstCh < ChannelCount && cp.ChannelDadas[std::size_t(firstCh)].Valid <= 0) ++firstCh;
+    if (firstCh == ChannelCount) firstCh = 0;
+    const QString fixed0 = GetScanPriCHName(cp, 0, QString()), fixed1 = GetScanPriCHName(cp, 1, QString());
+    for (int k = 0; k < ScanCount; ++k) {
+        ScanListData& sd = cp.Scans[std::size_t(k)];
+        if (sd.Valid <= 0) continue;
+        const ImpScan& r = refs[std::size_t(k)];
+        const int count = channelMembers(a, r.members, sd.CHs.CH_Index, ScanMemberCount);
+        if (count < 1) {
+            sd.Valid = 0;
+            continue;
+        }
+        sd.CHs.CH_Count = Integer(count);
+        auto pri = [&](const ChannelName& m) -> Integer {
+            if (m.name == fixed0) return 0;
+            if (m.name == fixed1) return 1;
+            const int idx = finder.usable(m) ? finder.find(m) : -1;
+            if (idx >= 0) return Integer(idx + 2);
+            return sameName ? 0 : Integer(firstCh + 2);
+        };
+        sd.ScanSet.Scn_PriorityCH1 = pri(r.pri1);
+        sd.ScanSet.Scn_PriorityCH2 = pri(r.pri2);
+    }
+}
+
+// Quick calls keep a signalling entry only while it is in use.
+void resolveQuickCalls(Apply& a)
+{
+    const RadioSettingsData& rs = a.rs;
+    for (QuickCallEntry& q : a.ok.QiuckCall) {
+        if (q.Kind == 1) q.Call_ID = validNumber(rs.DTMF.DTMFEncInfo, q.Call_ID, dtmfSet);
+        else if (q.Kind == 2) q.Call_ID = validNumber(rs.Tone2.tone2inf, q.Call_ID, toneUsed);
+        else if (q.Kind == 3) q.Call_ID = validNumber(rs.Tone5.Tone5Info, q.Call_ID, tone5Used);
+    }
+}
+
+// Hot keys: a quick call by its number, a talk group by name.
+void resolveHotKeys(Apply& a)
+{
+    const ContactFinder contacts(a.cp);
+    const std::vector<ImpHotKey>& refs = a.was(CSVOneKey) ? a.s.hotKeys : a.savedKeys;
+    for (int i = 0; i < 24; ++i) {
+        OneKeyEntry& k = a.ok.OneKeys[i];
+        const ImpHotKey& r = refs[std::size_t(i)];
+        k.CallList = 0;
+        if (k.CallAttr == 1) {
+            // "QuickCall n", n at most 4.
+            double d = 0;
+            if (r.contact.size() > 10 && r.contact.left(9) == QLatin1String("QuickCall") && IsCsvNumber(r.contact.mid(10), &d)
+                && d <= 4 && d >= 0)
+                k.CallList = Long(std::nearbyint(d));
+        } else if (k.CallAttr == 2) {
+            k.CallList = Long(contacts.find(r.contact, -1, false, a.sameName ? r.contactId : -1, r.contactType) + 1);
+        }
+    }
+}
+
+// The auto-repeater settings follow their offsets by value.
+void resolveOffsets(Apply& a)
+{
+    const Codeplug& cp = a.cp;
+    auto follow = [&](Byte& setting, double value) {
+        if (GetAutoRepFreqStr(value).isEmpty()) return;   // the setting was off
+        setting = 0;
+        for (int i = 0; i < AutoRepFreqCount; ++i)
+            if (cp.AutoRepFreqs[std::size_t(i)] > 0 && cp.AutoRepFreqs[std::size_t(i)] == value) {
+                setting = Byte(i + 1);
+                break;
+            }
+    };
+    follow(a.opt.UhfAutoRep, a.s.uhfOffset);
+    follow(a.opt.VhfAutoRep, a.s.vhfOffset);
+}
+
+// Roaming zones follow their roaming channels by name; a zone left without one goes.
+void resolveRoamZones(Apply& a)
+{
+    Codeplug& cp = a.cp;
+    NameIndex roamChannels;
+    roamChannels.build(cp.Wander_CHs, [](const WanderCHData& w) { return w.WCName.str(); },
+                       [](const WanderCHData& w) { return w.Valid > 0; });
+    for (int z = 0; z < RomaZoneCount; ++z) {
+        RomaZoneData& rz = cp.RomaZones[std::size_t(z)];
+        if (rz.Valid <= 0) continue;
+        const std::vector<QString>& names = a.was(CSVRoamingZone) ? a.s.roamZones[std::size_t(z)].members
+                                                                  : a.savedRoamZones[std::size_t(z)].members;
+        int count = 0;
+        for (const QString& n : names) {
+            const QString name = RTrimNull(n);
+            if (name.isEmpty() || count >= RomaZoneMemberCount) continue;
+            const int idx = roamChannels.first(name, -1);
+            if (idx < 0 || std::find(rz.RomaCH_Index, rz.RomaCH_Index + count, Integer(idx)) != rz.RomaCH_Index + count) continue;
+            rz.RomaCH_Index[count++] = Integer(idx);
+        }
+        rz.RomaCH_Count = Integer(count);
+        if (count < 1) rz.Valid = 0;
+    }
+}
+
+// A resolution and the lists whose replacement calls for it, in the order they run.
+struct Resolve {
+    ListSet lists;
+    void (*run)(Apply&);
+};
+const Resolve kResolutions[] = {
+    {Lists({CSVReceiveGroupCallList, CSVContact}), resolveGroupLists},
+    {ChannelRefLists, resolveChannelRefs},
+    {Lists({CSVChannel}), resolveAlarmChannels},
+    {Lists({CSVZone, CSVChannel}), resolveZones},
+    {Lists({CSVScan, CSVChannel}), resolveScans},
+    {Lists({CSVQuickCall, CSVDTMFEncode, CSV2ToneEncode, CSV5ToneEncode}), resolveQuickCalls},
+    {Lists({CSVOneKey, CSVContact, CSVQuickCall}), resolveHotKeys},
+    {Lists({CSVAutoRepeaterOffset}), resolveOffsets},
+    {Lists({CSVRoamingZone, CSVRoamingChannel}), resolveRoamZones},
+    // Repeated members of zones and scan lists go.
+    {Lists({CSVChannel, CSVZone, CSVScan}), [](Apply& a) { DelSameMemberAll(a.cp); }},
+};
+
 } // namespace
 
 void SetAllImportData(Workspace& ws, ImportRun& run)
 {
-    ImportStaging& s = run.stage;
-    if (std::none_of(s.flags.begin(), s.flags.end(), [](bool b) { return b; })) return;
-    Codeplug& cp = ws.cur;
-    RadioSettingsData& rs = cp.RadioSettings;
-    OneKeyData& ok = rs.OneKey;
-    const bool sameName = run.SameName > 0;
-    auto imported = [&](int list) { return s.flags[std::size_t(list)]; };
-    // A reference is rebuilt when its holder or the list it points into was replaced.
-    auto touched = [&](std::initializer_list<int> lists) {
-        return std::any_of(lists.begin(), lists.end(), [&](int l) { return imported(l); });
-    };
-
-    // ---- names of what the lists that stay refer to, taken before their targets change
-    std::vector<ChannelRefs> savedCh;
-    if (!imported(CSVChannel)) {
-        savedCh.resize(ChannelCount);
-        for (int i = 0; i < ChannelCount; ++i) {
-            const CHData& c = cp.ChannelDadas[std::size_t(i)];
-            if (c.Valid <= 0) continue;
-            ChannelRefs& r = savedCh[std::size_t(i)];
-            r.contact = GetContactName(cp, c.Call_ID);
-            r.contactType = GetContactCallType(cp, c.Call_ID);
-            r.contactId = GetContactCode(cp, c.Call_ID);
-            r.person = GetPersonName(cp, c.Own_ID);
-            r.scan = GetScanName(cp, c.ScanList);
-            r.gcall = GetGCallNameByNo(cp, c.GroupID);
-            r.roamZone = GetRomaZoneName(cp, c.CurRoamZone, run.texts.other(20050));
-        }
-    }
-    auto chRef = [&](int i) -> const ChannelRefs& { return imported(CSVChannel) ? s.channels[std::size_t(i)].ref : savedCh[std::size_t(i)]; };
-
-    std::vector<ImpZone> savedZones;
-    if (!imported(CSVZone) && imported(CSVChannel)) {
-        savedZones.resize(ZoneCount);
-        for (int z = 0; z < ZoneCount; ++z) {
-            const ZoneData& zd = cp.Zones[std::size_t(z)];
-            if (zd.Valid <= 0) continue;
-            ImpZone& r = savedZones[std::size_t(z)];
-            saveMembers(cp, zd.CH_Index, zd.CH_Count, r.members);
-            r.a = channelRef(cp, zd.CurWorkCH);
-            r.b = channelRef(cp, zd.CurWorkCH_Sub);
-        }
-    }
-    std::vector<ImpScan> savedScans;
-    if (!imported(CSVScan) && imported(CSVChannel)) {
-        savedScans.resize(ScanCount);
-        for (int k = 0; k < ScanCount; ++k) {
-            const ScanListData& sd = cp.Scans[std::size_t(k)];
-            if (sd.Valid <= 0) continue;
-            ImpScan& r = savedScans[std::size_t(k)];
-            saveMembers(cp, sd.CHs.CH_Index, sd.CHs.CH_Count, r.members);
-            auto pri = [&](int v) {
-                ChannelName m{GetScanPriCHName(cp, v, QString()), -1, -1};
-                if (v >= 2) {
-                    m.rx = GetCHRxFre(cp, v - 2);
-                    m.tx = GetCHTxFre(cp, v - 2);
-                }
-                return m;
-            };
-            r.pri1 = pri(sd.ScanSet.Scn_PriorityCH1);
-            r.pri2 = pri(sd.ScanSet.Scn_PriorityCH2);
-        }
-    }
-    std::vector<ImpGCall> savedGCalls;
-    if (!imported(CSVReceiveGroupCallList) && imported(CSVContact)) {
-        savedGCalls.resize(GCallCount);
-        for (int g = 0; g < GCallCount; ++g) {
-            const GCallData& gd = cp.GCall_List[std::size_t(g)];
-            if (gd.Valid <= 0) continue;
-            for (int j = 0; j < std::clamp<int>(gd.G_Count, 0, GCallMemberCount); ++j) {
-                savedGCalls[std::size_t(g)].names.push_back(GetContactName(cp, gd.G_Call[j]));
-                savedGCalls[std::size_t(g)].ids.push_back(GetContactCode(cp, gd.G_Call[j]));
-            }
-        }
-    }
-    std::vector<ImpHotKey> savedKeys;
-    if (!imported(CSVOneKey) && touched({CSVContact, CSVQuickCall})) {
-        savedKeys.resize(24);
-        for (int i = 0; i < 24; ++i) {
-            const OneKeyEntry& k = ok.OneKeys[i];
-            ImpHotKey& r = savedKeys[std::size_t(i)];
-            r.rec = k;
-            r.contact = run.texts.other(30350);
-            if (k.CallList <= 0) continue;
-            if (k.CallAttr == 1 && k.CallList <= 4 && ok.QiuckCall[k.CallList - 1].Kind > 0)
-                r.contact = QStringLiteral("QuickCall ") + QString::number(k.CallList);
-            else if (k.CallAttr == 2) {
-                r.contact = GetContactName(cp, k.CallList - 1);
-                r.contactType = GetContactCallType(cp, k.CallList - 1);
-                r.contactId = GetContactCode(cp, k.CallList - 1);
-            }
-        }
-    }
-    std::vector<ImpRomaZone> savedRoamZones;
-    if (!imported(CSVRoamingZone) && imported(CSVRoamingChannel)) {
-        savedRoamZones.resize(RomaZoneCount);
-        for (int z = 0; z < RomaZoneCount; ++z) {
-            const RomaZoneData& rz = cp.RomaZones[std::size_t(z)];
-            for (int j = 0; j < std::clamp<int>(rz.RomaCH_Count, 0, RomaZoneMemberCount); ++j)
-                savedRoamZones[std::size_t(z)].members.push_back(GetWanderCHName(cp, rz.RomaCH_Index[j]));
-        }
-    }
-
-    // ---- the imported lists replace the codeplug's as a whole
-    AlarmData& alarm = rs.Alarm;
-    if (imported(CSVChannel)) {
-        s.anaChName = GetCHName(cp, alarm.AnaChan, QString());
-        s.anaChRx = GetCHRxFre(cp, alarm.AnaChan);
-        s.anaChTx = GetCHTxFre(cp, alarm.AnaChan);
-        s.digiChName = GetCHName(cp, alarm.DigiChan, QString());
-        s.digiChRx = GetCHRxFre(cp, alarm.DigiChan);
-        s.digiChTx = GetCHTxFre(cp, alarm.DigiChan);
-        for (int i = 0; i < ChannelCount; ++i) {
-            const CHData& c = s.channels[std::size_t(i)].ch;
-            // The VFO channels stay unless the file gave them.
-            if (i < MemoryChannelCount || c.Valid > 0) cp.ChannelDadas[std::size_t(i)] = c;
-        }
-    }
-    auto copyRecs = [](const auto& from, auto&& to, std::size_t n, auto&& get) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = get(from[i]);
-    };
-    auto same = [](const auto& r) { return r; };
-    if (imported(CSVRadioID)) copyRecs(s.persons, cp.Persons, PersonCount, same);
-    if (imported(CSVZone)) {
-        s.workZone1 = GetZoneName(cp, rs.Option.Work_Zone1);
-        s.workZone2 = GetZoneName(cp, rs.Option.Work_Zone2);
-        copyRecs(s.zones, cp.Zones, ZoneCount, [](const ImpZone& z) { return z.rec; });
-    }
-    if (imported(CSVScan)) copyRecs(s.scans, cp.Scans, ScanCount, [](const ImpScan& x) { return x.rec; });
-    if (imported(CSVAnalogAddressBook)) copyRecs(s.cbs, cp.CBs, CBCount, same);
-    if (imported(CSVContact)) copyRecs(s.contacts, cp.Contacts, TalkGroupCount, same);
-    if (imported(CSVPrefabricatedSMS)) copyRecs(s.messages, cp.PreSMSs, s.messages.size(), same);
-    if (imported(CSVFM)) copyRecs(s.fm, cp.FMDadas, s.fm.size(), same);   // the VFO entry stays
-    if (imported(CSVReceiveGroupCallList)) copyRecs(s.gcalls, cp.GCall_List, GCallCount, [](const ImpGCall& g) { return g.rec; });
-    if (imported(CSV5ToneEncode)) copyRecs(s.tone5, rs.Tone5.Tone5Info, s.tone5.size(), same);
-    if (imported(CSV2ToneEncode)) copyRecs(s.tone2, rs.Tone2.tone2inf, s.tone2.size(), same);
-    if (imported(CSVDTMFEncode)) copyRecs(s.dtmf, rs.DTMF.DTMFEncInfo, s.dtmf.size(), same);
-    if (imported(CSVQuickCall)) copyRecs(s.quickCalls, ok.QiuckCall, s.quickCalls.size(), same);
-    if (imported(CSVStatusInformation)) copyRecs(s.status, ok.StatusInformation, s.status.size(), same);
-    if (imported(CSVOneKey)) copyRecs(s.hotKeys, ok.OneKeys, s.hotKeys.size(), [](const ImpHotKey& k) { return k.rec; });
-    if (imported(CSVDMRIDList)) {
-        const FriendList friends = LoadFriendList(cp);
-        std::copy(s.rxContacts.begin(), s.rxContacts.end(), cp.RX_Contacts.begin());
-        RestoreFriendMarks(cp, friends);
-    }
-    OptionData& opt = rs.Option;
-    if (imported(CSVAutoRepeaterOffset)) {
-        auto offsetOf = [&](Byte n) { return (n >= 1 && n <= AutoRepFreqCount) ? cp.AutoRepFreqs[n - 1] : 0.0; };
-        s.uhfOffset = offsetOf(opt.UhfAutoRep);
-        s.vhfOffset = offsetOf(opt.VhfAutoRep);
-        copyRecs(s.offsets, cp.AutoRepFreqs, AutoRepFreqCount, same);
-    }
-    if (imported(CSVRoamingChannel)) copyRecs(s.roamChannels, cp.Wander_CHs, WanderCHCount, same);
-    if (imported(CSVRoamingZone)) copyRecs(s.roamZones, cp.RomaZones, RomaZoneCount, [](const ImpRomaZone& z) { return z.rec; });
-    if (imported(CSVAPRS)) cp.Aprs = s.aprs.front();
-    if (imported(CSVAM)) copyRecs(s.am, cp.AMDadas, s.am.size(), same);   // the VFO entry stays
-
-    // ---- receive group lists, by the names of their group-call members
-    NameIndex groups;
-    if (touched({CSVReceiveGroupCallList, CSVContact}))
-        groups.build(cp.Contacts, [](const ContactData& c) { return c.Name.str(); },
-                     [](const ContactData& c) { return c.Valid > 0 && c.Call_Type == 1; });
-    if (imported(CSVReceiveGroupCallList)) {
-        for (int g = 0; g < GCallCount; ++g) {
-            GCallData& gd = cp.GCall_List[std::size_t(g)];
-            gd.Valid = resolveGCallMembers(gd, s.gcalls[std::size_t(g)], groups, cp, sameName) > 0 ? 1 : 0;
-        }
-    } else if (imported(CSVContact)) {
-        for (int g = 0; g < GCallCount; ++g)
-            if (cp.GCall_List[std::size_t(g)].Valid > 0)
-                resolveGCallMembers(cp.GCall_List[std::size_t(g)], savedGCalls[std::size_t(g)], groups, cp, sameName);
-    }
-
-    // ---- channel references, by name
-    const bool chImp = imported(CSVChannel);
-    if (touched({CSVChannel, CSVRadioID, CSVScan, CSVContact, CSVReceiveGroupCallList, CSVRoamingZone, CSV5ToneEncode,
-                 CSV2ToneEncode, CSVDTMFEncode})) {
-        const ContactFinder contacts(cp);
-        NameIndex persons, scans, gcalls, roamZones;
-        persons.build(cp.Persons, [](const PersonData& p) { return p.Name.str(); }, [](const PersonData& p) { return p.Valid > 0; });
-        scans.build(cp.Scans, [](const ScanListData& x) { return x.Name.str(); }, [](const ScanListData& x) { return x.Valid > 0; });
-        gcalls.build(cp.GCall_List, [](const GCallData& g) { return g.G_Name.str(); }, [](const GCallData& g) { return g.Valid > 0; });
-        roamZones.build(cp.RomaZones, [](const RomaZoneData& z) { return z.Name.str(); }, [](const RomaZoneData& z) { return z.Valid > 0; });
-        const int firstPerson = firstUsed(cp.Persons);
-        for (int i = 0; i < ChannelCount; ++i) {
-            CHData& c = cp.ChannelDadas[std::size_t(i)];
-            if (c.Valid <= 0) continue;
-            const ChannelRefs& r = chRef(i);
-            if (chImp || imported(CSVContact))
-                c.Call_ID = Long(contacts.find(r.contact, 0, true, sameName ? r.contactId : -1, r.contactType));
-            if (chImp || imported(CSVRadioID)) c.Own_ID = Integer(persons.first(RTrimNull(r.person), firstPerson >= 0 ? firstPerson : 0));
-            if (chImp || imported(CSVDTMFEncode)) c.DTMFCode = validRef(rs.DTMF.DTMFEncInfo, c.DTMFCode, dtmfSet);
-            if (chImp || imported(CSV2ToneEncode)) c.RPGRCODE_2T = validRef(rs.Tone2.tone2inf, c.RPGRCODE_2T, toneUsed);
-            if (chImp || imported(CSV5ToneEncode)) c.RPGRCODE_5T = validRef(rs.Tone5.Tone5Info, c.RPGRCODE_5T, tone5Used);
-            if (chImp || imported(CSVScan)) c.ScanList = Integer(scans.first(RTrimNull(r.scan), 255));
-            if (chImp || imported(CSVReceiveGroupCallList)) c.GroupID = Integer(gcalls.first(RTrimNull(r.gcall), -1) + 1);
-            if (chImp || imported(CSVRoamingZone)) {
-                const QString rz = RTrimNull(r.roamZone);
-                c.CurRoamZone = rz.isEmpty() ? 0 : Byte(roamZones.last(rz, -1) + 1);
-            }
-        }
-    }
-
-    const ChannelFinder finder(cp, sameName);
-    if (chImp) {
-        auto firstOfType = [&](int type) {
-            for (int i = 0; i < ChannelCount; ++i) {
-                const CHData& c = cp.ChannelDadas[std::size_t(i)];
-                if (c.Valid > 0 && (type <= 0 || c.Type % 2 == type)) return i;
-            }
-            return 0;
-        };
-        auto alarmChannel = [&](const QString& name, double rx, double tx, int type) {
-            // The first channel of the name that passes the type filter.
-            for (int i = 0; i < ChannelCount; ++i) {
-                const CHData& c = cp.ChannelDadas[std::size_t(i)];
-                if (c.Valid <= 0 || (type > 0 && c.Type % 2 != type) || c.Name.str() != RTrimNull(name)) continue;
-                if (sameName && (GetFreStr(c.RX_Fre) != GetFreStr(rx) || GetTxFreStrByCHData(c) != GetFreStr(tx))) continue;
-                return i;
-            }
-            return firstOfType(type);
-        };
-        alarm.AnaChan = Integer(alarmChannel(s.anaChName, s.anaChRx, s.anaChTx, 0));
-        alarm.DigiChan = Integer(alarmChannel(s.digiChName, s.digiChRx, s.digiChTx, 1));
-    }
-
-    // ---- zones and scan lists follow their channels by name
-    auto members = [&](const MemberNames& m, Integer* out, int limit) {
-        int count = 0;
-        for (std::size_t j = 0; j < m.names.size() && count < limit; ++j) {
-            const ChannelName ref = m.at(j);
-            if (!finder.usable(ref)) continue;
-            const int idx = finder.find(ref);
-            if (idx >= 0) out[count++] = Integer(idx);
-        }
-        return count;
-    };
-    if (touched({CSVZone, CSVChannel})) {
-        const std::vector<ImpZone>& refs = imported(CSVZone) ? s.zones : savedZones;
-        for (int z = 0; z < ZoneCount; ++z) {
-            ZoneData& zd = cp.Zones[std::size_t(z)];
-            if (zd.Valid <= 0) continue;
-            const ImpZone& r = refs[std::size_t(z)];
-            const int count = members(r.members, zd.CH_Index, ZoneMemberCount);
-            if (count < 1) {
-                zd.Valid = 0;
-                continue;
-            }
-            zd.CH_Count = Integer(count);
-            // The A and B channels are channel indices; one that is no member becomes 0.
-            auto member = [&](const ChannelName& m) -> int {
-                const int idx = finder.usable(m) ? finder.find(m) : -1;
-                return std::find(zd.CH_Index, zd.CH_Index + count, Integer(idx)) != zd.CH_Index + count ? idx : 0;
-            };
-            zd.CurWorkCH = Integer(member(r.a));
-            zd.CurWorkCH_Sub = Integer(member(r.b));
-        }
-        if (imported(CSVZone)) {
-            opt.Work_Zone1 = Integer(GetZoneIndexByName(cp, s.workZone1, 0));
-            opt.Work_Zone2 = Integer(GetZoneIndexByName(cp, s.workZone2, 0));
-        }
-    }
-    if (touched({CSVScan, CSVChannel})) {
-        const std::vector<ImpScan>& refs = imported(CSVScan) ? s.scans : savedScans;
-        int firstCh = 0;
-        while (firstCh < ChannelCount && cp.ChannelDadas[std::size_t(firstCh)].Valid <= 0) ++firstCh;
-        if (firstCh == ChannelCount) firstCh = 0;
-        const QString fixed0 = GetScanPriCHName(cp, 0, QString()), fixed1 = GetScanPriCHName(cp, 1, QString());
-        for (int k = 0; k < ScanCount; ++k) {
-            ScanListData& sd = cp.Scans[std::size_t(k)];
-            if (sd.Valid <= 0) continue;
-            const ImpScan& r = refs[std::size_t(k)];
-            const int count = members(r.members, sd.CHs.CH_Index, ScanMemberCount);
-            if (count < 1) {
-                sd.Valid = 0;
-                continue;
-            }
-            sd.CHs.CH_Count = Integer(count);
-            auto pri = [&](const ChannelName& m) -> Integer {
-                if (m.name == fixed0) return 0;
-                if (m.name == fixed1) return 1;
-                const int idx = finder.usable(m) ? finder.find(m) : -1;
-                if (idx >= 0) return Integer(idx + 2);
-                return sameName ? 0 : Integer(firstCh + 2);
-            };
-            sd.ScanSet.Scn_PriorityCH1 = pri(r.pri1);
-            sd.ScanSet.Scn_PriorityCH2 = pri(r.pri2);
-        }
-    }
-
-    // ---- quick calls, hot keys, offsets, roaming zones
-    if (touched({CSVQuickCall, CSVDTMFEncode, CSV2ToneEncode, CSV5ToneEncode}))
-        for (QuickCallEntry& q : ok.QiuckCall) {
-            if (q.Kind == 1) q.Call_ID = validNumber(rs.DTMF.DTMFEncInfo, q.Call_ID, dtmfSet);
-            else if (q.Kind == 2) q.Call_ID = validNumber(rs.Tone2.tone2inf, q.Call_ID, toneUsed);
-            else if (q.Kind == 3) q.Call_ID = validNumber(rs.Tone5.Tone5Info, q.Call_ID, tone5Used);
-        }
-    if (touched({CSVOneKey, CSVContact, CSVQuickCall})) {
-        const ContactFinder contacts(cp);
-        const std::vector<ImpHotKey>& refs = imported(CSVOneKey) ? s.hotKeys : savedKeys;
-        for (int i = 0; i < 24; ++i) {
-            OneKeyEntry& k = ok.OneKeys[i];
-            const ImpHotKey& r = refs[std::size_t(i)];
-            k.CallList = 0;
-            if (k.CallAttr == 1) {
-                // "QuickCall n", n at most 4.
-                double d = 0;
-                if (r.contact.size() > 10 && r.contact.left(9) == QLatin1String("QuickCall") && IsCsvNumber(r.contact.mid(10), &d)
-                    && d <= 4 && d >= 0)
-                    k.CallList = Long(std::nearbyint(d));
-            } else if (k.CallAttr == 2) {
-                k.CallList = Long(contacts.find(r.contact, -1, false, sameName ? r.contactId : -1, r.contactType) + 1);
-            }
-        }
-    }
-    if (imported(CSVAutoRepeaterOffset)) {
-        auto follow = [&](Byte& setting, double value) {
-            if (GetAutoRepFreqStr(value).isEmpty()) return;   // the setting was off
-            setting = 0;
-            for (int i = 0; i < AutoRepFreqCount; ++i)
-                if (cp.AutoRepFreqs[std::size_t(i)] > 0 && cp.AutoRepFreqs[std::size_t(i)] == value) {
-                    setting = Byte(i + 1);
-                    break;
-                }
-        };
-        follow(opt.UhfAutoRep, s.uhfOffset);
-        follow(opt.VhfAutoRep, s.vhfOffset);
-    }
-    if (touched({CSVRoamingZone, CSVRoamingChannel})) {
-        NameIndex roamChannels;
-        roamChannels.build(cp.Wander_CHs, [](const WanderCHData& w) { return w.WCName.str(); },
-                           [](const WanderCHData& w) { return w.Valid > 0; });
-        for (int z = 0; z < RomaZoneCount; ++z) {
-            RomaZoneData& rz = cp.RomaZones[std::size_t(z)];
-            if (rz.Valid <= 0) continue;
-            const std::vector<QString>& names = imported(CSVRoamingZone) ? s.roamZones[std::size_t(z)].members
-                                                                          : savedRoamZones[std::size_t(z)].members;
-            int count = 0;
-            for (const QString& n : names) {
-                const QString name = RTrimNull(n);
-                if (name.isEmpty() || count >= RomaZoneMemberCount) continue;
-                const int idx = roamChannels.first(name, -1);
-                if (idx < 0 || std::find(rz.RomaCH_Index, rz.RomaCH_Index + count, Integer(idx)) != rz.RomaCH_Index + count) continue;
-                rz.RomaCH_Index[count++] = Integer(idx);
-            }
-            rz.RomaCH_Count = Integer(count);
-            if (count < 1) rz.Valid = 0;
-        }
-    }
-    // Repeated members of zones and scan lists go.
-    if (touched({CSVChannel, CSVZone, CSVScan})) DelSameMemberAll(cp);
+    Apply a(ws, run);
+    if (!a.imported) return;
+    for (const Keep& k : kKeeps)
+        if (!a.was(k.list) && a.any(k.targets)) k.save(a);
+    for (const Replace& r : kReplaces)
+        if (a.was(r.list)) r.run(a);
+    for (const Resolve& r : kResolutions)
+        if (a.any(r.lists)) r.run(a);
+    // A number the codeplug file cannot hold is brought into range and listed.
+    rdt::FitResult fit = rdt::FitForFile(ws.cur);
+    run.fitted = std::move(fit.notes);
+    if (!fit.ok) run.fitted.push_back(fit.error);
 }
 
 } // namespace velmo::csv

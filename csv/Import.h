@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace velmo::csv {
@@ -57,6 +58,9 @@ struct ImportRun {
     StagePlan* progress = nullptr;   // one step per data record; may be null
     CsvTexts texts;
     ConflictState conflicts;
+    // After SetAllImportData: values brought into range for the codeplug file (section:
+    // entry n: value x brought to y).
+    std::vector<std::string> fitted;
     // Asks a conflict prompt (GetConflictPrompt): true for Yes (OK for prompt 1). Without
     // it the run goes on and keeps repeated names.
     std::function<bool(int prompt)> ask;

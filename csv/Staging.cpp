@@ -230,6 +230,21 @@ bool toInt(double d, I& out, double lo = double(std::numeric_limits<I>::min()),
     return true;
 }
 
+// Whether the codeplug file holds v, stored as v x 10^dec in k unsigned bytes, without
+// bringing it into range; a cell beyond that refuses its file.
+bool fitsFile(double v, int dec, int k)
+{
+    const double x = std::nearbyint(v * std::pow(10.0, dec));
+    return x >= 0 && x <= std::ldexp(1.0, 8 * k) - 1;
+}
+
+// A DMR ID: 24 bits in the file.
+template <class I>
+bool toDmrId(double d, I& out)
+{
+    return toInt(d, out, 0.0, double(0xFFFFFF));
+}
+
 // An unguarded numeric column: a non-numeric cell is a failure.
 template <class I>
 bool strictInt(const QString& cell, I& out)
@@ -275,13 +290,14 @@ void textNul(FixedText<N>& f, const QString& cell)
     f = cell + QChar(0);
 }
 
-// Tone rule of the receive and transmit tone columns.
+// Tone rule of the receive and transmit tone columns. The cell carries only the tone in
+// use: the code of the other kind (and both, for no tone) keeps its staged value, the one
+// a new channel has, so that an exported channel comes back with the bytes it had.
 bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, Integer& define)
 {
     double d = 0;
     if (IsCsvNumber(cell, &d)) {
         type = 1;
-        dcs = 0;
         const QString text = FormatFixed(d, 1);
         const auto& list = CTCSSList();
         for (int i = 0; i < int(list.size()); ++i)
@@ -293,11 +309,10 @@ bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, I
         return toInt(d * 10, define);
     }
     if (!cell.startsWith(QLatin1Char('D'))) {
-        type = ctcss = dcs = 0;
+        type = 0;
         return true;
     }
     type = 2;
-    ctcss = 0;
     dcs = 0;
     const QString digits = cell.mid(1, 3);
     int code = 0;
@@ -324,15 +339,20 @@ using Ctx = SetContext;
 // Column n is entry n - 1.
 const Setter<Ch> kChannelSetters[] = {
     /* 1 */ [](Ctx&, Ch& r, const QString& c) { r.ch.Name = c; r.ch.Valid = 1; return true; },
-    /* 2 */ [](Ctx&, Ch& r, const QString& c) { double d; if (IsCsvNumber(c, &d)) r.ch.RX_Fre = d; return true; },
+    /* 2 */ [](Ctx&, Ch& r, const QString& c) {
+        double d;
+        if (!IsCsvNumber(c, &d)) return true;
+        r.ch.RX_Fre = d;
+        return fitsFile(d, 5, 4);
+    },
     /* 3 */ [](Ctx&, Ch& r, const QString& c) {
         double t;
         if (!IsCsvNumber(c, &t)) return true;
         const double rx = r.ch.RX_Fre;
         if (t > rx) { r.ch.Dup = 1; r.ch.Offset_Fre = t - rx; }
         else if (t < rx) { r.ch.Dup = 2; r.ch.Offset_Fre = rx - t; }
-        else { r.ch.Dup = 0; r.ch.Offset_Fre = rx; }
-        return true;
+        else r.ch.Dup = 0;   // the offset, which then means nothing, keeps its staged value
+        return fitsFile(r.ch.Offset_Fre, 5, 4);
     },
     /* 4 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Type = choice<Integer>(x, c, {{20053, 0}, {20055, 2}, {20056, 3}}, 1); return true; },
     /* 5 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Power = choice<Integer>(x, c, {{20058, 1}, {20059, 2}, {20060, 3}}, 0); return true; },
@@ -400,13 +420,12 @@ const Setter<Ch> kChannelSetters[] = {
     /* 44 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Response = flag<Byte>(x, c, 20085); return true; },
     /* 45 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.roam_forbid); },
     /* 46 */ [](Ctx&, Ch& r, const QString& c) {
-        if (!strictInt(c, r.ch.set_tdma_item_en)) return false;
-        switch (r.ch.set_tdma_item_en) {
-        case 0: r.ch.TDMA = 0; r.ch.simplex = 1; break;
-        case 1: r.ch.TDMA = 0; r.ch.simplex = 0; break;
-        case 2: r.ch.TDMA = 1; r.ch.simplex = 0; break;
-        default: break;
-        }
+        Byte mode = 0;
+        if (!strictInt(c, mode)) return false;
+        // The DMR mode the editor shows: the simplex and TDMA cells of the same row that
+        // already give it stay as they are.
+        if (DmrModePosition(r.ch) == mode) r.ch.set_tdma_item_en = mode;
+        else SetDmrMode(r.ch, mode);
         return true;
     },
     /* 47 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.Ext1); },
@@ -424,7 +443,7 @@ const Setter<PersonData> kRadioIDSetters[] = {
             return true;
         }
         r.Valid = 1;
-        return toInt(d, r.Code);
+        return toDmrId(d, r.Code);
     },
     /* 2 */ [](Ctx&, PersonData& r, const QString& c) { r.Name = c; return true; },
 };
@@ -439,7 +458,7 @@ const Setter<ContactData> kContactSetters[] = {
             return true;
         }
         r.Valid = 1;
-        return toInt(d, r.Code);
+        return toDmrId(d, r.Code);
     },
     /* 2 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.CallSign, c); return true; },
     /* 3 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.Name, c); return true; },
@@ -581,7 +600,7 @@ const Setter<FMData> kFMSetters[] = {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.RxFre = d;
-        return true;
+        return !r.Valid || fitsFile(d, 2, 2);
     },
     /* 2 */ [](Ctx& x, FMData& r, const QString& c) { r.Scan = c == x.texts.other(21350) ? 0 : 1; return true; },
 };
@@ -592,7 +611,7 @@ const Setter<AMData> kAMSetters[] = {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.RxFre = d;
-        return true;
+        return !r.Valid || fitsFile(d, 5, 4);
     },
     /* 3 */ [](Ctx&, AMData& r, const QString& c) { return strictInt(c, r.Scan); },
     /* 4 */ [](Ctx&, AMData& r, const QString& c) { r.Name = c; return true; },
@@ -730,13 +749,18 @@ const Setter<ImpHotKey> kHotKeySetters[] = {
 // "600.00 KHz" or "5.00000 MHz"; the unit is required.
 bool setOffset(double& f, const QString& c)
 {
-    auto before = [&](QLatin1String unit, double scale) {
+    auto before = [&](QLatin1String unit, int shift) {
+        const QString number = c.left(c.indexOf(unit)).trimmed();
         double d;
-        if (IsCsvNumber(c.left(c.indexOf(unit)).trimmed(), &d)) f = d / scale;
-        return true;
+        if (!IsCsvNumber(number, &d)) return true;
+        // kHz to MHz on the decimal text: 600.06 / 1000 in binary is not the nearest
+        // double to 0.60006, so the offset would not come back as it was written.
+        const bool exponent = number.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+        if (shift == 0 || exponent || !IsCsvNumber(number + QStringLiteral("e-%1").arg(shift), &f)) f = d / std::pow(10.0, shift);
+        return fitsFile(f, 5, 3);   // 0 to 167.77215 MHz
     };
-    if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 1000.0);
-    if (c.contains(QLatin1String("MHz"))) return before(QLatin1String("MHz"), 1.0);
+    if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 3);
+    if (c.contains(QLatin1String("MHz"))) return before(QLatin1String("MHz"), 0);
     return false;
 }
 
@@ -746,10 +770,11 @@ const Setter<WanderCHData> kRoamingChannelSetters[] = {
         if (IsCsvNumber(c, &d)) {
             r.Valid = 1;
             r.RX_Freq = d;
+            return fitsFile(d, 5, 4);
         }
         return true;
     },
-    /* 2 */ [](Ctx&, WanderCHData& r, const QString& c) { return setNumber(r.TX_Freq, c); },
+    /* 2 */ [](Ctx&, WanderCHData& r, const QString& c) { return setNumber(r.TX_Freq, c) && fitsFile(r.TX_Freq, 5, 4); },
     /* 3 */ [](Ctx& x, WanderCHData& r, const QString& c) {
         double d;
         if (c == x.texts.other(11912)) r.CC = 16;
@@ -819,7 +844,7 @@ bool setAprs(AprsData& a, int col, const QString& c)
         double d;
         if (!IsCsvNumber(c, &d)) return false;
         a.AprsTxFreq = d;
-        return true;
+        return fitsFile(d, 5, 4);
     }
     case 58: {
         Integer ms = 0;   // milliseconds, stored in steps of 20

@@ -524,7 +524,7 @@ void FrmXCH::showRecord()
     applyAprsReport();
     showText(combos_[20], QString::number(edit_.R2ToneDecGroup));
     text2_->setText(ShowDefineCTCSS(edit_.Define_CTCSS));
-    for (auto& [i, box] : checks_) checkField(edit_, i, [box](auto v) { box->setChecked(v > 0); });
+    for (auto& [i, box] : checks_) checkField(edit_, i, [box = box](auto v) { box->setChecked(v > 0); });
     combos_[30]->setCurrentIndex(DmrModePosition(edit_));
     fillSquelchModeList();
     loading_ = false;

@@ -60,6 +60,8 @@ bool BoxEvent(QWidget* dialog, QObject* o, QEvent* e, const std::function<void(c
             return true;   // the filtered boxes offer no keyboard copy, paste or cut
         }
     }
+    // Enter in a box moves on as Tab does: these dialogs have no default button.
+    if (box && box->property("velmoKeyFilter").isValid() && shell::EnterMovesFocus(o, e)) return true;
     if (e->type() == QEvent::FocusIn) {
         if (box) QTimer::singleShot(0, box, [box] { box->selectAll(); });
         if (showControlHelp) {
@@ -99,7 +101,7 @@ RecordEditor::RecordEditor(const EditorContext& ctx, int listKind, QWidget* pare
         b->setAccessibleName(b->text().remove(QLatin1Char('&')));
         b->setAutoDefault(false);
     }
-    ok_->setDefault(true);   // Enter is OK; Esc is Cancel (QDialog's own)
+    // No default button: Enter never saves (in a text box it moves on); Esc is Cancel.
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
     for (QPushButton* b : {ok_, prev_, next_, cancel_}) buttons_->addWidget(b);
@@ -143,6 +145,15 @@ bool RecordEditor::save(EditMode mode)
     *ctx_.row = EditorNextRow(row(), mode);
     load();
     return true;
+}
+
+void RecordEditor::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();   // no dialog-wide meaning; a focused button takes its own Enter
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void RecordEditor::refuse(int key)

@@ -60,8 +60,8 @@ private:
 };
 
 // What a dialog's event filter does for its text boxes and help tags: the keyboard copy,
-// paste and cut keys are discarded in filtered boxes, a box selects its whole text when it
-// gets the focus, and the focused control's help tags (itself and its parents up to the
+// paste and cut keys are discarded in filtered boxes, Enter in a box moves the focus on as
+// Tab does, a box selects its whole text when it gets the focus, and the focused control's help tags (itself and its parents up to the
 // dialog) go to showControlHelp. True when the event was consumed.
 bool BoxEvent(QWidget* dialog, QObject* o, QEvent* e, const std::function<void(const QStringList&)>& showControlHelp);
 
@@ -86,7 +86,7 @@ public:
 
     // A text box with a key filter, a character limit and a byte cut: Ctrl+C, V and X
     // are discarded in filtered boxes, the whole text is selected when the box gets
-    // the focus, and Enter is OK (the dialog's default button).
+    // the focus, and Enter moves the focus to the next control (nothing is stored).
     void setupTextBox(QLineEdit* box, KeyFilter filter, int maxLength);
     // The quick-help key of a control (its designer tag), shown when it gets the focus.
     void setHelpTag(QWidget* w, const QString& tag);
@@ -113,6 +113,7 @@ protected:
     // whole where the screen allows and scrolls where it does not.
     void fitScrolledContent(QScrollArea* scroll);
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
     EditorContext ctx_;

@@ -3,10 +3,15 @@
 // calls over the same field references, so one layout function, written once as a
 // template, is walked in both directions (see storage/stream/Sections.h).
 //
-// Codes: b one byte (negative as 0, larger values mod 256), i2 two-byte integer 0-32767,
-// i16 two's complement, l(k) k-byte little-endian, d(dec, k) value x 10^dec rounded half
-// to even, t(max) text and a 0 byte in at most max bytes, f(w) text padded to w bytes.
-// Texts are ANSI bytes of the system code page.
+// Codes: b one byte 0-255, i2 two-byte integer 0-32767, i16 two's complement
+// -32768-32767, l(k) k-byte little-endian 0 to 256^k - 1 (k = 4: 0 to 2^31 - 1, read
+// signed), d(dec, k) value x 10^dec rounded half to even, stored unsigned in k bytes
+// (0 to 256^k - 1), t(max) text and a 0 byte in at most max bytes, f(w) text padded to
+// w bytes. Texts are ANSI bytes of the system code page.
+//
+// Numbers: what the writer accepts, the reader gives back unchanged. A value outside its
+// field's range is never stored modulo: a save refuses it, and a fitting walk (after a
+// reader of outside input) brings it to the nearest value the field holds and notes it.
 #include "model/FixedText.h"
 #include <QByteArray>
 #include <QString>
@@ -54,54 +59,90 @@ public:
     int version() const { return version_; }
     // Version gates: a field added in a later version is present when version > gate.
     bool above(int gate) const { return version_ > gate; }
-    void section(const char* name) { section_ = name; }
+    void section(const char* name)
+    {
+        section_ = name;
+        entry_ = 0;
+    }
     const char* sectionName() const { return section_; }
+    // The 1-based entry of a list being walked (0: none), named in what a walk reports.
+    void entry(long long n) { entry_ = n; }
     // Damage a reader read past (an entry skipped or cut), prefixed with the section.
     void note(const std::string& what) { notes_.push_back(std::string(section_) + ": " + what); }
     const std::vector<std::string>& notes() const { return notes_; }
 
 protected:
+    // "section: entry n: " or "section: ".
+    std::string where() const
+    {
+        std::string w = std::string(section_) + ": ";
+        if (entry_ > 0) w += "entry " + std::to_string(entry_) + ": ";
+        return w;
+    }
+
     int version_;
     const char* section_ = "";
+    long long entry_ = 0;
     std::vector<std::string> notes_;
 };
+
+// The largest value of an unsigned k-byte field; 4-byte integers are read back signed.
+inline long long maxOfBytes(int k) { return (1ll << (8 * k)) - 1; }
+inline long long maxOfInteger(int k) { return k >= 4 ? 0x7FFFFFFFll : maxOfBytes(k); }
 
 class Writer : public StreamBase {
 public:
     static constexpr bool reading = false;
-    explicit Writer(int version = 1040, std::vector<std::uint8_t> buffer = {})
-        : StreamBase(version), buf_(std::move(buffer))
+    // Save: a value outside its field's range fails the write. Fit: the walk brings such a
+    // value in the set to the nearest one the field holds and notes it (see fits()); what
+    // it writes is not kept. The packed contact blobs are checked, not built.
+    enum class Mode { Save, Fit };
+    explicit Writer(int version = 1040, std::vector<std::uint8_t> buffer = {}, Mode mode = Mode::Save)
+        : StreamBase(version), buf_(std::move(buffer)), fit_(mode == Mode::Fit)
     {
         buf_.clear();   // keeps the capacity of a buffer handed back for reuse
     }
+    bool fitting() const { return fit_; }
+    // Values brought into range by a fitting walk: "section: entry n: value x brought to y".
+    const std::vector<std::string>& fits() const { return fits_; }
 
-    template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(byteOf(v))); }
+    template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(inRange(v, 0, 255, "one byte"))); }
     template <class T> void i2(T& v)
     {
-        const long long x = static_cast<long long>(v);
-        if (x <= -256 || x > 32767) fail("value " + std::to_string(x) + " does not fit a 2-byte integer");
+        const long long x = inRange(v, 0, 32767, "a 2-byte integer");
         buf_.push_back(static_cast<std::uint8_t>(x & 0xFF));
-        buf_.push_back(static_cast<std::uint8_t>(x < 0 ? 0 : x / 256));
+        buf_.push_back(static_cast<std::uint8_t>(x >> 8));
     }
     template <class T> void i16(T& v)
     {
-        const auto x = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+        const auto x = static_cast<std::uint16_t>(static_cast<std::int16_t>(inRange(v, -32768, 32767, "a 2-byte integer")));
         buf_.push_back(static_cast<std::uint8_t>(x));
         buf_.push_back(static_cast<std::uint8_t>(x >> 8));
     }
     template <class T> void l(T& v, int k)
     {
-        const long long x = static_cast<long long>(v);
-        if (x < 0) fail("negative value " + std::to_string(x) + " in a " + std::to_string(k) + "-byte number");
+        const long long x = inRange(v, 0, maxOfInteger(k), sizeText(k));
         putLE(static_cast<unsigned long long>(x), k);
     }
     template <class T> void d(T& v, int dec, int k)
     {
-        const double x = std::nearbyint(static_cast<double>(v) * GetValid_Ddl(dec));
-        if (!(x >= 0) || !std::isfinite(x)) fail("negative or invalid value in a scaled number");
-        const double mod = std::ldexp(1.0, 8 * k);
-        putLE(static_cast<unsigned long long>(std::fmod(x, mod)), k);
+        const double s = GetValid_Ddl(dec);
+        double x = std::nearbyint(static_cast<double>(v) * s);
+        const double hi = static_cast<double>(maxOfBytes(k));
+        if (!(x >= 0 && x <= hi)) {
+            const std::string was = number(static_cast<double>(v));
+            if (!fit_) fail(where() + "value " + was + " does not fit " + sizeText(k) + " (0 to " + number(hi / s) + ")");
+            x = x > hi ? hi : 0;   // below 0 and not a number give 0
+            v = static_cast<T>(s == 0 ? 0.0 : x / s);
+            // A float field may round the limit up, past what the field holds.
+            while (std::nearbyint(static_cast<double>(v) * s) > hi) v = std::nextafter(v, T(0));
+            x = std::nearbyint(static_cast<double>(v) * s);
+            noteFit(was, number(static_cast<double>(v)));
+        }
+        putLE(static_cast<unsigned long long>(x), k);
     }
+    // A field the reader limits further (to lo-hi): outside that, as any value out of range.
+    template <class T> void limit(T& v, long long lo, long long hi) { inRange(v, lo, hi, "its field"); }
     template <std::size_t N> void t(FixedText<N>& f, int max)
     {
         const QByteArray a = detail::toAnsiCut(f.c.data(), f.textLength(), static_cast<std::size_t>(max));
@@ -124,11 +165,39 @@ public:
     std::vector<std::uint8_t>& buffer() { return buf_; }
 
 private:
+    static std::string sizeText(int k) { return k == 1 ? "one byte" : "a " + std::to_string(k) + "-byte number"; }
+    static std::string number(double x)
+    {
+        QString t = QString::number(x, 'f', 5);
+        if (t.contains(u'.')) {
+            while (t.endsWith(u'0')) t.chop(1);
+            if (t.endsWith(u'.')) t.chop(1);
+        }
+        return std::isfinite(x) && std::fabs(x) < 1e15 ? t.toStdString() : QString::number(x).toStdString();
+    }
+    template <class T> long long inRange(T& v, long long lo, long long hi, const std::string& what)
+    {
+        const long long x = static_cast<long long>(v);
+        if (x >= lo && x <= hi) return x;
+        if (!fit_)
+            fail(where() + "value " + std::to_string(x) + " does not fit " + what + " (" + std::to_string(lo) + " to "
+                 + std::to_string(hi) + ")");
+        const long long y = x < lo ? lo : hi;
+        v = static_cast<T>(y);
+        noteFit(std::to_string(x), std::to_string(y));
+        return y;
+    }
+    void noteFit(const std::string& was, const std::string& now)
+    {
+        fits_.push_back(where() + "value " + was + " brought to " + now);
+    }
     void putLE(unsigned long long x, int k)
     {
         for (int i = 0; i < k; ++i) buf_.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
     }
     std::vector<std::uint8_t> buf_;
+    bool fit_ = false;
+    std::vector<std::string> fits_;
 };
 
 class Reader : public StreamBase {
@@ -149,11 +218,20 @@ public:
         v = static_cast<T>(static_cast<std::int16_t>(p[0] | (p[1] << 8)));
     }
     template <class T> void l(T& v, int k) { v = static_cast<T>(getLE(k)); }
+    // k bytes as an unsigned number (also for k = 4).
+    template <class T> void u(T& v, int k) { v = static_cast<T>(getULE(k)); }
+    // Scaled numbers are unsigned in every width: a 4-byte value of 2^31 or more (a
+    // frequency above 21,474.83647 MHz) keeps its value.
     template <class T> void d(T& v, int dec, int k)
     {
         const double s = GetValid_Ddl(dec);
-        const long long x = getLE(k);
+        const unsigned long long x = getULE(k);
         v = static_cast<T>(s == 0 ? 0.0 : static_cast<double>(x) / s);
+    }
+    template <class T> void limit(T& v, long long lo, long long hi)
+    {
+        if (v < lo) v = static_cast<T>(lo);
+        else if (v > hi) v = static_cast<T>(hi);
     }
     template <std::size_t N> void t(FixedText<N>& f, int max)
     {
@@ -195,11 +273,16 @@ private:
         pos_ += n;
         return p;
     }
-    long long getLE(int k)
+    unsigned long long getULE(int k)
     {
         const std::uint8_t* p = take(static_cast<std::size_t>(k));
         unsigned long long x = 0;
         for (int i = 0; i < k; ++i) x |= static_cast<unsigned long long>(p[i]) << (8 * i);
+        return x;
+    }
+    long long getLE(int k)
+    {
+        const unsigned long long x = getULE(k);
         if (k == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(x));
         return static_cast<long long>(x);
     }

@@ -5,11 +5,7 @@
 
 namespace velmo::rdt {
 
-namespace {
-
-const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");
-
-FileResult fail(int key, const QString& detail)
+FileResult FailWithKey(int key, const QString& detail)
 {
     FileResult r;
     r.messageKey = key;
@@ -17,7 +13,7 @@ FileResult fail(int key, const QString& detail)
     return r;
 }
 
-FileResult failText(const QString& text, const QString& detail)
+FileResult FailWithText(const QString& text, const QString& detail)
 {
     FileResult r;
     r.text = text;
@@ -25,11 +21,15 @@ FileResult failText(const QString& text, const QString& detail)
     return r;
 }
 
-QString trimmedLatin1(const QByteArray& b)
+QString TrimmedLatin1(const QByteArray& b)
 {
     return RTrimNull(QString::fromLatin1(b));
 }
 
+namespace {
+constexpr auto fail = FailWithKey;
+constexpr auto failText = FailWithText;
+constexpr auto trimmedLatin1 = TrimmedLatin1;
 } // namespace
 
 int IsOldFileData(const QByteArray& v)

@@ -52,6 +52,14 @@ struct ContainerInfo {
 };
 ContainerInfo GetFileDataKind(const QByteArray& file);
 
+// The container version this program writes.
+inline const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");
+// A failed result with a language text of section "OTHER", or with a literal text.
+FileResult FailWithKey(int key, const QString& detail);
+FileResult FailWithText(const QString& text, const QString& detail);
+// A fixed field of Latin-1 bytes without its trailing NULs and spaces.
+QString TrimmedLatin1(const QByteArray& b);
+
 // 1 when the text is not "V" followed by digits.
 int IsOldFileData(const QByteArray& fiveBytes);
 // 1 another model, 2 this model but a data version other than V100/V110, 0 this radio.

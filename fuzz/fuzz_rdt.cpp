@@ -1,12 +1,12 @@
 // libFuzzer target for everything that reads an .rdt or .dcf file: the container test, the
 // payload reader of every stream version, the packed-contact unpackers and the sibling
 // import (parser, tree builder and converter of each family of the reference, V1000 and older lines),
-// and the reader of this radio's older record dumps.
+// and the reader of this radio's older record dumps. What a reader accepts must save, and
+// the saved stream read back must save to the same bytes.
 //
 // The main build makes it when clang with libFuzzer is at hand (a separate build of the
 // core with the address and undefined-behaviour sanitizers in <build>/fuzz) and runs it
-// briefly as the test FuzzRdt on the seeds in fuzz/seeds. A longer run by hand:
-//   <build>/fuzz/fuzz_rdt -max_total_time=3600 -rss_limit_mb=4096 <build>/fuzz-corpus fuzz/seeds
+// briefly as the test FuzzRdt on the seeds in fuzz/seeds/rdt; scripts/fuzz.sh runs it longer.
 // The first byte of an input picks the reader (top two bits) and the stream version.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
@@ -18,11 +18,27 @@
 #include "storage/legacy/LegacyRecords.h"
 #include "storage/legacy/OldDump.h"
 #include "storage/stream/RdtStream.h"
+#include "tests/support/SaveReopen.h"
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 using namespace velmo;
+
+namespace {
+
+void checkRoundTrip(Codeplug& set)
+{
+    static auto* scratch = new Codeplug();
+    const std::string e = fixtures::FitSaveReadSave(set, *scratch);
+    if (!e.empty()) {
+        std::fprintf(stderr, "save, read, save: %s\n", e.c_str());
+        __builtin_trap();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -33,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
     switch (data[0] >> 6) {
     case 0: {
-        rdt::Get_FileData_Ver(rest, version, *set);
+        if (rdt::Get_FileData_Ver(rest, version, *set).ok) checkRoundTrip(*set);
         break;
     }
     case 1: {
@@ -53,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             importers::refline::DataToStandard(p, *family, *tree);
             try {
                 importers::DataFromStandard(*tree, QStringLiteral("VELMO"), *set);
+                checkRoundTrip(*set);
             } catch (const importers::ConvertError&) {
             }
         }
@@ -61,9 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: {
         const QByteArray file(reinterpret_cast<const char*>(rest.data()), static_cast<qsizetype>(rest.size()));
         const rdt::ContainerInfo info = rdt::GetFileDataKind(file);
-        if (info.kind == rdt::FileKind::Own) rdt::Get_FileData_Ver(info.payload, info.version, *set);
+        if (info.kind == rdt::FileKind::Own && rdt::Get_FileData_Ver(info.payload, info.version, *set).ok)
+            checkRoundTrip(*set);
         // A file without a version tag: this radio's older record dump.
-        if (info.kind == rdt::FileKind::OldDump) legacy::ReadOldDump(rest, *set);
+        if (info.kind == rdt::FileKind::OldDump && legacy::ReadOldDump(rest, *set).ok) checkRoundTrip(*set);
         // A record dump with a .dcf head: the whole .dcf import into a workspace.
         if (info.kind == rdt::FileKind::OldDump && file.size() >= 14 &&
             legacy::IsDcfFileModel(file.left(8), file.mid(10, 4)) == 0) {

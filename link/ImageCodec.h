@@ -33,6 +33,15 @@ public:
 // Block form of the contact-area bank rule: 6250 blocks used per 0x4000-block bank.
 inline std::uint32_t AdjustContactBlock(std::uint32_t b) { return (b % 0x4000) < 6250 ? b : b + 10134; }
 
+// One encoder's refusal: the routine, the entry it stopped at (-1: none), the value that
+// did not fit (may be empty) and the routine's own failure text.
+struct EncodeRefusal {
+    QString routine;
+    int index = -1;
+    QString value;
+    QString text;
+};
+
 struct ImageContext {
     ImageContext(Workspace& w, MemoryImage& img) : ws(w), cp(w.cur), image(img) {}
     // Works on another set than the current one (a read decodes into a copy first).
@@ -58,7 +67,14 @@ struct ImageContext {
     QStringList errors;   // failure messages, in the order they happened
     QStringList notices;  // things the user should know of a build that succeeded
 
+    std::vector<EncodeRefusal> refusals;   // the encoders' failures, in the order they happened
+
     void encodeFailed(const QString& msg) { SetCommDataOK = false; errors << msg; }
+    void encodeRefused(EncodeRefusal r)
+    {
+        encodeFailed(r.text);
+        refusals.push_back(std::move(r));
+    }
     void decodeFailed(const QString& msg) { GetCommDataOK = false; errors << msg; }
 
     bool IsMarkingWanted(int sectionFlag) const { return marker && marker->wanted(sectionFlag); }

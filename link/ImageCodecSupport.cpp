@@ -19,10 +19,10 @@ namespace imgc {
 
 void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes)
 {
-    if (value < 0) throw CodecFault{};
+    if (value < 0) throw CodecFault{-1, QString::number(value)};
     long long limit = 1;
     for (int i = 0; i < bytes * 2; ++i) limit *= 10;
-    if (value >= limit) throw CodecFault{};
+    if (value >= limit) throw CodecFault{-1, QString::number(value)};
     for (int k = bytes - 1; k >= 0; --k) {
         const int lo = static_cast<int>(value % 10);
         value /= 10;
@@ -34,11 +34,11 @@ void putBcd(MemoryImage& img, std::uint32_t a, long long value, int bytes)
 
 void putBcdDigits(MemoryImage& img, std::uint32_t a, const QString& digits, int bytes)
 {
-    if (digits.size() != 2 * bytes) throw CodecFault{};
+    if (digits.size() != 2 * bytes) throw CodecFault{-1, digits};
     for (int k = 0; k < bytes; ++k) {
         const QChar h = digits[2 * k], l = digits[2 * k + 1];
         if (h < QLatin1Char('0') || h > QLatin1Char('9') || l < QLatin1Char('0') || l > QLatin1Char('9'))
-            throw CodecFault{};
+            throw CodecFault{-1, digits};
         img.set(a + static_cast<std::uint32_t>(k), static_cast<std::uint8_t>((h.unicode() - '0') * 16 + (l.unicode() - '0')));
     }
 }

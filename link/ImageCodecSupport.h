@@ -12,7 +12,9 @@ namespace velmo::imgc {
 
 // Raised inside an encoder or decoder; turned into an ImageCodecError at its top level.
 struct CodecFault {
-    int index = -1;
+    CodecFault(int i = -1, QString v = {}) : index(i), value(std::move(v)) {}
+    int index;
+    QString value;   // the value that did not fit, as the user would type it (may be empty)
 };
 
 // ------------------------------------------------------------------ slot arrays
@@ -97,12 +99,12 @@ inline int TalkGroupRecordOf(const MemoryImage& img, int i, bool& ended)
 // A value that must fit one byte; anything else fails the encoder.
 inline std::uint8_t toByte(long long v)
 {
-    if (v < 0 || v > 255) throw CodecFault{};
+    if (v < 0 || v > 255) throw CodecFault{-1, QString::number(v)};
     return static_cast<std::uint8_t>(v);
 }
 inline std::uint16_t toWord(long long v)
 {
-    if (v < 0 || v > 65535) throw CodecFault{};
+    if (v < 0 || v > 65535) throw CodecFault{-1, QString::number(v)};
     return static_cast<std::uint16_t>(v);
 }
 // MHz x scale to the nearest whole number, halves to the even neighbour.
@@ -172,7 +174,9 @@ ImageCodecResult guarded(Body&& body, OnFault&& onFault)
         body();
         return std::nullopt;
     } catch (const CodecFault& f) {
-        return onFault(f.index);
+        ImageCodecError err = onFault(f.index);
+        if (err.value.isEmpty()) err.value = f.value;
+        return err;
     } catch (const std::overflow_error&) {   // a shared codec's value that does not fit
         return onFault(-1);
     } catch (const ImageRangeError& e) {

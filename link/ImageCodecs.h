@@ -64,6 +64,7 @@ struct ImageCodecError {
     int index = -1;    // entry being coded, -1 when none applies
     std::uint32_t address = 0;
     QString text;      // the message the window shows (routine, index, addresses, hex dumps)
+    QString value;     // an encoder's value that did not fit (may be empty)
 };
 using ImageCodecResult = std::optional<ImageCodecError>;   // empty = success
 

@@ -110,8 +110,9 @@ ImageCodecResult SetCommDataByZone(const Codeplug& cp, MemoryImage& img, ImageMa
                         if (j < count) {
                             try {
                                 img.setU16(members + 2u * static_cast<std::uint32_t>(j), toWord(z.CH_Index[j]));
-                            } catch (CodecFault&) {
-                                throw CodecFault{i};
+                            } catch (CodecFault& f) {
+                                f.index = i;
+                                throw;
                             }
                             if (z.CH_Index[j] == z.CurWorkCH) posA = j;
                             if (z.CH_Index[j] == z.CurWorkCH_Sub) posB = j;
@@ -222,8 +223,9 @@ ImageCodecResult SetCommDataByCB(const Codeplug& cp, MemoryImage& img, ImageMark
                                                               (digits[k + 1].unicode() - '0')));
                     img.set(slot + 7, toByte(num));
                     putField(img, slot + 8, e.CBName, 16);
-                } catch (CodecFault&) {
-                    throw CodecFault{i};
+                } catch (CodecFault& f) {
+                    f.index = i;
+                    throw;
                 }
                 if (mark) marks.mark(slot, 24);
             }
@@ -281,8 +283,9 @@ ImageCodecResult SetCommDataByEMG_Code(const Codeplug& cp, MemoryImage& img, Ima
                     SlotWriter n{img, map::EmgCodeN.slot(i)}, e{img, map::EmgCodeE.slot(i)};
                     n.wordBE(0, c.Code_N);
                     e.wordBE(16, c.Code_E);
-                } catch (CodecFault&) {
-                    throw CodecFault{i};
+                } catch (CodecFault& f) {
+                    f.index = i;
+                    throw;
                 }
             }
             if (marks.wanted(SectionEncryptionCodes)) {
@@ -334,8 +337,9 @@ ImageCodecResult SetCommDataByPreSMS(const Codeplug& cp, MemoryImage& img, Image
                     img.set(h + 3, static_cast<std::uint8_t>(j));
                     img.set(h + 7, toByte(m.Attr));
                     putBcd(img, h + 12, m.Code, 4);
-                } catch (CodecFault&) {
-                    throw CodecFault{j};
+                } catch (CodecFault& f) {
+                    f.index = j;
+                    throw;
                 }
                 putField(img, t, m.Context, 200);
                 img.set(t + 200, 0);
@@ -423,8 +427,9 @@ void encodeBroadcast(const SlotTable& t, std::uint32_t scanMap, std::uint32_t vf
         SlotWriter w{img, isVfo ? vfo : t.slot(i)};
         try {
             io(w, c);
-        } catch (CodecFault&) {
-            throw CodecFault{i};
+        } catch (CodecFault& f) {
+            f.index = i;
+            throw;
         }
     }
 }

@@ -32,7 +32,7 @@ template <ImageCodecResult (*Fn)(const Codeplug&, MemoryImage&, ImageMarks&)>
 void EncodeInContext(ImageContext& ctx)
 {
     ContextMarks marks(ctx);
-    if (const ImageCodecResult r = Fn(ctx.cp, ctx.image, marks)) ctx.encodeFailed(r->text);
+    if (const ImageCodecResult r = Fn(ctx.cp, ctx.image, marks)) ctx.encodeRefused({r->routine, r->index, r->value, r->text});
 }
 template <ImageCodecResult (*Fn)(const MemoryImage&, Codeplug&)>
 void DecodeInContext(ImageContext& ctx)
@@ -110,6 +110,12 @@ inline constexpr ImageCodecEntry ImageDecoders[] = {
 void SetCommDataByAll(ImageContext& ctx);
 // Decodes ctx.image into ctx.cp; stops decoding at the first failure (ctx.GetCommDataOK).
 void GetAllFromCommData(ImageContext& ctx);
+
+// One line of the refused-write message: the list (its language name), the entry as the
+// grid numbers it with its name, the value that did not fit, and the encoder's own text,
+// for example: Channel, entry 3 "Hills": 1200.00000 (SetCommDataByChannelError). cp is the
+// open codeplug the image was built from (before its lists were compacted for the radio).
+QString EncodeRefusalLine(const Codeplug& cp, const CommObject& obj, const EncodeRefusal& r);
 
 // After a read the radio's band becomes the codeplug's (into band). False (with
 // "GetModel_Error") when the radio reported a band code this program does not know.

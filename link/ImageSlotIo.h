@@ -28,7 +28,12 @@ struct SlotWriter {
     // A frequency in MHz as BCD of MHz x scale.
     bool freq(std::uint32_t off, const double& mhz, double scale, int bytes)
     {
-        putBcdDigits(img, at + off, bytes == 3 ? GetFreBCDStr6(mhz) : GetFreBCDStr8(mhz), bytes);
+        try {
+            putBcdDigits(img, at + off, bytes == 3 ? GetFreBCDStr6(mhz) : GetFreBCDStr8(mhz), bytes);
+        } catch (CodecFault& f) {
+            f.value = FormatFixed(mhz, bytes == 3 ? 2 : 5);   // the frequency, not its digits
+            throw;
+        }
         (void)scale;
         return true;
     }
@@ -52,7 +57,7 @@ struct SlotWriter {
     template <class T> void intFreq(std::uint32_t off, const T& mhz)
     {
         const long long n = roundEven(static_cast<double>(mhz) * 100000.0);
-        if (!(mhz >= 0) || n > 0xFFFFFFFFLL) throw CodecFault{};
+        if (!(mhz >= 0) || n > 0xFFFFFFFFLL) throw CodecFault{-1, QString::number(static_cast<double>(mhz), 'f', 5)};
         img.setU32(at + off, static_cast<std::uint32_t>(n));
     }
     template <std::size_t N> void textFill(std::uint32_t off, const FixedText<N>& t, int width, int, std::uint8_t fill)
@@ -132,6 +137,8 @@ void encodeSlots(const SlotTable& t, const List& list, MemoryImage& img, ImageMa
         } catch (CodecFault& f) {
             f.index = i;
             throw;
+        } catch (const std::overflow_error&) {   // a shared codec's value that does not fit
+            throw CodecFault{i};
         }
         if (mark) marks.mark(t.slot(i), t.slotBytes);
     }

@@ -140,7 +140,10 @@ void AddExportChannel(ExportData& d, const CHData& ch, int displayOffset, int nu
 
 bool BuildExportImage(Workspace& ws, ExportData& d, MemoryImage& image, QString& error, bool gpsAccessory)
 {
-    ImageContext ctx(ws, image);
+    // The image is built from a copy: compacting the lists for the radio is no change the
+    // export should make to the open codeplug.
+    auto set = std::make_unique<Codeplug>(ws.cur);
+    ImageContext ctx(ws, *set, image);
     ctx.obj = CommObject{0, 1};
     ctx.gpsAccessory = gpsAccessory;
     ctx.marker = &d;

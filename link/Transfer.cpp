@@ -2,6 +2,8 @@
 #include "link/ImageDrivers.h"
 #include "link/PictureTransfer.h"
 #include "model/Snapshot.h"
+#include "storage/stream/RdtStream.h"
+#include <QStringList>
 #include "platform/Lang.h"
 
 namespace velmo {
@@ -182,7 +184,9 @@ bool CommTransfer::nextPass()
     const int old = plan_->pass();
     if (!plan_->lowerPass()) return false;
     if (kind_ == CommKind::Write && old == 2) {
-        buildCtx_ = std::make_unique<ImageContext>(ws_, image_);
+        writeSet_ = std::make_unique<Codeplug>(ws_.cur);
+        writeSetAdopted_ = false;
+        buildCtx_ = std::make_unique<ImageContext>(ws_, *writeSet_, image_);
         buildCtx_->obj = obj_;
         buildCtx_->gpsAccessory = gpsAccessory_;
         buildCtx_->marker = plan_.get();
@@ -215,8 +219,7 @@ CommTransfer::Step CommTransfer::requestNextBlock()
         if (!nextPass()) return endTransfer(true);
         if (kind_ == CommKind::Write && plan_->pass() == 1) {
             if (!buildCtx_ || !buildCtx_->SetCommDataOK) {
-                if (buildCtx_)
-                    for (const QString& e : buildCtx_->errors) messages_.push_back({0, e});
+                buildFailed_ = true;
                 return endTransfer(false);
             }
             state_ = CommState::Writing;
@@ -230,6 +233,12 @@ CommTransfer::Step CommTransfer::writeNextBlock()
     if (plan_->advance()) {
         if (BlockPlan::IsProgressPass(kind_, plan_->pass()))
             if (auto p = plan_->StepProgress()) progress(*p);
+        // From the first block on the radio holds what was built: so does the codeplug.
+        if (writeSet_ && !writeSetAdopted_) {
+            std::swap(ws_.cur, *writeSet_);
+            writeSetAdopted_ = true;
+        }
+        writeBegun_ = true;
         ++blocksSent_;
         return send(WriteBlockFrame(static_cast<std::uint32_t>(plan_->pos()), image_), AckReplyLen);
     }
@@ -295,20 +304,30 @@ void CommTransfer::finish()
         // An end frame left unanswered says so itself (99017), without the failure text.
         const bool unanswered =
             std::any_of(messages_.begin(), messages_.end(), [](const TransferMessage& m) { return m.key == 99017; });
+        // What the user must know beyond the failure: which values the radio cannot take
+        // (nothing was sent), or that the radio now holds a mix of old and new data.
+        QString detail;
+        if (buildFailed_) {
+            std::erase_if(messages_, [](const TransferMessage& m) { return m.key == 99005; });
+            detail = lang::other(99005);
+            if (buildCtx_) {
+                for (const EncodeRefusal& r : buildCtx_->refusals)
+                    detail += QLatin1Char('\n') + EncodeRefusalLine(ws_.cur, obj_, r);
+                if (buildCtx_->refusals.empty())
+                    for (const QString& e : buildCtx_->errors) detail += QLatin1Char('\n') + e;
+            }
+        } else if (kind_ == CommKind::Write && writeBegun_) {
+            detail = lang::other(99180);
+        }
         switch (unanswered ? CommKind::None : kind_) {
         case CommKind::Read:
         case CommKind::PicRead: message(2006); break;
-        case CommKind::Write:
+        case CommKind::Write: messages_.push_back({2007, detail}); break;
         case CommKind::PicWrite: message(2007); break;
         case CommKind::Info: message(2008); break;
-        default: break;
-        }
-        // A failure message that must follow the failure text (image build failed).
-        auto it = std::find_if(messages_.begin(), messages_.end(), [](const TransferMessage& m) { return m.key == 99005; });
-        if (it != messages_.end()) {
-            const TransferMessage m = *it;
-            messages_.erase(it);
-            messages_.push_back(m);
+        default:
+            if (!detail.isEmpty()) messages_.push_back({0, detail});
+            break;
         }
         return;
     }
@@ -338,6 +357,20 @@ void CommTransfer::finish()
         for (const QString& e : ctx.errors) messages_.push_back({0, e});
         message(2006);
         return;
+    }
+    // What the radio holds and the file cannot (a frequency beyond the file's range) is
+    // brought into range and listed, so the codeplug saves as it is shown.
+    const rdt::FitResult fit = rdt::FitForFile(*set);
+    if (!fit.ok) {
+        ok_ = false;
+        messages_.push_back({0, QString::fromStdString(fit.error)});
+        message(2006);
+        return;
+    }
+    if (!fit.notes.empty()) {
+        QStringList lines;
+        for (const std::string& n : fit.notes) lines << QString::fromStdString(n);
+        messages_.push_back({99170, lines.join(QLatin1Char('\n'))});
     }
     std::swap(ws_.cur, *set);
     set.reset();

@@ -106,6 +106,10 @@ private:
     TransferHooks hooks_;
     std::unique_ptr<BlockPlan> plan_;
     std::unique_ptr<ImageContext> buildCtx_;
+    // The set a write encodes: a copy of the current one, compacted for the radio. It
+    // becomes the current set only when the first block goes out, so a write that sends
+    // nothing leaves the codeplug untouched.
+    std::unique_ptr<Codeplug> writeSet_;
     std::unique_ptr<picture::PicTransfer> pic_;
 
     CommState state_ = CommState::Idle;
@@ -116,6 +120,9 @@ private:
     int replyBandMode_ = 0;
     int blocksSent_ = 0;
     bool gpsAccessory_ = false;
+    bool writeSetAdopted_ = false;
+    bool writeBegun_ = false;   // a block was sent: the radio no longer holds what it held
+    bool buildFailed_ = false;
     bool finished_ = false, ok_ = false, finishedDone_ = false;
     std::vector<TransferMessage> messages_;
 };

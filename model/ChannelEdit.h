@@ -39,9 +39,14 @@ QStringList ScramblerFrequencyTexts();
 // Off, the eleven fixed scrambler frequencies, then the user row (language texts for
 // the first and the last).
 QStringList ScramblerTexts(const QString& offText, const QString& userText);
-// Position of the DMR mode combo: 0 simplex, 1 repeater, 2 TDMA simplex; -1 for a
-// combination the list has no row for.
+// The DMR mode, as the position of the editor's combo: 0 simplex, 1 repeater, 2 TDMA
+// simplex; -1 for a combination the list has no row for. It is read from `simplex` and
+// `TDMA`, the fields the radio receives; `set_tdma_item_en` only remembers the last
+// choice (new channels hold 0 there while they are repeater channels). The CSV column
+// of the mode writes and reads this same value.
 int DmrModePosition(const CHData& ch);
+// Sets `simplex` and `TDMA` for a mode and remembers it in `set_tdma_item_en`; another
+// position only goes into `set_tdma_item_en`.
 void SetDmrMode(CHData& ch, int position);
 
 // ---------------------------------------------------------------- text boxes

@@ -55,46 +55,6 @@ long EditorNextRow(long row, EditMode mode)
     return row;
 }
 
-QChar FilterKey(KeyFilter f, QChar c)
-{
-    if (f == KeyFilter::None) return c;
-    if (f == KeyFilter::NoBar) return c == u'|' ? QChar() : c;
-    const char16_t u = c.unicode();
-    if (u > 127) return QChar();
-    if (f == KeyFilter::Ascii) return c;
-    if (u < 32 || u > 126) return c;
-    const bool digit = u >= u'0' && u <= u'9';
-    switch (f) {
-    case KeyFilter::Digits: return digit ? c : QChar();
-    case KeyFilter::Decimal: return digit || u == u'.' ? c : QChar();
-    case KeyFilter::SignedDigits: return digit || u == u'-' ? c : QChar();
-    case KeyFilter::Dtmf:
-        if (digit || u == u'*' || u == u'#' || (u >= u'A' && u <= u'D')) return c;
-        if (u >= u'a' && u <= u'd') return QChar(char16_t(u - u'a' + u'A'));
-        return QChar();
-    case KeyFilter::ToneName: return u == u'~' || u == u'\\' ? QChar() : c;
-    case KeyFilter::Hex:
-        if (digit || (u >= u'A' && u <= u'F')) return c;
-        if (u >= u'a' && u <= u'f') return QChar(char16_t(u - u'a' + u'A'));
-        return QChar();
-    default: return c;
-    }
-}
-
-QString FilterText(KeyFilter f, const QString& text)
-{
-    if (f == KeyFilter::None) return text;
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const QChar k = FilterKey(f, c);
-        // A control character that passes the key filter (Backspace, Tab) is a key,
-        // not text: pasted text keeps none.
-        if (!k.isNull() && k.unicode() >= 32) out += k;
-    }
-    return out;
-}
-
 QString ByteCutText(const QString& text, int maxBytes)
 {
     if (maxBytes <= 0) return text;

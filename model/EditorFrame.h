@@ -2,6 +2,7 @@
 // Rules every record editor shares, kept apart from the dialogs so that tests need no
 // widgets: which editor serves a list, its caption, the row walk of Previous and Next,
 // the key filters of its text boxes and the byte cut of their texts.
+#include "model/KeyFilters.h"
 #include <QChar>
 #include <QString>
 
@@ -37,26 +38,8 @@ NavState EditorNavigation(long row, long lastRow);
 // The row shown after a save with this mode: one back, one on, or the same for OK.
 long EditorNextRow(long row, EditMode mode);
 
-// Key filters of the editors' text boxes.
-enum class KeyFilter {
-    None,        // every character
-    Digits,      // "0" to "9"
-    Decimal,     // "0" to "9" and "."
-    Hex,         // "0" to "9", "A" to "F" ("a" to "f" become upper case)
-    SignedDigits,// "0" to "9" and "-"
-    NoBar,       // everything but "|"
-    Dtmf,        // "0" to "9", "*", "#", "A" to "D" ("a" to "d" become upper case)
-    ToneName,    // everything but "~" and the backslash (names of signalling entries)
-    Ascii,       // every character up to code 127
-};
-
-// The character as the filter lets it through, or a null QChar when it is discarded.
-// Control characters pass; every other character outside printable ASCII is discarded
-// by the four character-set filters.
-QChar FilterKey(KeyFilter f, QChar c);
-// A whole text (typed, pasted or dropped) through the filter: discarded characters are
-// left out, the others pass as FilterKey gives them.
-QString FilterText(KeyFilter f, const QString& text);
+// Key filters of the editors' text boxes: the character classes of model/KeyFilters.
+using KeyFilter = CharClass;
 
 // The byte cut of a box that holds at most maxBytes bytes of the system code page:
 // a text over the limit becomes its trimmed form cut at the last whole character within

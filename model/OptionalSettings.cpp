@@ -413,6 +413,16 @@ const KeySet& keySet(Src s)
     }
 }
 
+// One row of numbered function c (its text also when empty), unless the radio lacks
+// what it needs: GPS for 16, 34 and 36, APRS for 39.
+void AddKeyFuncItem(ComboModel& cb, int c, const OptEnv& env, const std::array<QString, KeyCodeCount>& texts)
+{
+    if (env.InitExt[5] == 0 && (c == 16 || c == 34 || c == 36)) return;
+    if (env.InitExt[8] == 0 && c == 39) return;
+    const int code = codeOfFunction(c);
+    cb.add(texts[code], QString::number(code));
+}
+
 // A key list: off, the numbered functions the key offers, then the set's tail.
 void fillKeyList(ComboModel& cb, Src set, const OptEnv& env, const std::array<QString, KeyCodeCount>& texts)
 {
@@ -420,10 +430,7 @@ void fillKeyList(ComboModel& cb, Src set, const OptEnv& env, const std::array<QS
     cb.add(texts[0], QStringLiteral("0"));
     for (int c = 1; c <= 46; ++c) {
         if (std::find(ks.leftOut.begin(), ks.leftOut.end(), c) != ks.leftOut.end()) continue;
-        if (env.InitExt[5] == 0 && (c == 16 || c == 34 || c == 36)) continue;
-        if (env.InitExt[8] == 0 && c == 39) continue;
-        const int code = codeOfFunction(c);
-        cb.add(texts[code], QString::number(code));
+        AddKeyFuncItem(cb, c, env, texts);
     }
     for (int key : ks.tail) {
         if (key == 39216 && (env.BandMode == 0 || env.BandMode == 3)) continue;
@@ -697,7 +704,7 @@ void WriteField(OptWork& w, const Field& f, int value)
 
 // ---------------------------------------------------------------- fill, show, choose
 
-void FillOptionLists(OptLists& l, const Codeplug& cp, const OptEnv& env)
+void InitOptChoiceLists(OptLists& l, const Codeplug& cp, const OptEnv& env)
 {
     // Every key-function text once; the key lists and the master list share them.
     std::array<QString, KeyCodeCount> keyTexts;
@@ -811,7 +818,7 @@ std::vector<int> ChooseOption(OptLists& l, OptWork& w, const Codeplug& cp, int l
         changed.push_back(other);
     };
     switch (list) {
-    case 0:   // channel mode takes both sides to memory mode
+    case 0:   // SetVfoMemEnabled: channel mode takes both sides to memory mode
         if (row == 0) {
             choose(1, 0);
             choose(47, 0);
@@ -869,7 +876,7 @@ bool OptListEnabled(int list, const OptWork& w)
     auto pushesLong = [](int code) { return code == 10 || code == 16; };   // functions 11 and 17
     switch (c->enable) {
     case Enable::Always: return true;
-    case Enable::VfoMem: return w.option.DSP != 0;
+    case Enable::VfoMem: return w.option.DSP != 0;   // SetVfoMemEnabled
     case Enable::FmOn: return fm == 1;
     case Enable::FmChannel: return fm == 1 && w.option.FM_VFO == 0;
     case Enable::AmPanel: return amOn;
@@ -880,7 +887,7 @@ bool OptListEnabled(int list, const OptWork& w)
         return !(pushesLong(code) || (k >= 6 && (code == 46 || code == 47)));
     }
     case Enable::PushLong: return !pushesLong(w.ex.KeyPushS);
-    case Enable::StartUp: return w.ex.StartChUse != 0;
+    case Enable::StartUp: return w.ex.StartChUse != 0;   // SetStartChEnabled
     }
     return true;
 }
@@ -967,7 +974,7 @@ void LeaveFreqBox(OptWork& w, std::array<QString, FreqBoxCount>& boxes, int i, c
     }
 }
 
-void ToneTableFromBoxes(OptWork& w, OptTexts& now, OptTexts& shown)
+void GetToneTipFromText(OptWork& w, OptTexts& now, OptTexts& shown)
 {
     for (int k = 0; k < ToneBoxCount; ++k) {
         if (now.toneFreq[k] != shown.toneFreq[k]) {
@@ -1000,7 +1007,7 @@ void StoreOptionTexts(OptWork& w, OptTexts& now, OptTexts& shown, const BandStat
     if (now.gps != shown.gps) w.gps.set(CutStrByByteLenWhole(RTrimNull(now.gps), 32) + QChar(0));
     for (int i = 0; i < FreqBoxCount; ++i)
         if (now.freq[i] != shown.freq[i]) LeaveFreqBox(w, now.freq, i, bs);
-    ToneTableFromBoxes(w, now, shown);
+    GetToneTipFromText(w, now, shown);
     shown = now;
 }
 

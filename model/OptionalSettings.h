@@ -125,7 +125,7 @@ struct OptLists {
 };
 
 // Fills every list (nothing selected).
-void FillOptionLists(OptLists& l, const Codeplug& cp, const OptEnv& env);
+void InitOptChoiceLists(OptLists& l, const Codeplug& cp, const OptEnv& env);
 // Selects the row of every stored value; fills the start-up channel lists for the start-up
 // zones. A value no row offers gets a row of its own at the end, so it stays as it is
 // unless the user picks another row. Nothing is written.
@@ -141,6 +141,8 @@ int ReadField(const OptWork& w, const Field& f);
 void WriteField(OptWork& w, const Field& f, int value);
 
 bool OptVisible(Show s, const OptEnv& env);
+// Whether a list is enabled; the display mode's rule for the VFO/memory lists is
+// SetVfoMemEnabled's, the default start-up channel's for the start-up lists SetStartChEnabled's.
 bool OptListEnabled(int list, const OptWork& w);
 
 // ---------------------------------------------------------------- text boxes
@@ -166,7 +168,7 @@ QString CheckUFreData2(const QString& text, int band, float def, const BandState
 void LeaveFreqBox(OptWork& w, std::array<QString, FreqBoxCount>& boxes, int i, const BandState& bs);
 // Normalises the tone boxes that differ from `shown` and stores them into the working copy
 // (a box left as shown keeps its stored step, also one an older file holds out of range).
-void ToneTableFromBoxes(OptWork& w, OptTexts& now, OptTexts& shown);
+void GetToneTipFromText(OptWork& w, OptTexts& now, OptTexts& shown);
 // OK's stores of the typed texts: a power-on line, the password and the GPS text are
 // rebuilt only when their boxes differ from what was shown; frequency boxes that differ
 // are checked as when the focus leaves them.

@@ -326,7 +326,10 @@ RoamingSaveOutcome SaveRoamingChannel(Codeplug& cp, long row, const RoamingSave&
     const QString rx = RTrimNull(s.boxes.rx), tx = RTrimNull(s.boxes.tx), name = RTrimNull(s.boxes.name);
     out.rx = s.boxes.rx;
     out.tx = s.boxes.tx;
-    if (rx.isEmpty() && tx.isEmpty() && name.isEmpty()) {
+    // A free entry shown with no frequency and its generated name (Previous and Next
+    // walking over free rows) stays free: nothing in it was entered by the user.
+    const bool nothingEntered = w.Valid <= 0 && rx.isEmpty() && tx.isEmpty() && name == GetDefaultWanderCHName(cp, index);
+    if ((rx.isEmpty() && tx.isEmpty() && name.isEmpty()) || nothingEntered) {
         w.Valid = 0;
         cp.Wander_CHs[std::size_t(index)] = w;
         out.result = RoamingSaveResult::Freed;

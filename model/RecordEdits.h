@@ -183,7 +183,7 @@ struct RoamingSaveOutcome {
     bool warned = false;   // a frequency was outside the bands (text 2001)
 };
 // Stores the boxes into row `row` (1-based). All three boxes empty free the entry and keep
-// its fields. Otherwise, in this order: receive and transmit frequency must be numbers
+// its fields, and so do empty frequencies beside the generated name of a free entry. Otherwise, in this order: receive and transmit frequency must be numbers
 // (texts 99122, 99123), the name must not be another used roaming channel's (99000); the
 // receive frequency is checked against the receive limits and the transmit frequency
 // against the transmit limits, a value outside them replaced by the stored one (or the

@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/Environment.h"
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -7,7 +8,6 @@
 namespace velmo::codepage {
 
 namespace {
-int g_systemCodePage = 1252;
 
 const char* iconvName(int cp)
 {
@@ -96,8 +96,8 @@ QByteArray convert(const char* from, const char* to, const QByteArray& in, const
 }
 } // namespace
 
-int systemCodePage() { return g_systemCodePage; }
-void setSystemCodePage(int cp) { g_systemCodePage = cp; }
+int systemCodePage() { return CurrentEnvironment().codePage; }
+void setSystemCodePage(int cp) { CurrentEnvironment().codePage = cp; }
 
 int defaultCodePageForLanguage(const QString& lcidHex)
 {

@@ -1,5 +1,6 @@
 #include "platform/Lang.h"
 #include "platform/CodePage.h"
+#include "platform/Environment.h"
 #include "platform/Paths.h"
 #include <QFile>
 #include <QHash>
@@ -11,18 +12,6 @@ namespace {
 
 // section (upper case) -> key -> text
 using Sections = QHash<QString, QHash<int, QString>>;
-
-struct State {
-    QString file = QStringLiteral("english.ini");
-    QHash<QString, Sections> cache;   // file name -> parsed contents
-    int reads = 0;
-};
-
-State& state()
-{
-    static State s;
-    return s;
-}
 
 constexpr int MaxTextLen = 254;
 
@@ -92,11 +81,12 @@ Sections parse(const QString& text)
 
 const Sections& load(const QString& fileName)
 {
-    auto& c = state().cache;
+    Environment& env = CurrentEnvironment();
+    auto& c = env.languageTexts;
     auto it = c.find(fileName);
     if (it != c.end()) return *it;
     Sections s;
-    ++state().reads;
+    ++env.languageReads;
     QFile f(paths::readable(QStringLiteral("language/") + fileName));
     if (f.open(QIODevice::ReadOnly)) s = parse(decodeFile(f.readAll(), fileName));
     return *c.insert(fileName, std::move(s));
@@ -112,26 +102,27 @@ QString lookup(const QString& fileName, const QString& section, int key)
 
 } // namespace
 
-void setLanguageFile(const QString& fileName) { state().file = fileName; }
-QString languageFile() { return state().file; }
+void setLanguageFile(const QString& fileName) { CurrentEnvironment().languageFile = fileName; }
+QString languageFile() { return CurrentEnvironment().languageFile; }
 
 QString GetLangStr(const QString& section, int key)
 {
-    const QString& file = state().file;
+    const QString& file = CurrentEnvironment().languageFile;
     QString t = lookup(file, section, key);
     if (!t.isEmpty()) return t;
     if (file.compare(QLatin1String("english.ini"), Qt::CaseInsensitive) == 0) return t;
     return lookup(QStringLiteral("english.ini"), section, key);
 }
 
-QString GetLangFileStr(const QString& section, int key) { return lookup(state().file, section, key); }
+QString GetLangFileStr(const QString& section, int key) { return lookup(CurrentEnvironment().languageFile, section, key); }
 
 void reset()
 {
-    state().cache.clear();
-    state().reads = 0;
+    Environment& env = CurrentEnvironment();
+    env.languageTexts.clear();
+    env.languageReads = 0;
 }
 
-int fileReads() { return state().reads; }
+int fileReads() { return CurrentEnvironment().languageReads; }
 
 } // namespace velmo::lang

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/Environment.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -6,24 +7,20 @@
 
 namespace velmo::paths {
 
-namespace {
-QString& programOverride() { static QString s; return s; }
-QString& configOverride() { static QString s; return s; }
-}
-
-void setProgramDir(const QString& dir) { programOverride() = dir; }
-void setConfigDir(const QString& dir) { configOverride() = dir; }
+void setProgramDir(const QString& dir) { CurrentEnvironment().programDir = dir; }
+void setConfigDir(const QString& dir) { CurrentEnvironment().configDir = dir; }
 
 QString programDir()
 {
-    if (!programOverride().isEmpty()) return programOverride();
+    const QString& own = CurrentEnvironment().programDir;
+    if (!own.isEmpty()) return own;
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
 QString configDir()
 {
-    QString d = configOverride();
+    QString d = CurrentEnvironment().configDir;
     if (d.isEmpty()) {
         d = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.config");

@@ -1,7 +1,7 @@
 #pragma once
 // Alert tones as generated audio: a tone list becomes a WAV image in memory, played by
-// the desktop's sound player without blocking the window. No sound device or player:
-// nothing is heard and nothing is reported.
+// the desktop's sound player without blocking the window. No sound device: nothing is
+// heard; no player: PlayBeepList says so to its caller.
 #include <QByteArray>
 #include <vector>
 

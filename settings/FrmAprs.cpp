@@ -456,7 +456,8 @@ void FrmAprs::commit()
     }
     ctx_.ws->cur.Aprs = a;
     ctx_.ws->highunit = a.AprsHighUnit;
-    shell::writeMySetup(QStringLiteral("highunit"), QString::number(a.AprsHighUnit));
+    if (!shell::writeMySetup(QStringLiteral("highunit"), QString::number(a.AprsHighUnit)))
+        tellUser(lang::other(99312).arg(QStringLiteral("mysetup.ini")));
     accept();
 }
 

@@ -51,13 +51,20 @@ FrmOpt::FrmOpt(shell::AppState& s, QWidget* parent, OptHelp help) : QDialog(pare
     env_.EditionText = s_.EditionText;
 
     if (help_.form) help_.form(QStringLiteral("FrmOptSetting"));
-    build();
+    InitOptCaptions();
     // Fill, then show the stored values; nothing is written while showing.
     const Codeplug& cp = s_.ws->cur;
     work_ = TakeOptWork(cp);
-    FillOptionLists(lists_, cp, env_);
+    InitOptChoiceLists(lists_, cp, env_);
     ShowOptionData(lists_, work_, cp);
     for (int i = 0; i < ListCount; ++i) syncList(i);
+    // As large as the largest page, within the screen; smaller screens scroll. Sized once the
+    // lists hold their rows, so that the widest row is not cut.
+    auto* outer = layout();
+    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
+                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
+    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
+    resize(want);
     ui::toWidget(lists_.master, master_);
     shown_ = ShowOptionTexts(work_);
     writeTexts(shown_);
@@ -71,7 +78,7 @@ FrmOpt::FrmOpt(shell::AppState& s, QWidget* parent, OptHelp help) : QDialog(pare
     refreshEnabled();
 }
 
-void FrmOpt::build()
+void FrmOpt::InitOptCaptions()
 {
     setWindowTitle(T(30100));
     auto* outer = new QVBoxLayout(this);
@@ -145,8 +152,8 @@ void FrmOpt::build()
     ok_->setObjectName(QStringLiteral("CommandOK"));
     cancel_ = new QPushButton(T(90001));
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
-    ok_->setDefault(true);
-    ok_->setAutoDefault(true);
+    // No default button: Enter in a box moves on, it never commits.
+    ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -154,11 +161,6 @@ void FrmOpt::build()
     buttons->addWidget(cancel_);
     buttons->addStretch();
     outer->addLayout(buttons);
-    // As large as the largest page, within the screen; smaller screens scroll.
-    QSize want = tabs_->sizeHint() + QSize(2 * outer->contentsMargins().left() + 4,
-                                           ok_->sizeHint().height() + 3 * outer->spacing() + 24);
-    if (const QScreen* sc = screen()) want = want.boundedTo(sc->availableGeometry().size() * 0.95);
-    resize(want);
     connect(ok_, &QPushButton::clicked, this, &FrmOpt::onOk);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -280,11 +282,15 @@ void FrmOpt::syncList(int i)
 void FrmOpt::listChosen(int i, int row)
 {
     for (int c : ChooseOption(lists_, work_, s_.ws->cur, i, row)) syncList(c);
-    if (IsKeyList(i) && help_.text) {
-        const QString h = KeyFuncHelp(combo_[i]->currentText());
-        if (!h.isEmpty()) help_.text(h);
-    }
+    if (IsKeyList(i)) ShowKeyFuncHelp(combo_[i]->currentText());
     refreshEnabled();
+}
+
+void FrmOpt::ShowKeyFuncHelp(const QString& name)
+{
+    if (!help_.text) return;
+    const QString h = KeyFuncHelp(name);
+    if (!h.isEmpty()) help_.text(h);   // a name without help leaves the box as it is
 }
 
 void FrmOpt::refreshEnabled()
@@ -345,14 +351,18 @@ void FrmOpt::leaveFreqBox(int i)
 void FrmOpt::syncTones()
 {
     OptTexts now = readTexts();
-    ToneTableFromBoxes(work_, now, shown_);
+    GetToneTipFromText(work_, now, shown_);
     writeTexts(now);
 }
 
 void FrmOpt::play(int group)
 {
     syncTones();
-    tone::PlayBeepList(ToneGroupSteps(work_, group));   // returns at once
+    // Returns at once. Without a sound player nothing is heard: said once per opening.
+    if (!tone::PlayBeepList(ToneGroupSteps(work_, group)) && !toldNoPlayer_) {
+        toldNoPlayer_ = true;
+        shell::ask(this, QMessageBox::Information, T(99310), QMessageBox::Ok);
+    }
 }
 
 void FrmOpt::onOk()
@@ -404,6 +414,7 @@ bool FrmOpt::eventFilter(QObject* o, QEvent* e)
         for (int k = 0; k < ToneBoxCount; ++k)
             if (w == toneF_[k] || w == toneT_[k]) syncTones();
     } else if (e->type() == QEvent::KeyPress) {
+        if (qobject_cast<QLineEdit*>(w) && shell::EnterMovesFocus(o, e)) return true;
         // A space leaves a power-on box as it is and moves on.
         auto* ke = static_cast<QKeyEvent*>(e);
         for (int k = 0; k < CharBoxCount; ++k)
@@ -413,6 +424,15 @@ bool FrmOpt::eventFilter(QObject* o, QEvent* e)
             }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void FrmOpt::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();   // no dialog-wide meaning; a focused button takes its own Enter
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool OpenOptionalSettings(shell::MainWindow& w)

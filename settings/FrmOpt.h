@@ -58,12 +58,16 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void build();
+    // InitOptCaptions: the pages and their controls, with the language texts on them and
+    // every label beside its control.
+    void InitOptCaptions();
     QWidget* buildControl(const opt::OptControl& c, QString& caption);
     void syncList(int i);
     void listChosen(int i, int row);
+    void ShowKeyFuncHelp(const QString& name);
     void refreshEnabled();
     opt::OptTexts readTexts() const;
     void writeTexts(const opt::OptTexts& t);
@@ -90,6 +94,7 @@ private:
     QFormLayout* gpsForm_ = nullptr;
     std::array<QPushButton*, 3> play_{};
     QTabWidget* tabs_ = nullptr;
+    bool toldNoPlayer_ = false;
     QGroupBox* amPanel_ = nullptr;
     QGroupBox* radioFrame_ = nullptr;   // the frame of page 3
     QPushButton* ok_ = nullptr;

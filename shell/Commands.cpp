@@ -207,7 +207,7 @@ void MainWindow::cmdWrite()
     const LinkOutcome r = ProgramWrite(this, *s_.ws, l);
     s_.CommObject = {l.commObject.contacts, l.commObject.other};
     if (r == LinkOutcome::NotStarted) s_.CommKind = 0;
-    // Preparing the image compacts the lists in place.
+    // A write that sent blocks has made the codeplug the compacted one the radio holds.
     else ShowListByData();
 }
 

@@ -5,10 +5,12 @@
 #include "shell/CoreBridge.h"
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +31,8 @@ QPushButton* button(const QString& text, const char* name)
     b->setObjectName(QLatin1String(name));
     return b;
 }
+// A setting kept for this run only: its file could not be written.
+void notSaved(QWidget* parent, const QString& file) { ask(parent, QMessageBox::Warning, T(99312).arg(file), QMessageBox::Ok); }
 } // namespace
 
 // ------------------------------------------------------------------ FrmModel
@@ -145,12 +149,17 @@ void FrmModel::checkCode()
 
 void FrmModel::onOk()
 {
-    if (ask(this, QMessageBox::Warning, T(99117), QMessageBox::Ok | QMessageBox::Cancel, T(99118)) == QMessageBox::Ok) {
-        // Nothing picked (right after the access code): the band mode stays as it is.
-        const int mode = chosen_ >= 0 ? chosen_ : s_.ws->band.BandMode;
-        SetBandMode(s_.ws->band, mode);
-        main_->NewFileData();
+    // Cancel in the warning, or in the save offer that follows it, closes the dialog and
+    // leaves the codeplug, the band mode, the tree and the grids as they were.
+    if (ask(this, QMessageBox::Warning, T(99117), QMessageBox::Ok | QMessageBox::Cancel, T(99118)) != QMessageBox::Ok ||
+        !main_->offerSave()) {
+        reject();
+        return;
     }
+    // Nothing picked (right after the access code): the band mode stays as it is.
+    const int mode = chosen_ >= 0 ? chosen_ : s_.ws->band.BandMode;
+    SetBandMode(s_.ws->band, mode);
+    main_->NewFileData();
     main_->LoadShowTree();
     accept();
 }
@@ -227,7 +236,7 @@ void FrmComSet::onOk()
 {
     if (combo_->currentIndex() >= 0) {
         s_.comPort = combo_->currentText();
-        writeMySetup(QStringLiteral("comPort"), s_.comPort);
+        if (!writeMySetup(QStringLiteral("comPort"), s_.comPort)) notSaved(this, QStringLiteral("mysetup.ini"));
     } else {
         s_.comPort.clear();
     }
@@ -278,11 +287,11 @@ FrmExtended::FrmExtended(AppState& s, QWidget* parent) : QDialog(parent), s_(s)
 void FrmExtended::onOk()
 {
     for (int i = 0; i < 5; ++i) s_.InitExt[i] = checks_[i]->isChecked() ? 1 : 0;
-    SaveInitExt(s_);   // a failed write keeps the values for this run
+    if (!SaveInitExt(s_)) notSaved(this, QStringLiteral("Init.EXT"));   // the values hold for this run
     const int cp = codePage_->currentData().toInt();
     if (cp != s_.CodePage) {
         s_.CodePage = cp;
-        writeMySetup(QStringLiteral("CodePage"), QString::number(cp));
+        if (!writeMySetup(QStringLiteral("CodePage"), QString::number(cp))) notSaved(this, QStringLiteral("mysetup.ini"));
         codepage::setSystemCodePage(cp > 0 ? cp : codepage::defaultCodePageForLanguage(s_.SysLCIDText));
     }
     accept();
@@ -296,7 +305,10 @@ FrmFont::FrmFont(AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     setWindowTitle(QStringLiteral("Font Select"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Please Select Font")));
-    edit_ = new QLineEdit(s_.Soft_Font);
+    // No font chosen yet: the box shows the one in use.
+    edit_ = new QLineEdit(s_.Soft_Font.isEmpty() ? QFontInfo(QApplication::font()).family() : s_.Soft_Font);
+    edit_->setObjectName(QStringLiteral("Text1"));
+    edit_->setAccessibleName(QStringLiteral("Font"));
     list_ = new QListWidget;
     QStringList fams = QFontDatabase::families();
     fams.sort(Qt::CaseInsensitive);
@@ -329,9 +341,12 @@ void FrmFont::selectTyped(const QString& text)
 
 void FrmFont::onOk()
 {
-    if (QListWidgetItem* it = list_->currentItem(); it && list_->currentRow() >= 0) {
+    // Keeping the font in use chooses nothing.
+    const bool kept = s_.Soft_Font.isEmpty() && list_->currentItem()
+                      && list_->currentItem()->text() == QFontInfo(QApplication::font()).family();
+    if (QListWidgetItem* it = list_->currentItem(); it && list_->currentRow() >= 0 && !kept) {
         s_.Soft_Font = it->text();
-        writeMySetup(QStringLiteral("Soft_Font"), s_.Soft_Font);
+        if (!writeMySetup(QStringLiteral("Soft_Font"), s_.Soft_Font)) notSaved(this, QStringLiteral("mysetup.ini"));
         changed_ = true;
     }
     accept();

@@ -139,16 +139,24 @@ void MainWindow::followTreeNode(const QString& key, bool open)
     // Moving the highlight with the keys switches lists; only a click, Enter or Space opens
     // a settings window or hands the focus to the grid.
     const TreeNode n = parseTreeKey(key);
+    // The list shown explains itself, also while the tree keeps the focus; a list without
+    // a topic of its own shows the main window's, not the tip of the list left.
+    auto showGridHelp = [this](int kind) {
+        const QString tag = grid(kind)->property("helpTag").toString();
+        showHelpTip(tag.isEmpty() ? 0 : help_.ShowHelpByControl({tag}));
+    };
     switch (n.kind) {
     case TreeNode::List:
         ShowListGrid(n.number);
         ReShow_GridData(n.number);
+        showGridHelp(n.number);
         if (QTableView* v = grid(n.number); open && v->isVisible()) v->setFocus();
         break;
     case TreeNode::ContactPage:
         s_.CurListPage = n.page;
         ShowListGrid(n.number);
         ReShow_GridData(n.number);
+        showGridHelp(n.number);
         break;
     case TreeNode::Setting:
         if (!open) break;

@@ -40,6 +40,8 @@ public:
     void ReShow_GridData(int kind);
     void ShowListGrid(int kind);
     void NewFileData();
+    // The save-changes offer before the codeplug is replaced; false: the command ends.
+    bool offerSave();
     void SetListEditMenu(int kind, int row);
     void clickTreeKey(const QString& key);
     void setCurrentRow(int row, int col = 1);
@@ -104,7 +106,6 @@ private:
     void setCaption();
     void followTreeNode(const QString& key, bool open);   // open: a click, Enter or Space
     void showHelpTip(int index, const QString& caption = {});
-    bool offerSave();   // false: the command ends
     bool SaveCurFile(const QString& path);
     void showOutcome(const core::FileOutcome& r);   // the save-changes offer of New and Read
 

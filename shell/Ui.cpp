@@ -1,10 +1,24 @@
 #include "shell/Ui.h"
 #include "platform/Lang.h"
 #include "platform/ui/Modal.h"
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace velmo::shell {
@@ -74,5 +88,128 @@ void setFileHook(FileFn fn) { fileHook() = std::move(fn); }
 void execModal(QDialog& window) { velmo::execModal(window, execHook()); }
 
 void setExecHook(ExecFn fn) { execHook() = std::move(fn); }
+
+// ---------------------------------------------------------------- keyboard and focus
+
+bool EnterMovesFocus(QObject* box, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* w = qobject_cast<QWidget*>(box);
+    if (!w) return false;
+    // A Tab press as the box would get it: the focus moves on in the window's tab order.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &tab);
+    return true;
+}
+
+namespace {
+
+bool TakesInput(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->isReadOnly();
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w)
+        || qobject_cast<QRadioButton*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QSlider*>(w);
+}
+
+// The first input below `within`, in the tab order of its window.
+QWidget* FirstInputWithin(QWidget* within)
+{
+    QWidget* win = within->window();
+    for (QWidget* w = win->nextInFocusChain(); w && w != win; w = w->nextInFocusChain()) {
+        if (w != within && !within->isAncestorOf(w)) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(win)) continue;
+        if (TakesInput(w)) return w;
+    }
+    return nullptr;
+}
+
+// The page keys: +1 for Ctrl+Tab and Ctrl+PgDn, -1 for Ctrl+Shift+Tab and Ctrl+PgUp, 0 else.
+int PageStep(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    if (m == Qt::ControlModifier && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown)) return 1;
+    if (m == Qt::ControlModifier && k->key() == Qt::Key_PageUp) return -1;
+    if (m == (Qt::ControlModifier | Qt::ShiftModifier) && (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab)) return -1;
+    return 0;
+}
+
+// The tab control the page keys act on: the one around the focused control, else the
+// first one shown in its window.
+QTabWidget* PageControl(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* t = qobject_cast<QTabWidget*>(p)) return t;
+        if (p->isWindow()) break;
+    }
+    for (QTabWidget* t : w->window()->findChildren<QTabWidget*>())
+        if (t->isVisible() && t->isEnabled()) return t;
+    return nullptr;
+}
+
+void StepPage(QTabWidget* tabs, int by)
+{
+    const int n = tabs->count();
+    if (n < 2) return;
+    QWidget* focus = tabs->window()->focusWidget();
+    const bool inPage = focus && tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(focus);
+    int i = tabs->currentIndex();
+    for (int k = 0; k < n; ++k) {
+        i = (i + by + n) % n;
+        if (tabs->isTabEnabled(i) && tabs->isTabVisible(i)) break;
+    }
+    tabs->setCurrentIndex(i);
+    // The focus follows into the page shown when it was in the page left.
+    if (inPage)
+        if (QWidget* first = FirstInputWithin(tabs->currentWidget())) first->setFocus(Qt::TabFocusReason);
+}
+
+class WindowConventions : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* w = qobject_cast<QWidget*>(o);
+            const int by = w ? PageStep(static_cast<QKeyEvent*>(e)) : 0;
+            if (!by) return false;
+            QTabWidget* tabs = PageControl(w);
+            if (!tabs) return false;
+            StepPage(tabs, by);
+            return true;
+        }
+        if (e->type() != QEvent::Show) return false;
+        auto* d = qobject_cast<QDialog*>(o);
+        if (!d || !d->isWindow() || qobject_cast<QMessageBox*>(d) || qobject_cast<QFileDialog*>(d)
+            || qobject_cast<QInputDialog*>(d))
+            return false;
+        // Once the window has set itself up (its own show handler may order the tabs): a
+        // window that put the focus somewhere itself keeps it; a button is no place to type.
+        QTimer::singleShot(0, d, [d] {
+            QWidget* f = d->focusWidget();
+            if (f && !qobject_cast<QPushButton*>(f)) return;
+            if (QWidget* first = FirstInput(d)) first->setFocus(Qt::OtherFocusReason);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+QWidget* FirstInput(QWidget* window) { return window ? FirstInputWithin(window) : nullptr; }
+
+void InstallWindowConventions()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || app->property("velmoWindowConventions").toBool()) return;
+    app->setProperty("velmoWindowConventions", true);
+    app->installEventFilter(new WindowConventions(app));
+}
 
 } // namespace velmo::shell

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QEvent;
+class QObject;
 class QWidget;
 class QPushButton;
 
@@ -44,5 +46,20 @@ void setFileHook(FileFn fn);
 using ExecFn = ModalFn;
 void execModal(QDialog& window);
 void setExecHook(ExecFn fn);
+
+// For a dialog's event filter: Enter in a text box moves the focus to the next control
+// as Tab does and is consumed, so it never stores or closes anything. True when it was
+// Enter.
+bool EnterMovesFocus(QObject* box, QEvent* e);
+
+// The first control of a window that takes input (text box, choice list, check box,
+// grid, ...), in tab order and on the page shown; nullptr when it has none.
+QWidget* FirstInput(QWidget* window);
+
+// What every window of the program does, installed once on the application: a dialog
+// opens with the focus on its first input (not on a button), and Ctrl+Tab / Ctrl+PgDn and
+// Ctrl+Shift+Tab / Ctrl+PgUp switch the pages of the tab control around the focus (or of
+// the window's first one), as on the desktop.
+void InstallWindowConventions();
 
 } // namespace velmo::shell

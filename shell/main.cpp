@@ -1,5 +1,8 @@
+#include "platform/Environment.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
+#include "shell/Ui.h"
+#include "platform/ui/ScreenFit.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -46,6 +49,11 @@ int main(int argc, char** argv)
     clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
+    velmo::shell::InstallWindowConventions();
+    // The run's folders, language and code page: current on this thread for the whole run.
+    velmo::Environment env;
+    velmo::EnvironmentScope useEnv(env);
+    velmo::FitDialogsToScreen(app);
     velmo::shell::AppState state;
     velmo::shell::QuickHelp help;
     auto w = velmo::shell::Main(state, help);

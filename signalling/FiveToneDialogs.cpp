@@ -252,6 +252,8 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
     grid_->setColumnHidden(ColType, true);
     grid_->setItemDelegate(new EncodeDelegate(this, grid_));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Every column as wide as its title in the language shown; the code takes the rest.
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(ColCode, QHeaderView::Stretch);
     grid_->setMinimumHeight(180);
     for (int row = 0; row < 100; ++row)
@@ -285,8 +287,9 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
             [this](int row) { lists_[T5StopTime]->setEnabled(row != 0); });
     connect(infoNo_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (curInfo_ > 0) saveInfoCode(curInfo_);
-        curInfo_ = row + 1;
-        showInfoCode();
+        // Row -1 (the list being reset) shows no entry.
+        curInfo_ = row >= 0 ? row + 1 : 0;
+        if (curInfo_ > 0) showInfoCode();
     });
     connect(infoOption_, &QComboBox::currentIndexChanged, this, [this](int row) { applyInfoOption(row); });
     for (int i = 0; i < 2; ++i)

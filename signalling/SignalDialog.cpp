@@ -3,6 +3,7 @@
 #include "shell/Ui.h"
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +24,7 @@ SignalDialog::SignalDialog(const EditorContext& ctx, const QString& helpTag, QWi
         b->setAccessibleName(b->text().remove(QLatin1Char('&')));
         b->setAutoDefault(false);
     }
-    ok_->setDefault(true);
+    // No default button: Enter in a box or choice list moves on, it never commits.
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(ok_);
@@ -78,7 +79,17 @@ void SignalDialog::showEvent(QShowEvent* e)
 
 bool SignalDialog::eventFilter(QObject* o, QEvent* e)
 {
+    if (auto* c = qobject_cast<QComboBox*>(o); c && !c->isEditable() && shell::EnterMovesFocus(o, e)) return true;
     return editors::BoxEvent(this, o, e, ctx_.showControlHelp) || QDialog::eventFilter(o, e);
+}
+
+void SignalDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();   // no dialog-wide meaning; a focused button takes its own Enter
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 } // namespace velmo::signalling

@@ -38,6 +38,7 @@ protected:
     QLayout* buttonRow() const { return buttons_; }
     virtual void commit() = 0;   // OK: checks, store, reference upkeep; accept() when done
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     // The next control in the tab order. The order is set when the dialog is first shown,
     // once every control sits in the dialog (Qt refuses to chain widgets of two windows).

@@ -16,28 +16,9 @@ namespace velmo::rdt {
 
 namespace {
 
-const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");
-
-FileResult fail(int key, const QString& detail)
-{
-    FileResult r;
-    r.messageKey = key;
-    r.detail = detail;
-    return r;
-}
-
-FileResult failText(const QString& text, const QString& detail)
-{
-    FileResult r;
-    r.text = text;
-    r.detail = detail;
-    return r;
-}
-
-QString trimmedLatin1(const QByteArray& b)
-{
-    return RTrimNull(QString::fromLatin1(b));
-}
+constexpr auto fail = FailWithKey;
+constexpr auto failText = FailWithText;
+constexpr auto trimmedLatin1 = TrimmedLatin1;
 
 bool readWholeFile(const QString& path, QByteArray& out, QString& error)
 {
@@ -113,11 +94,19 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
     auto undo = [&] {
         if (!modified) GetCurAllData(ws);
     };
-    const ParseOutcome po = parse(*target);
+    ParseOutcome po = parse(*target);
     if (!po.ok) {
         undo();
         return po.failure;
     }
+    // A value the file cannot hold is brought into range here, so the codeplug saves and
+    // reopens as it is shown.
+    FitResult fit = FitForFile(*target);
+    if (!fit.ok) {
+        undo();
+        return fail(TextFileError, QString::fromStdString(fit.error));
+    }
+    po.notes.insert(po.notes.end(), fit.notes.begin(), fit.notes.end());
     if (modified) std::swap(ws.pre, *target);
     if (!SetCurAllData(ws)) {
         const Integer band = ws.pre.RadioSettings.Band;
@@ -143,6 +132,11 @@ FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
     QByteArray file;
     QString err;
     if (!readWholeFile(path, file, err)) return fail(TextFileError, err);
+    return OpenDataBytes(ws, file, path, quiet);
+}
+
+FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet)
+{
     const ContainerInfo info = GetFileDataKind(file);
     FileResult r;
     switch (info.kind) {
@@ -164,7 +158,8 @@ FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
         // The sibling families, asked in their fixed order.
         if (auto sibling = importers::OpenSiblingFile(ws, info)) {
             r = *sibling;
-            r.showMessage = r.ok ? !quiet : true;
+            // A file of another model is converted, so its load is told even at start-up.
+            r.showMessage = true;
             break;
         }
         return fail(TextFileError, QStringLiteral("file of model \"%1\", data version \"%2\"")

@@ -16,12 +16,15 @@
 
 namespace velmo::rdt {
 
-// File > Open and the start-up reopen (quiet: no "Load File OK"). On success the file is
+// File > Open and the start-up reopen (quiet: no "Load File OK", except for a file of
+// another model, whose conversion is always told). On success the file is
 // current, the snapshot equals it, CurFilePath = path and NewFileFlag is cleared. On
 // failure the workspace (current set, snapshot, path) is exactly as it was. A damaged
 // entry the reader can step over is skipped or cut and listed in `damage` (key 99143,
 // shown also when quiet); the file itself is not touched. Only regular files are read.
 FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet);
+// The same for a file already read into memory (named `path`).
+FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet);
 
 // What a reader of a whole file into the file set met: on failure the result to return,
 // on success the damage it read past (listed under key 99143).

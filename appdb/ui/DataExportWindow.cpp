@@ -1,6 +1,7 @@
 #include "appdb/ui/DataExportWindow.h"
 #include "appdb/AppDbExport.h"
 #include "platform/Lang.h"
+#include "shell/Ui.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -42,8 +43,9 @@ DataExportWindow::DataExportWindow(ExportKind kind, const Workspace& ws, std::fu
         return QFileDialog::getSaveFileName(this, QString(), QString(), filter);
     };
     inform = [this](const QString& text, bool failed) {
-        QMessageBox box(failed ? QMessageBox::Warning : QMessageBox::Information, windowTitle(), text,
-                        QMessageBox::Ok, this);
+        // The program's title: the window's own is longer than the message and was cut.
+        QMessageBox box(failed ? QMessageBox::Warning : QMessageBox::Information, QString::fromLatin1(shell::AppTitle),
+                        text, QMessageBox::Ok, this);
         box.exec();
     };
 }

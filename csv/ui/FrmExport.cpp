@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "shell/Ui.h"
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,7 +110,8 @@ void FrmExport::exportAll()
     const auto table = InitDefaultFileNames();
     const QString lst = shell::chooseFile(this, shell::FileMode::Save, QString(), ListFileFilter());
     if (lst.isEmpty()) return;
-    if (shell::ask(this, QMessageBox::Question, plain(T(29131)), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (shell::ask(this, QMessageBox::Question, T(99311) + QStringLiteral("\n") + QDir::toNativeSeparators(QFileInfo(lst).absolutePath()),
+                   QMessageBox::Yes | QMessageBox::No, plain(T(29131))) != QMessageBox::Yes)
         return;
     ExportListResult r;
     {

@@ -54,6 +54,11 @@ void FrmImport::finish(const ImportRun& run)
     QStringList names, details;
     for (int list : run.leftOut()) names << PlainCaption(CsvRowCaption(list));
     for (const ImportIssue& i : run.issues) details << i.message();
+    if (!run.fitted.empty()) {
+        QString f = T(99170);
+        for (const std::string& n : run.fitted) f += QLatin1Char('\n') + QString::fromStdString(n);
+        details << f;
+    }
     QString text = QStringLiteral("Import Complete!");
     if (!names.isEmpty()) text += QStringLiteral("\n\n") + T(29106) + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
     shell::tell(this, names.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text,
@@ -76,7 +81,9 @@ void FrmImport::prepare(ImportRun& run)
 void FrmImport::offerReport(const ImportRun& run)
 {
     if (!run.conflicts.shouldOfferReport()) return;
-    if (shell::ask(this, QMessageBox::Question, T(99011), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) return;
+    if (shell::ask(this, QMessageBox::Question, T(run.conflicts.reportQuestionKey()), QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
     FrmConflict report(s_, run.conflicts.lines, this);
     shell::execModal(report);
 }
@@ -168,7 +175,20 @@ void ShowImportWindow(shell::AppState& s, QWidget* parent, std::function<void()>
         open->activateWindow();
         return;
     }
-    if (shell::ask(parent, QMessageBox::NoIcon, T(29105), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) return;
+    // The notice stands in English in every language, in a box without a title.
+    const QString notice = QStringLiteral(
+        "As the new version CPS always has some increased items, it is not able to import the old .csv files "
+        "which is exported by the old version CPS.\r\n"
+        "Here below is the correction operation for import/export\r\n"
+        "1) Use the old CPS to save the codeplug to .rdt file.\r\n"
+        "2) Use the new CPS to open the .rdt file.\r\n"
+        "3) Use the new CPS to export the .csv files.\r\n"
+        "4) Use the new CPS to import the .csv files.\r\n"
+        "The .rdt file is always compatible with old versions CPS. \r\n"
+        "The import/export .csv file is not compatible with the old version CPS, import/export should be done in "
+        "the same CPS. \r\n");
+    if (shell::ask(parent, QMessageBox::NoIcon, notice, QMessageBox::Ok | QMessageBox::Cancel, QString()) != QMessageBox::Ok)
+        return;
     auto* d = new FrmImport(s, std::move(afterImport), parent);
     d->setAttribute(Qt::WA_DeleteOnClose);
     open = d;

@@ -128,7 +128,13 @@ public:
         }
         case Form::Num2: case Form::Fix2_2: case Form::Fix2_1: return getLE(2);
         case Form::Num3: case Form::Fix3_5: return getLE(3);
-        case Form::Num4: case Form::Fix4_5: return getLE(4);
+        case Form::Num4: return getLE(4);
+        case Form::Fix4_5: {
+            // Scaled frequencies are unsigned, as in this radio's stream.
+            long long x;
+            r.u(x, 4);
+            return x;
+        }
         default: fail("not a number form");
         }
     }

@@ -248,13 +248,31 @@ bool DecodeBCDFre8(const MemoryImage& img, std::uint32_t a, double* mhz)
     return true;
 }
 
+// The field's value as the user sees it, for a refusal message.
+QString fieldValueText(const CHData& r, const ChannelField& f)
+{
+    switch (f.enc) {
+    case Enc::Fre8: return FormatFixed(r.*f.fre, 5);
+    case Enc::Name: return r.Name.str();
+    case Enc::Zero: return QString();
+    default: return QString::number(f.get(r));
+    }
+}
+
 void SetCommDataByCHData(MemoryImage& img, const CHData& r, std::uint32_t a)
 {
     const std::size_t n = std::size(ChannelFields);
     unsigned packed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const ChannelField& f = ChannelFields[i];
-        encodeField(img, r, a, f, packed);
+        try {
+            encodeField(img, r, a, f, packed);
+        } catch (const std::overflow_error&) {
+            throw imgc::CodecFault{-1, fieldValueText(r, f)};
+        } catch (imgc::CodecFault& e) {
+            e.value = fieldValueText(r, f);
+            throw;
+        }
         // The last bit field of a byte writes the packed byte.
         if (isBits(f) && (i + 1 == n || !isBits(ChannelFields[i + 1]) || ChannelFields[i + 1].offset != f.offset)) {
             img.set(a + f.offset, static_cast<std::uint8_t>(packed));
@@ -287,9 +305,10 @@ void SetCommDataByChannel(ImageContext& ctx)
             }
         }
     } catch (const std::exception&) {
-        ctx.encodeFailed(QStringLiteral("SetCommDataByChannelError"));
-    } catch (const imgc::CodecFault&) {   // a value that does not fit its byte
-        ctx.encodeFailed(QStringLiteral("SetCommDataByChannelError"));
+        ctx.encodeRefused({QStringLiteral("SetCommDataByChannel"), i < ChannelCount ? i : -1, QString(),
+                           QStringLiteral("SetCommDataByChannelError")});
+    } catch (const imgc::CodecFault& f) {   // a value that does not fit its field
+        ctx.encodeRefused({QStringLiteral("SetCommDataByChannel"), i, f.value, QStringLiteral("SetCommDataByChannelError")});
     }
 }
 

@@ -111,8 +111,7 @@ void FrmEMG::ShowByData()
 }
 
 bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* parent,
-                          const std::function<void(const QString&)>& inform,
-                          const std::function<void(FrmEMG&)>& show)
+                          const std::function<void(const QString&)>& inform, const ModalFn& exec)
 {
     auto tell = [&](const QString& t) {
         if (t.isEmpty()) return;
@@ -132,8 +131,7 @@ bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* pare
         return false;
     }
     FrmEMG w(session.ws.LocalInfo, band, languageNo, parent);
-    if (show) show(w);
-    else w.exec();
+    execModal(w, exec);
     return true;
 }
 

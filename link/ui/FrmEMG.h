@@ -3,6 +3,7 @@
 // its command. Frm_Normal, the summary of what the program holds, is in FrmNormal.h.
 #include "link/PictureLink.h"
 #include "model/Records.h"
+#include "platform/ui/Modal.h"
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -37,10 +38,9 @@ private:
 };
 
 // The radio-information command: reads the information block and shows it in FrmEMG
-// (modal); on failure shows the link's texts (ending with 2008). Returns the success.
-// inform replaces the message box (tests).
+// (modal, through execModal with `exec`); on failure shows the link's texts (ending with
+// 2008). Returns the success. inform replaces the message box (tests).
 bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* parent,
-                          const std::function<void(const QString&)>& inform = {},
-                          const std::function<void(FrmEMG&)>& show = {});
+                          const std::function<void(const QString&)>& inform = {}, const ModalFn& exec = {});
 
 } // namespace velmo

@@ -60,6 +60,31 @@ WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int ed
     return r;
 }
 
+FitResult FitForFile(Codeplug& set)
+{
+    FitResult r;
+    StreamContext ctx;
+    ctx.model = QStringLiteral("VELMO");
+    ctx.version = QStringLiteral("V100");
+    Writer w(CurrentStreamVersion, {}, Writer::Mode::Fit);
+    try {
+        sec::payload(w, set, ctx);
+    } catch (const StreamError& e) {
+        r.error = e.what();
+        return r;
+    }
+    r.notes = w.fits();
+    // A list for the user to read: the first ones and how many more.
+    constexpr std::size_t MaxListed = 200;
+    if (r.notes.size() > MaxListed) {
+        const std::size_t more = r.notes.size() - MaxListed;
+        r.notes.resize(MaxListed);
+        r.notes.push_back("... " + std::to_string(more) + " more");
+    }
+    r.ok = true;
+    return r;
+}
+
 ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, Codeplug& set)
 {
     ReadResult r;

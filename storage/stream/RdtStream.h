@@ -46,6 +46,18 @@ struct ReadResult {
 // set may hold part of the file: callers parse into a scratch copy.
 ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, Codeplug& set);
 
+struct FitResult {
+    bool ok = false;
+    std::string error;               // what cannot be brought into range, when !ok
+    std::vector<std::string> notes;  // section: entry n: value x brought to y
+};
+
+// After a reader of outside input: brings every number of `set` that the file cannot
+// hold unchanged to the nearest value it holds, so that the set saves, and reopens as
+// saved. Fails on what has no nearest value (more friend marks than the file counts);
+// the set may then be partly changed.
+FitResult FitForFile(Codeplug& set);
+
 // Keeps a receive group call list's leading members that are not negative; a list
 // left without members is not in use.
 void CheckGCallMembers(GCallData& g);

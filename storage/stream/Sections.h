@@ -73,6 +73,7 @@ void sparse(S& s, int cap, int base, Num countW, Num indexW, Used&& used, Reset&
             if (used(i)) {
                 Long idx = i + base;
                 num(s, idx, indexW);
+                s.entry(i + 1);
                 body(i);
             }
     }
@@ -400,8 +401,7 @@ void channels(S& s, Codeplug& p)
             gatedB(s, 1026, c.Ext2);
             gatedB(s, 1026, c.Ext3);
             gatedB(s, 1036, c.Ext4);
-            if constexpr (S::reading)
-                if (c.DigiAprsUpDate >= 2) c.DigiAprsUpDate = 1;
+            s.limit(c.DigiAprsUpDate, 0, 1);
         });
 }
 
@@ -583,6 +583,18 @@ void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report
         if (r.moreThanList)
             s.note("records after the first " + std::to_string(L.size()) + " were skipped");
     } else {
+        if (s.fitting()) {
+            // The head of a packed record: a 24-bit DMR ID, call type and ring 0-3.
+            for (std::size_t i = 0; i < L.size(); ++i)
+                if (L[i].Valid > 0) {
+                    s.entry(static_cast<long long>(i + 1));
+                    s.l(L[i].Code, 3);
+                    s.limit(L[i].Call_Type, 0, 3);
+                    s.limit(L[i].Ring, 0, 3);
+                }
+            s.entry(0);
+            return;
+        }
         for (std::size_t i = 0; i < L.size(); ++i)
             if (L[i].Valid > 0)
                 if (const std::string why = PackedHeadProblem(L[i]); !why.empty())

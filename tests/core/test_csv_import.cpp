@@ -4,14 +4,17 @@
 #include "csv/CsvLine.h"
 #include "csv/Export.h"
 #include "csv/Import.h"
+#include "model/ChannelEdit.h"
 #include "model/Defaults.h"
 #include "model/FriendList.h"
 #include "model/Lookups.h"
+#include "model/Snapshot.h"
 #include "model/Workspace.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "tests/support/FullCodeplug.h"
+#include "tests/support/ImageCompare.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,13 +130,18 @@ TEST_F(CsvImportTest, ToneCells)
     SetContext c{t, 0};
     ImportStaging s;
     ResetImportList(s, *ws, CSVChannel);
+    // A staged channel holds a new channel's codes (CTCSS 0, DCS 17); the cell sets only the
+    // code of the tone in use.
+    ASSERT_EQ(s.channels[0].ch.Dec_CTCSS, 0);
+    ASSERT_EQ(s.channels[0].ch.Dec_DCS, 17);
     struct Case {
         const char* cell;
         int type, ctcss, dcs, define;   // define -1: not looked at
-    } cases[] = {{"100", 1, 13, 0, -1},     {"100.04", 1, 13, 0, -1}, {"100.1", 1, 51, 0, 1001}, {"D023N", 2, 0, 19, -1},
-                 {"D023I", 2, 0, 531, -1}, {"d023N", 0, 0, 0, -1},    {"D", 2, 0, 0, -1},       {"", 0, 0, 0, -1},
-                 {"0", 1, 51, 0, 0}};
+    } cases[] = {{"100", 1, 13, 17, -1},   {"100.04", 1, 13, 17, -1}, {"100.1", 1, 51, 17, 1001}, {"D023N", 2, 0, 19, -1},
+                 {"D023I", 2, 0, 531, -1}, {"d023N", 0, 0, 17, -1},   {"D", 2, 0, 0, -1},        {"", 0, 0, 17, -1},
+                 {"0", 1, 51, 17, 0}};
     for (const Case& k : cases) {
+        ResetImportList(s, *ws, CSVChannel);
         ASSERT_TRUE(SetImportDataByCell(c, s, CSVChannel, 1, 7, QString::fromLatin1(k.cell)));
         const CHData& ch = s.channels[0].ch;
         EXPECT_EQ(ch.Dec_Type, k.type) << k.cell;
@@ -144,11 +152,11 @@ TEST_F(CsvImportTest, ToneCells)
     // Unguarded byte columns refuse texts and values out of range.
     EXPECT_FALSE(SetImportDataByCell(c, s, CSVChannel, 1, 45, "x"));
     EXPECT_FALSE(SetImportDataByCell(c, s, CSVChannel, 1, 47, "256"));
-    // Transmit equal to receive: no offset direction, the offset holds the frequency.
+    // Transmit equal to receive: no offset direction, the offset as a new channel has it.
     ASSERT_TRUE(SetImportDataByCell(c, s, CSVChannel, 1, 2, "145.5"));
     ASSERT_TRUE(SetImportDataByCell(c, s, CSVChannel, 1, 3, "145.5"));
     EXPECT_EQ(s.channels[0].ch.Dup, 0);
-    EXPECT_DOUBLE_EQ(s.channels[0].ch.Offset_Fre, 145.5);
+    EXPECT_DOUBLE_EQ(s.channels[0].ch.Offset_Fre, 0);
     // A 16-character contact name loses its NUL, a 15-character one keeps it.
     ResetImportList(s, *ws, CSVContact);
     ASSERT_TRUE(SetImportDataByCell(c, s, CSVContact, 1, 3, "ABCDEFGHIJKLMNOP"));
@@ -170,9 +178,6 @@ TEST_F(CsvImportTest, ExportedListsComeBackEqual)
     c.ChannelDadas[1].Dup = 2;
     c.ChannelDadas[1].Offset_Fre = 7.6;
     c.ChannelDadas[1].Own_ID = 0;
-    // Stored as the import reads the TDMA choice back (0 would switch simplex on).
-    for (CHData& ch : c.ChannelDadas)
-        if (ch.set_tdma_item_en == 0 && ch.simplex == 0) ch.set_tdma_item_en = 1;
     c.RX_Contacts[3] = contact(2621001, "Hans", 0);
     c.RX_Contacts[3].CallSign = "DL1ABC";
     c.RX_Contacts[3].Ring = 1;
@@ -523,10 +528,13 @@ TEST_F(CsvImportTest, ZoneWhoseMembersAreAllMissingIsNotUsed)
     EXPECT_EQ(c.Zones[1].Valid, 0);
 }
 
-TEST_F(CsvImportTest, AllListsComeBackThroughTheListOfFiles)
+// The full codeplug, with the signalling tables and hot keys in the values their editors
+// and columns know.
+static void fillAllLists(Codeplug& c)
 {
-    Codeplug& c = ws->cur;
     fixtures::FillFullCodeplug(c);
+    for (CHData& ch : c.ChannelDadas)
+        if (ch.ScanList >= ScanCount) ch.ScanList = 255;   // no scan list
     RadioSettingsData& rs = c.RadioSettings;
     for (int i = 0; i < 100; ++i) {
         Tone5Code& t = rs.Tone5.Tone5Info[i];
@@ -563,6 +571,12 @@ TEST_F(CsvImportTest, AllListsComeBackThroughTheListOfFiles)
     c.Aprs.LatiDegree = 48;
     c.Aprs.DestAdd = "APRS";
     c.Aprs.AprsTxFreq = 144.8;
+}
+
+TEST_F(CsvImportTest, AllListsComeBackThroughTheListOfFiles)
+{
+    Codeplug& c = ws->cur;
+    fillAllLists(c);
     std::vector<std::vector<QString>> before(CSVListCount);
     CsvTexts t;
     for (int list = 0; list < CSVListCount; ++list)
@@ -583,6 +597,89 @@ TEST_F(CsvImportTest, AllListsComeBackThroughTheListOfFiles)
     for (int list = 0; list < CSVListCount; ++list)
         for (long n = 1; n <= GetCSVListCapacity(list); ++n)
             ASSERT_EQ(GetExportRowStr(ws->cur, list, n, {}, t), before[list][std::size_t(n - 1)]) << "list " << list << " row " << n;
+}
+
+// The parts of a codeplug in which two sets differ by the change test of the snapshot
+// (every value a window shows and an editor can change).
+static QStringList changedParts(const Codeplug& before, const Codeplug& after)
+{
+    QStringList out;
+    auto probe = std::make_unique<Codeplug>(before);
+    auto check = [&](auto member, const char* name) {
+        probe.get()->*member = after.*member;
+        if (IsCurDataChanged(*probe, before)) out << QString::fromLatin1(name);
+        probe.get()->*member = before.*member;
+    };
+#define PART(m) check(&Codeplug::m, #m)
+    PART(ChannelDadas); PART(Persons); PART(Zones); PART(Scans); PART(CBs); PART(Contacts); PART(RX_Contacts);
+    PART(CallLogs1); PART(CallLogs2); PART(CallLogs3); PART(SMSBox0); PART(SMSBox1); PART(SMSBox2); PART(PreSMSs);
+    PART(FMDadas); PART(AMDadas); PART(RecordInfos); PART(RecordVoices); PART(GCall_List); PART(EMG_Codes);
+    PART(AutoRepFreqs); PART(Tone2_Decodes); PART(Wander_CHs); PART(RomaZones); PART(EMG_Code32s);
+    PART(RadioSettings); PART(ToneTip); PART(GpsExampleText); PART(Aprs); PART(OptionalEx); PART(TalkAlias);
+#undef PART
+    return out;
+}
+
+// Export All Lists, then Tools > Import of the .LST into the same codeplug: nothing the
+// radio receives and nothing a window shows changes, a new codeplug and a full one alike.
+TEST_F(CsvImportTest, ExportAllAndImportChangeNothingShownOrSent)
+{
+    CsvOptions withOptionalColumns;
+    withOptionalColumns.InitExt.fill(1);   // talk groups with city, callsign, state, country, remarks
+    for (const bool full : {false, true}) {
+        ws = Workspace::create();
+        ASSERT_TRUE(InitAllData(*ws));
+        if (full) {
+            fillAllLists(ws->cur);
+            ws->cur.RadioSettings.Alarm.DigiChan = 13;   // a digital channel, as the alarm editor offers
+        }
+        const auto before = std::make_unique<Codeplug>(ws->cur);
+        const QString lst = out.filePath(full ? "full.LST" : "new.LST");
+        ASSERT_TRUE(ExportToFileList(ws->cur, lst, InitDefaultFileNames(), withOptionalColumns, kCp).ok());
+        ImportRun r(0, kCp);
+        r.reset();
+        ASSERT_EQ(ImportFromFileList(r, *ws, lst).status, ListFileResult::Done);
+        ASSERT_TRUE(r.issues.empty()) << r.issues.front().message().toStdString();
+        SetAllImportData(*ws, r);
+        Codeplug& after = ws->cur;
+
+        for (std::size_t i = 0; i < ChannelCount; ++i) {
+            CHData& a = after.ChannelDadas[i];
+            const CHData& b = before->ChannelDadas[i];
+            // The remembered DMR mode choice comes back as the mode the channel shows.
+            ASSERT_EQ(DmrModePosition(a), DmrModePosition(b)) << i;
+            a.set_tdma_item_en = b.set_tdma_item_en;
+            if (!full) continue;
+            // A full codeplug also holds what no column carries: the channel settings no
+            // column sets, the channel's roaming zone (read by name, never written) and the
+            // tone codes of the kind a tone does not use. A new codeplug holds them as a
+            // staged channel does.
+            a.DisturE = b.DisturE;
+            a.DisturFreq = b.DisturFreq;
+            a.dup_call = b.dup_call;
+            a.closure = b.closure;
+            a.tx_int = b.tx_int;
+            a.NormalEmgCode = b.NormalEmgCode;
+            a.mul_emg = b.mul_emg;
+            a.random_emg = b.random_emg;
+            a.msg_rec = b.msg_rec;
+            a.Reserved_EMG_Code = b.Reserved_EMG_Code;
+            a.CurRoamZone = b.CurRoamZone;
+            if (b.Dec_Type != 1) a.Dec_CTCSS = b.Dec_CTCSS;
+            if (b.Dec_Type != 2) a.Dec_DCS = b.Dec_DCS;
+            if (b.Enc_Type != 1) a.Enc_CTCSS = b.Enc_CTCSS;
+            if (b.Enc_Type != 2) a.Enc_DCS = b.Enc_DCS;
+        }
+        EXPECT_EQ(changedParts(*before, after), QStringList()) << (full ? "full" : "new");
+        auto a = std::make_unique<Codeplug>(*before);
+        auto b = std::make_unique<Codeplug>(after);
+        QString errA, errB;
+        const auto imgA = fixtures::encodedImage(*a, &errA);
+        const auto imgB = fixtures::encodedImage(*b, &errB);
+        EXPECT_EQ(errA, errB);
+        std::uint32_t at = 0;
+        EXPECT_TRUE(fixtures::sameImage(*imgA, *imgB, &at)) << (full ? "full" : "new") << " image differs at 0x" << std::hex << at;
+    }
 }
 
 // ---------------------------------------------------------------- name conflicts
@@ -612,6 +709,7 @@ TEST_F(CsvImportTest, RepeatedNamesAreCountedUp)
         ASSERT_EQ(ImportFromFile(r, *ws, CSVZone, write("z.CSV", text)), ReadResult::Read);
         EXPECT_EQ(prompts, (std::vector<int>{2, 3})) << k.name;
         EXPECT_EQ(r.stage.zones[std::size_t(n - 1)].rec.ZoneName.str(), k.renamed) << k.name;
+        EXPECT_EQ(r.conflicts.reportQuestionKey(), 99011);
         ASSERT_EQ(r.conflicts.lines.size(), 1u);
         EXPECT_EQ(r.conflicts.lines[0], lang::other(99008) + "," + PlainCaption(CsvRowCaption(CSVZone)) + ":" + k.name + "(No." + QString::number(n)
                                             + ",No.1)");
@@ -654,6 +752,7 @@ TEST_F(CsvImportTest, ChannelConflictNeedsAllFiveValuesAndKeepingAsksOnce)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(r.conflicts.lines.size(), 2u);
     EXPECT_EQ(r.conflicts.renameMode, 2);
+    EXPECT_EQ(r.conflicts.reportQuestionKey(), 99016);   // no name was changed
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.stage.channels[std::size_t(i)].ch.Name.str(), "Rep");
 }
 
@@ -675,6 +774,7 @@ TEST_F(CsvImportTest, StopConflictLeavesTheCodeplugByteIdentical)
     EXPECT_EQ(ImportFromFile(r, *ws, CSVContact, write("tg.CSV", tg)), ReadResult::Refused);
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(r.conflicts.shouldOfferReport());
+    EXPECT_EQ(r.conflicts.reportQuestionKey(), 99016);
     // The dialog applies nothing after a refusal.
     ASSERT_TRUE(rdt::SaveFileData(*ws, b).ok);
     QFile fa(a), fb(b);

@@ -1,6 +1,7 @@
 #include "model/GridRows.h"
 #include "model/Lookups.h"
 #include "platform/Lang.h"
+#include "tests/support/ShippedData.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -262,6 +263,7 @@ TEST_F(GridFixture, LookupsByIndexAndName)
 
 TEST(Lookups, ParsingTexts)
 {
+    fixtures::ShippedData data;
     struct Split {
         const char* text;
         Long id;

@@ -125,6 +125,27 @@ TEST(LanguageFiles, FiveFilesHoldTheSameKeys)
     for (const char* f : kFiles) EXPECT_EQ(fileKeys(QLatin1String(f)), english) << f;
 }
 
+// A lookup returns at most 254 characters of a text (a line break written \n counts
+// once): every text of every file fits, so none ends mid-sentence.
+TEST(LanguageFiles, EveryTextFitsALookup)
+{
+    for (const char* name : kFiles) {
+        QFile f(kSourceRoot + "/data/language/" + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        int lineNo = 0;
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            ++lineNo;
+            const QString line = QString::fromUtf8(raw).trimmed();
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0 || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('['))) continue;
+            QString v = line.mid(eq + 1).trimmed();
+            if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) v = v.mid(1, v.size() - 2);
+            v.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            EXPECT_LE(v.size(), 254) << name << ":" << lineNo << " " << line.left(eq).toStdString();
+        }
+    }
+}
+
 // A text may read the same as in English when each of its words is an abbreviation in
 // capitals or a unit ("DTMF", "GPS + BDS", "TG/DMR ID", "62.5 Hz", "OK"), or when it is listed here.
 struct SameText {

@@ -4,6 +4,7 @@
 #include "model/RefRepair.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
+#include "tests/support/ShippedData.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ Codeplug& sharedCodeplug()
 // A small codeplug in the shared workspace: every list reset, IDs set.
 class ListOpsFixture : public ::testing::Test {
 protected:
+    fixtures::ShippedData data;   // the language texts of the messages
     Codeplug& cp = sharedCodeplug();
     ClipFlags clipHasData{};
     ListClipboard clip;

@@ -13,7 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "platform/Paths.h"
+#include "platform/Environment.h"
+#include "tests/support/ShippedData.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -30,11 +31,15 @@ class OptionalSettings : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        lang::setLanguageFile("english.ini");
+        data = std::make_unique<fixtures::ShippedData>();
         shared = Workspace::create();
         ASSERT_TRUE(InitAllData(*shared));
     }
-    static void TearDownTestSuite() { shared.reset(); }
+    static void TearDownTestSuite()
+    {
+        shared.reset();
+        data.reset();
+    }
     void SetUp() override
     {
         Codeplug& cp = ws->cur;
@@ -55,7 +60,7 @@ protected:
     void open()
     {
         w = TakeOptWork(ws->cur);
-        FillOptionLists(l, ws->cur, env);
+        InitOptChoiceLists(l, ws->cur, env);
         ShowOptionData(l, w, ws->cur);
     }
     QStringList rows(int list) const
@@ -73,6 +78,7 @@ protected:
     }
 
     static inline std::unique_ptr<Workspace> shared;
+    static inline std::unique_ptr<fixtures::ShippedData> data;   // the language files, wherever the test runs
     Workspace* ws = shared.get();
     OptEnv env;
     OptWork w;
@@ -185,9 +191,10 @@ TEST_F(OptionalSettings, KeyCodesDoNotFollowAMissingText)
     ASSERT_TRUE(dst.open(QIODevice::WriteOnly));
     dst.write(text);
     dst.close();
-    paths::setProgramDir(prog.path());
-    paths::setConfigDir(cfg.path());
-    lang::reset();
+    Environment own;
+    own.programDir = prog.path();
+    own.configDir = cfg.path();
+    EnvironmentScope use(own);
     ASSERT_TRUE(L(30061).isEmpty());
     open();
     EXPECT_EQ(l.master.count(), KeyCodeCount - 1);
@@ -195,9 +202,6 @@ TEST_F(OptionalSettings, KeyCodesDoNotFollowAMissingText)
     ASSERT_GT(row, 0);
     ChooseOption(l, w, ws->cur, 14, row);
     EXPECT_EQ(w.option.KeyFunc[0], 12);
-    paths::setProgramDir({});
-    paths::setConfigDir({});
-    lang::reset();
 }
 
 TEST_F(OptionalSettings, OpenAndCommitChangesNothing)
@@ -412,7 +416,7 @@ TEST_F(OptionalSettings, ToneBoxes)
     OptTexts shown = ShowOptionTexts(w), now = shown;
     now.toneFreq[6] = "250";
     now.toneTime[6] = "125";
-    ToneTableFromBoxes(w, now, shown);
+    GetToneTipFromText(w, now, shown);
     EXPECT_EQ(w.tones.at(1, 1).Freq, 0);
     EXPECT_EQ(w.tones.at(1, 1).Duration, 120);
     EXPECT_EQ(now.toneTime[6], "120");

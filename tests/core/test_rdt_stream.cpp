@@ -51,15 +51,16 @@ TEST(ByteStream, WriterEncodings)
         Bytes want;
     };
     const Case cases[] = {
-        {"B 300", [](Writer& w) { int v = 300; w.b(v); }, {44}},
-        {"B -1", [](Writer& w) { int v = -1; w.b(v); }, {0}},
+        {"B 255", [](Writer& w) { int v = 255; w.b(v); }, {0xFF}},
         {"D 145.0 d5 k4", [](Writer& w) { double v = 145.0; w.d(v, 5, 4); }, {0xA0, 0x40, 0xDD, 0x00}},
         {"D 438.5 d5 k4", [](Writer& w) { double v = 438.5; w.d(v, 5, 4); }, {0x10, 0x19, 0x9D, 0x02}},
         {"D d0 is 0", [](Writer& w) { double v = 145.0; w.d(v, 0, 4); }, {0, 0, 0, 0}},
         {"D 321.74 d1 k2", [](Writer& w) { double v = 321.74; w.d(v, 1, 2); }, {0x91, 0x0C}},
         {"D ties to even", [](Writer& w) { double v = 0.25; w.d(v, 1, 2); }, {2, 0}},
         {"D 0.6 d5 k3", [](Writer& w) { double v = 0.6; w.d(v, 5, 3); }, {0x60, 0xEA, 0x00}},
-        {"I2 -1", [](Writer& w) { Integer v = -1; w.i2(v); }, {0xFF, 0x00}},
+        {"D 167.77215 d5 k3", [](Writer& w) { double v = 167.77215; w.d(v, 5, 3); }, {0xFF, 0xFF, 0xFF}},
+        {"D 30000 d5 k4", [](Writer& w) { double v = 30000; w.d(v, 5, 4); }, {0x00, 0x5E, 0xD0, 0xB2}},
+        {"I2 32767", [](Writer& w) { Integer v = 32767; w.i2(v); }, {0xFF, 0x7F}},
         {"I2 4001", [](Writer& w) { Integer v = 4001; w.i2(v); }, {0xA1, 0x0F}},
         {"Int16 -3", [](Writer& w) { Integer v = -3; w.i16(v); }, {0xFD, 0xFF}},
         {"L3 1,000,000", [](Writer& w) { Long v = 1000000; w.l(v, 3); }, {0x40, 0x42, 0x0F}},
@@ -86,6 +87,14 @@ TEST(ByteStream, ReaderDecodingAndBounds)
     EXPECT_EQ(d, 145.0);
     ASSERT_TRUE(readOk({0x91, 0x0C}, [&](Reader& r) { r.d(d, 1, 2); }));
     EXPECT_DOUBLE_EQ(d, 321.7);
+    // Scaled numbers are unsigned in 4 bytes too; integers of 4 bytes are signed.
+    ASSERT_TRUE(readOk({0x00, 0x5E, 0xD0, 0xB2}, [&](Reader& r) { r.d(d, 5, 4); }));
+    EXPECT_DOUBLE_EQ(d, 30000.0);
+    ASSERT_TRUE(readOk({0xFF, 0xFF, 0xFF, 0xFF}, [&](Reader& r) { r.d(d, 5, 4); }));
+    EXPECT_DOUBLE_EQ(d, 42949.67295);
+    Long signed4 = 0;
+    ASSERT_TRUE(readOk({0xFB, 0xFF, 0xFF, 0xFF}, [&](Reader& r) { r.l(signed4, 4); }));
+    EXPECT_EQ(signed4, -5);
 
     FixedText<16> t;
     std::size_t used = 0;
@@ -111,6 +120,45 @@ TEST(ByteStream, WriterRefusesWhatItCannotStore)
     EXPECT_THROW(write([](Writer& w) { double v = HUGE_VAL; w.d(v, 5, 4); }), StreamError);
     EXPECT_THROW(write([](Writer& w) { double v = std::nan(""); w.d(v, 5, 4); }), StreamError);
     EXPECT_THROW(write([](Writer& w) { Integer v = -256; w.i2(v); }), StreamError);
+    // Nothing is stored modulo: each of these would read back as another value.
+    EXPECT_THROW(write([](Writer& w) { int v = 300; w.b(v); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { int v = -1; w.b(v); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { Integer v = -1; w.i2(v); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { Long v = 0x1000000; w.l(v, 3); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { double v = 167.77216; w.d(v, 5, 3); }), StreamError);
+    EXPECT_THROW(write([](Writer& w) { double v = 42949.67296; w.d(v, 5, 4); }), StreamError);
+}
+
+// A fitting walk brings each value to the nearest one its field holds and lists it.
+TEST(ByteStream, FittingBringsValuesIntoRange)
+{
+    Writer w(1040, {}, Writer::Mode::Fit);
+    w.section("list");
+    int b = 300, neg = -4;
+    Integer i2 = -1;
+    Long l3 = 0x1000000;
+    double f3 = 200.0, f4 = -1.0, nan = std::nan("");
+    w.b(b);
+    w.entry(3);
+    w.b(neg);
+    w.i2(i2);
+    w.l(l3, 3);
+    w.d(f3, 5, 3);
+    w.d(f4, 5, 4);
+    w.d(nan, 5, 4);
+    EXPECT_EQ(b, 255);
+    EXPECT_EQ(neg, 0);
+    EXPECT_EQ(i2, 0);
+    EXPECT_EQ(l3, 0xFFFFFF);
+    EXPECT_DOUBLE_EQ(f3, 167.77215);
+    EXPECT_EQ(f4, 0.0);
+    EXPECT_EQ(nan, 0.0);
+    const std::vector<std::string> want = {
+        "list: value 300 brought to 255",           "list: entry 3: value -4 brought to 0",
+        "list: entry 3: value -1 brought to 0",     "list: entry 3: value 16777216 brought to 16777215",
+        "list: entry 3: value 200 brought to 167.77215", "list: entry 3: value -1 brought to 0",
+        "list: entry 3: value nan brought to 0"};
+    EXPECT_EQ(w.fits(), want);
 }
 
 TEST(ByteStream, NonAsciiTextInCodePage)

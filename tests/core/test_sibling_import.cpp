@@ -497,6 +497,14 @@ TEST_F(MerlonkaOpen, ImportsIntoTheCodeplugAndCountsAsUnchanged)
     }
 }
 
+TEST_F(MerlonkaOpen, StartUpReopenStillSaysLoadFileOk)
+{
+    const auto r = rdt::OpenDataFile(*ws, write(ComposeMerlonkaContainer(sample(1293))), true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.showMessage);
+    EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+}
+
 TEST_F(MerlonkaOpen, TalkGroupsAsAnEntryList)
 {
     MerlonkaFile f = sample(1253);

@@ -178,6 +178,118 @@ struct Out {
     void zeros(std::size_t n) { b.insert(b.end(), n, 0); }
 };
 
+// The sections every family lays out alike; a family's widths and gates are arguments.
+
+// Radio IDs: entry, DMR ID (3 bytes), name in nameWidth bytes.
+inline void personList(Out& o, const std::vector<MerlonkaFile::Person>& list, std::size_t nameWidth)
+{
+    o.u8(static_cast<unsigned>(list.size()));
+    for (const auto& p : list) {
+        o.u8(static_cast<unsigned>(p.index));
+        o.le(p.code, 3);
+        o.z(p.name, nameWidth);
+    }
+}
+
+// Zones: entry, members, the two channel words (0 where the family's zone has none), name.
+template <class Zone> void zoneList(Out& o, const std::vector<Zone>& list)
+{
+    o.u8(static_cast<unsigned>(list.size()));
+    for (const auto& z : list) {
+        o.u8(static_cast<unsigned>(z.index));
+        o.u8(static_cast<unsigned>(z.members.size()));
+        for (auto m : z.members) o.s16(m);
+        if constexpr (requires { z.a; }) {
+            o.s16(z.a);
+            o.s16(z.b);
+        } else {
+            o.s16(0);
+            o.s16(0);
+        }
+        o.z(z.name, 16);
+    }
+}
+
+// Scan lists: entry, name, settings left 0, members (zone byte, channel).
+inline void scanList(Out& o, const std::vector<MerlonkaFile::Scan>& list)
+{
+    o.u8(static_cast<unsigned>(list.size()));
+    for (const auto& s : list) {
+        o.u8(static_cast<unsigned>(s.index));
+        o.z(s.name, 16);
+        o.zeros(2);
+        o.s16(0);
+        o.s16(0);
+        o.zeros(5);
+        o.u8(static_cast<unsigned>(s.members.size()));
+        for (auto m : s.members) {
+            o.u8(m.first);
+            o.s16(m.second);
+        }
+    }
+}
+
+// DTMF after its encode list: the four codes (length 0), six settings, own ID, six more.
+inline void dtmfTail(Out& o)
+{
+    o.zeros(4);
+    o.zeros(6);
+    o.txt("", 3);
+    o.zeros(6);
+}
+
+} // namespace merlonka_detail
+
+// The alarm record (27 bytes) and the one-touch records, as the V1000 and the older
+// line lay them out.
+struct AlarmAndOneTouch {
+    std::uint16_t alarmAnaChan = 0;
+    int alarmCallType = 0;
+    std::uint32_t alarmCode = 0;
+
+    std::uint8_t quickKind[4] = {};
+    std::uint16_t quickCallId[4] = {};
+    std::vector<std::pair<int, std::string>> statuses;   // entry 0-31, text
+    struct HotKey {
+        int index = 0;                   // 0-23 (V1000 line), 0-17 (older line)
+        int kind = 0, menuType = 0, callAttr = 0;
+        std::uint16_t callList = 0;
+    };
+    std::vector<HotKey> hotKeys;
+};
+
+namespace merlonka_detail {
+
+inline void alarmAndOneTouch(Out& o, const AlarmAndOneTouch& a)
+{
+    o.zeros(6);
+    o.le(a.alarmAnaChan, 2);
+    o.zeros(3);
+    o.le(0, 2);
+    o.zeros(9);
+    o.u8(static_cast<unsigned>(a.alarmCallType));
+    o.le(a.alarmCode, 4);
+    for (int i = 0; i < 4; ++i) {
+        o.u8(a.quickKind[i]);
+        if (a.quickKind[i]) o.le(a.quickCallId[i], 2);
+    }
+    o.u8(static_cast<unsigned>(a.statuses.size()));
+    for (const auto& s : a.statuses) {
+        o.u8(static_cast<unsigned>(s.first));
+        o.z(s.second, 32);
+    }
+    o.u8(static_cast<unsigned>(a.hotKeys.size()));
+    for (const auto& h : a.hotKeys) {
+        o.u8(static_cast<unsigned>(h.index));
+        o.u8(static_cast<unsigned>(h.kind));
+        o.u8(static_cast<unsigned>(h.menuType));
+        o.u8(static_cast<unsigned>(h.callAttr));
+        o.le(h.callList, 2);
+        o.u8(0);
+        o.u8(0);
+    }
+}
+
 } // namespace merlonka_detail
 
 // One packed record: DMR ID (3 bytes), entry number (20 bits) with call type and ring
@@ -231,10 +343,7 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f, S
     if (!palm && v >= 1283) o.u8(0);
     // DTMF: encode list, the four codes (Length 0), settings 31-36, own ID, 38-43.
     o.u8(0);
-    o.zeros(4);
-    o.zeros(6);
-    o.txt("", 3);
-    o.zeros(6);
+    dtmfTail(o);
     // 2-tone: six settings, encode list.
     o.zeros(6);
     o.u8(static_cast<unsigned>(f.tone2.size()));
@@ -331,39 +440,11 @@ inline std::vector<std::uint8_t> ComposeMerlonkaPayload(const MerlonkaFile& f, S
         else
             gated({{1270, 1}, {1271, 1}, {1273, 1}});
     }
-    // Radio IDs.
-    o.u8(static_cast<unsigned>(f.persons.size()));
-    for (const auto& p : f.persons) {
-        o.u8(static_cast<unsigned>(p.index));
-        o.le(p.code, 3);
-        o.z(p.name, v <= 1254 ? 16 : 26);
-    }
-    // Zones, then one byte per zone in use from V1292.
-    o.u8(static_cast<unsigned>(f.zones.size()));
-    for (const auto& z : f.zones) {
-        o.u8(static_cast<unsigned>(z.index));
-        o.u8(static_cast<unsigned>(z.members.size()));
-        for (auto m : z.members) o.s16(m);
-        o.s16(0);
-        o.s16(0);
-        o.z(z.name, 16);
-    }
+    // Radio IDs, zones (then one byte per zone in use from V1292), scan lists.
+    personList(o, f.persons, v <= 1254 ? 16 : 26);
+    zoneList(o, f.zones);
     if ((ka && v >= 1292) || (merlon && v >= 1291)) o.zeros(f.zones.size());
-    // Scan lists.
-    o.u8(static_cast<unsigned>(f.scans.size()));
-    for (const auto& s : f.scans) {
-        o.u8(static_cast<unsigned>(s.index));
-        o.z(s.name, 16);
-        o.zeros(2);
-        o.s16(0);
-        o.s16(0);
-        o.zeros(5);
-        o.u8(static_cast<unsigned>(s.members.size()));
-        for (auto m : s.members) {
-            o.u8(m.first);
-            o.s16(m.second);
-        }
-    }
+    scanList(o, f.scans);
     o.u8(static_cast<unsigned>(f.cbs.size()));   // analog address book
     for (const auto& c : f.cbs) {
         o.u8(static_cast<unsigned>(c.index));

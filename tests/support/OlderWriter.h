@@ -10,7 +10,7 @@
 
 namespace velmo::fixtures {
 
-struct OlderFile {
+struct OlderFile : AlarmAndOneTouch {
     bool kestri = true;
     int version = 1244;
     std::string model;                   // empty: "KESTRIN" or "PALMOR"
@@ -54,19 +54,6 @@ struct OlderFile {
     std::uint8_t measurePeriod = 0;      // PALMOR above V1234, KESTRI late above V1232
     std::uint8_t ext1 = 0, ext2 = 0;     // PALMOR above V1236
 
-    std::uint16_t alarmAnaChan = 0;
-    int alarmCallType = 0;
-    std::uint32_t alarmCode = 0;
-
-    std::uint8_t quickKind[4] = {};
-    std::uint16_t quickCallId[4] = {};
-    std::vector<std::pair<int, std::string>> statuses;   // entry 0-31, text
-    struct HotKey {
-        int index = 0;                   // 0-17
-        int kind = 0, menuType = 0, callAttr = 0;
-        std::uint16_t callList = 0;
-    };
-    std::vector<HotKey> hotKeys;
 
     struct Channel {
         int index = 0;
@@ -208,10 +195,7 @@ inline std::vector<std::uint8_t> ComposeOlderPayload(const OlderFile& f)
         o.u8(static_cast<unsigned>(c.second.size()));
         o.z(c.second, 16);
     }
-    o.zeros(4);
-    o.zeros(6);
-    o.txt("", 3);
-    o.zeros(6);
+    dtmfTail(o);
 
     // 2-tone: six bytes, encode list.
     o.zeros(6);
@@ -261,35 +245,7 @@ inline std::vector<std::uint8_t> ComposeOlderPayload(const OlderFile& f)
         }
     }
 
-    // Alarm: 27 bytes.
-    o.zeros(6);
-    o.le(f.alarmAnaChan, 2);
-    o.zeros(3);
-    o.le(0, 2);
-    o.zeros(9);
-    o.u8(static_cast<unsigned>(f.alarmCallType));
-    o.le(f.alarmCode, 4);
-
-    // One-touch.
-    for (int i = 0; i < 4; ++i) {
-        o.u8(f.quickKind[i]);
-        if (f.quickKind[i]) o.le(f.quickCallId[i], 2);
-    }
-    o.u8(static_cast<unsigned>(f.statuses.size()));
-    for (const auto& s : f.statuses) {
-        o.u8(static_cast<unsigned>(s.first));
-        o.z(s.second, 32);
-    }
-    o.u8(static_cast<unsigned>(f.hotKeys.size()));
-    for (const auto& h : f.hotKeys) {
-        o.u8(static_cast<unsigned>(h.index));
-        o.u8(static_cast<unsigned>(h.kind));
-        o.u8(static_cast<unsigned>(h.menuType));
-        o.u8(static_cast<unsigned>(h.callAttr));
-        o.le(h.callList, 2);
-        o.u8(0);
-        o.u8(0);
-    }
+    alarmAndOneTouch(o, f);
 
     // Channels.
     o.le(f.channels.size(), 2);
@@ -320,35 +276,9 @@ inline std::vector<std::uint8_t> ComposeOlderPayload(const OlderFile& f)
     }
 
     // Radio IDs, zones, scan lists, address book.
-    o.u8(static_cast<unsigned>(f.persons.size()));
-    for (const auto& p : f.persons) {
-        o.u8(static_cast<unsigned>(p.index));
-        o.le(p.code, 3);
-        o.z(p.name, 16);
-    }
-    o.u8(static_cast<unsigned>(f.zones.size()));
-    for (const auto& z : f.zones) {
-        o.u8(static_cast<unsigned>(z.index));
-        o.u8(static_cast<unsigned>(z.members.size()));
-        for (auto m : z.members) o.s16(m);
-        o.s16(z.a);
-        o.s16(z.b);
-        o.z(z.name, 16);
-    }
-    o.u8(static_cast<unsigned>(f.scans.size()));
-    for (const auto& s : f.scans) {
-        o.u8(static_cast<unsigned>(s.index));
-        o.z(s.name, 16);
-        o.zeros(2);
-        o.s16(0);
-        o.s16(0);
-        o.zeros(5);
-        o.u8(static_cast<unsigned>(s.members.size()));
-        for (auto m : s.members) {
-            o.u8(m.first);
-            o.s16(m.second);
-        }
-    }
+    personList(o, f.persons, 16);
+    zoneList(o, f.zones);
+    scanList(o, f.scans);
     o.u8(static_cast<unsigned>(f.cbs.size()));
     for (const auto& c : f.cbs) {
         o.u8(static_cast<unsigned>(c.index));

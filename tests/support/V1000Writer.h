@@ -10,7 +10,7 @@
 
 namespace velmo::fixtures {
 
-struct V1000File {
+struct V1000File : AlarmAndOneTouch {
     bool sorvan = true;
     int version = 1042;
     std::string model;                   // empty: the family's model text
@@ -47,19 +47,6 @@ struct V1000File {
     std::uint8_t bkpic = 0;              // above V1017
     std::string aliasName;
 
-    std::uint16_t alertAnaChan = 0;
-    std::uint32_t alarmCode = 0;
-    int alarmCallType = 0;
-
-    std::uint8_t quickKind[4] = {};
-    std::uint16_t quickCallId[4] = {};
-    std::vector<std::pair<int, std::string>> statuses;   // entry 0-31, text
-    struct HotKey {
-        int index = 0;                   // 0-23
-        int kind = 0, menuType = 0, callAttr = 0;
-        std::uint16_t callList = 0;
-    };
-    std::vector<HotKey> hotKeys;
 
     struct Channel {
         int index = 0;
@@ -74,23 +61,11 @@ struct V1000File {
     };
     std::vector<Channel> channels;
 
-    struct Person {
-        int index = 0;
-        std::uint32_t code = 0;
-        std::string name;
-    };
+    using Person = MerlonkaFile::Person;
     std::vector<Person> persons;
-    struct Zone {
-        int index = 0;
-        std::vector<std::int16_t> members;
-        std::string name;
-    };
+    using Zone = MerlonkaFile::Zone;
     std::vector<Zone> zones;
-    struct Scan {
-        int index = 0;
-        std::string name;
-        std::vector<std::pair<std::uint8_t, std::int16_t>> members;   // zone byte, channel
-    };
+    using Scan = MerlonkaFile::Scan;
     std::vector<Scan> scans;
     struct CB {
         int index = 0;
@@ -179,10 +154,7 @@ inline std::vector<std::uint8_t> ComposeV1000Payload(const V1000File& f)
         o.u8(static_cast<unsigned>(c.second.size()));
         o.z(c.second, 16);
     }
-    o.zeros(4);        // start, end, kill, stun: length 0
-    o.zeros(6);
-    o.txt("", 3);
-    o.zeros(6);
+    dtmfTail(o);       // start, end, kill, stun: length 0
 
     // 2-tone.
     o.zeros(6);
@@ -210,35 +182,7 @@ inline std::vector<std::uint8_t> ComposeV1000Payload(const V1000File& f)
     o.u8(0);
     o.u8(f.ext2);
 
-    // Alarm: 27 bytes.
-    o.zeros(6);
-    o.le(f.alertAnaChan, 2);
-    o.zeros(3);
-    o.s16(0);
-    o.zeros(9);
-    o.u8(static_cast<unsigned>(f.alarmCallType));
-    o.le(f.alarmCode, 4);
-
-    // One-touch.
-    for (int i = 0; i < 4; ++i) {
-        o.u8(f.quickKind[i]);
-        if (f.quickKind[i]) o.le(f.quickCallId[i], 2);
-    }
-    o.u8(static_cast<unsigned>(f.statuses.size()));
-    for (const auto& s : f.statuses) {
-        o.u8(static_cast<unsigned>(s.first));
-        o.z(s.second, 32);
-    }
-    o.u8(static_cast<unsigned>(f.hotKeys.size()));
-    for (const auto& h : f.hotKeys) {
-        o.u8(static_cast<unsigned>(h.index));
-        o.u8(static_cast<unsigned>(h.kind));
-        o.u8(static_cast<unsigned>(h.menuType));
-        o.u8(static_cast<unsigned>(h.callAttr));
-        o.le(h.callList, 2);
-        o.u8(0);
-        o.u8(0);
-    }
+    alarmAndOneTouch(o, f);
 
     // Channels.
     o.le(f.channels.size(), 2);
@@ -276,38 +220,15 @@ inline std::vector<std::uint8_t> ComposeV1000Payload(const V1000File& f)
     }
 
     // Radio IDs, zones (SORVAN above V1040: one byte per zone in use), scan lists, book.
-    o.u8(static_cast<unsigned>(f.persons.size()));
-    for (const auto& p : f.persons) {
-        o.u8(static_cast<unsigned>(p.index));
-        o.le(p.code, 3);
-        o.z(p.name, 26);
+    personList(o, f.persons, 26);
+    zoneList(o, f.zones);
+    if (S && above(1040)) {
+        std::vector<int> used;
+        for (const auto& z : f.zones)
+            if (std::find(used.begin(), used.end(), z.index) == used.end()) used.push_back(z.index);
+        o.zeros(used.size());
     }
-    o.u8(static_cast<unsigned>(f.zones.size()));
-    std::vector<int> used;
-    for (const auto& z : f.zones) {
-        o.u8(static_cast<unsigned>(z.index));
-        o.u8(static_cast<unsigned>(z.members.size()));
-        for (auto m : z.members) o.s16(m);
-        o.s16(0);
-        o.s16(0);
-        o.z(z.name, 16);
-        if (std::find(used.begin(), used.end(), z.index) == used.end()) used.push_back(z.index);
-    }
-    if (S && above(1040)) o.zeros(used.size());
-    o.u8(static_cast<unsigned>(f.scans.size()));
-    for (const auto& s : f.scans) {
-        o.u8(static_cast<unsigned>(s.index));
-        o.z(s.name, 16);
-        o.zeros(2);
-        o.s16(0);
-        o.s16(0);
-        o.zeros(5);
-        o.u8(static_cast<unsigned>(s.members.size()));
-        for (auto m : s.members) {
-            o.u8(m.first);
-            o.s16(m.second);
-        }
-    }
+    scanList(o, f.scans);
     o.u8(static_cast<unsigned>(f.cbs.size()));
     for (const auto& c : f.cbs) {
         o.u8(static_cast<unsigned>(c.index));

@@ -119,7 +119,7 @@ TEST_F(ChannelEditorTest, KeyFiltersCatchTypingPasteAndDrop)
     EXPECT_EQ(d->nameBox()->text(), "ab");
     type(d->nameBox(), "ABCDEFGHIJKLMNOPQRS");
     EXPECT_EQ(d->nameBox()->text(), "ABCDEFGHIJKLMNOP");
-    EXPECT_TRUE(d->okButton()->isDefault());   // Enter is OK
+    EXPECT_FALSE(d->okButton()->isDefault());   // Enter moves on, it never saves
 }
 
 TEST_F(ChannelEditorTest, LoadingShowsTheStoredValues)

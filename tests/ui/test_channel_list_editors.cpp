@@ -250,13 +250,20 @@ TEST_F(ChannelListEditorTest, FreeRoamingEntryNeedsFrequenciesOrNothing)
     EXPECT_EQ(d->ccCombo()->currentText(), lang::other(11912));
     EXPECT_EQ(d->slotCombo()->currentText(), lang::other(11912));
     EXPECT_EQ(d->copyCombo()->currentIndex(), -1);
+    // Walking over it with nothing entered leaves it free and asks nothing.
     d->nextButton()->click();
-    EXPECT_EQ(asked, QStringList{lang::other(99122)});
-    EXPECT_EQ(row, 7);
-    type(d->nameBox(), "");
-    d->nextButton()->click();
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(row, 8);
     EXPECT_EQ(cp().Wander_CHs[6].Valid, 0);
+    // A name typed without frequencies is refused; emptying it frees the entry.
+    type(d->nameBox(), "Repeater");
+    d->nextButton()->click();
+    EXPECT_EQ(asked, QStringList{lang::other(99122)});
+    EXPECT_EQ(row, 8);
+    type(d->nameBox(), "");
+    d->nextButton()->click();
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(cp().Wander_CHs[7].Valid, 0);
 }
 
 TEST_F(ChannelListEditorTest, RoamingFrequenciesAreCheckedAndStored)

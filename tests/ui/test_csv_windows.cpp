@@ -42,8 +42,9 @@ protected:
         lang::reset();
         lang::setLanguageFile("english.ini");
         ASSERT_TRUE(InitAllData(*state.ws));
-        setAskHook([this](QWidget*, QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons b) {
+        setAskHook([this](QWidget*, QMessageBox::Icon, const QString& title, const QString& text, QMessageBox::StandardButtons b) {
             asked << text;
+            titles << title;
             if (!answers.isEmpty()) return answers.takeFirst();
             return (b & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
         });
@@ -63,7 +64,7 @@ protected:
 
     QTemporaryDir prog, cfg, out;
     AppState state;
-    QStringList asked, files, filters;
+    QStringList asked, titles, files, filters;
     QList<FileMode> modes;
     QList<QMessageBox::StandardButton> answers;
 };
@@ -180,7 +181,8 @@ TEST_F(CsvWindowsTest, ExportAllWritesTheListFileAndEveryList)
     files << lst;
     answers << QMessageBox::No;
     d.exportAll();
-    EXPECT_EQ(asked, QStringList{QString(lang::other(29131)).remove('&')});
+    // A question, naming the folder the lists go to.
+    EXPECT_EQ(asked, QStringList{lang::other(99311) + "\n" + QDir::toNativeSeparators(out.path())});
     EXPECT_FALSE(QFile::exists(lst));
     files << lst;
     answers << QMessageBox::Yes;
@@ -256,6 +258,18 @@ TEST_F(CsvWindowsTest, OnlyOneImportDialogAtATime)
     ShowImportWindow(state, &parent, {});
     EXPECT_EQ(parent.findChildren<FrmImport*>().size(), 1);
     EXPECT_EQ(asked.size(), 2);   // the notice once per dialog opened (Cancel, then OK)
+    EXPECT_EQ(titles[0], QString());
+    EXPECT_EQ(asked[0],
+              "As the new version CPS always has some increased items, it is not able to import the old .csv files "
+              "which is exported by the old version CPS.\r\n"
+              "Here below is the correction operation for import/export\r\n"
+              "1) Use the old CPS to save the codeplug to .rdt file.\r\n"
+              "2) Use the new CPS to open the .rdt file.\r\n"
+              "3) Use the new CPS to export the .csv files.\r\n"
+              "4) Use the new CPS to import the .csv files.\r\n"
+              "The .rdt file is always compatible with old versions CPS. \r\n"
+              "The import/export .csv file is not compatible with the old version CPS, import/export should be done "
+              "in the same CPS. \r\n");
     for (FrmImport* f : parent.findChildren<FrmImport*>()) delete f;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/RadioEmulator.h"
 #include "link/ui/FrmPic.h"
 #include "link/ui/LinkWindows.h"
+#include "model/Snapshot.h"
 #include "model/Workspace.h"
 #include "link/ui/RadioProgramming.h"
 #include "platform/Lang.h"
@@ -126,6 +127,89 @@ TEST_F(ProgramCommands, WriteThenReadThroughTheWindows)
     EXPECT_EQ(ProgramRead(nullptr, ws, s), LinkOutcome::Succeeded);
     EXPECT_EQ(told, QStringList{lang::other(2004)});
     EXPECT_EQ(ws.cur.ChannelDadas[2].Name.str(), QStringLiteral("Window test"));
+}
+
+namespace {
+ContactData talkGroup(const char* name, Long code)
+{
+    ContactData c;
+    c.Valid = 1;
+    c.Call_Type = 1;
+    c.Code = code;
+    c.Name.set(QString::fromLatin1(name));
+    return c;
+}
+// Talk groups at positions 3 and 6 only (the write compacts them to 1 and 2), one channel.
+void fillWritable(Workspace& ws)
+{
+    ws.cur.Contacts[2] = talkGroup("TG A", 91);
+    ws.cur.Contacts[5] = talkGroup("TG B", 92);
+    ws.cur.ChannelDadas[2].Valid = 1;
+    ws.cur.ChannelDadas[2].RX_Fre = 145.5;
+    ws.cur.ChannelDadas[2].Name.set(QStringLiteral("Window test"));
+    GetCurAllData(ws);
+}
+} // namespace
+
+// Values the radio cannot take: nothing is sent, one message names each refusal with its
+// list, entry and value, and the open codeplug is left exactly as it was (no compaction,
+// nothing to save).
+TEST_F(ProgramCommands, RefusedWriteSendsNothingChangesNothingAndNamesEachRefusal)
+{
+    auto ws = Workspace::create();
+    fillWritable(*ws);
+    ws->cur.ChannelDadas[2].RX_Fre = 1200;      // out of band, from an imported file
+    ws->cur.AMDadas[4].Valid = 1;
+    ws->cur.AMDadas[4].RxFre = 1200;
+    ws->cur.AMDadas[4].Name.set(QStringLiteral("Air"));
+    GetCurAllData(*ws);
+    s.refuseWrite = [](const Workspace&) { return QString(); };
+    const int writes = radio.blockWrites();
+    EXPECT_EQ(ProgramWrite(nullptr, *ws, s), LinkOutcome::Failed);
+    EXPECT_EQ(radio.blockWrites(), writes);
+    const QString entry = lang::other(99181);
+    const QString expected = lang::other(2007) + "\n" + lang::other(99005) + "\n" +
+                             entry.arg(lang::other(12000), "3") + " \"Window test\": 1200.00000 (SetCommDataByChannelError)\n" +
+                             entry.arg(lang::other(12009), "5") + " \"Air\": 1200.00000 (SetCommDataByAMError)";
+    EXPECT_EQ(told, QStringList{expected});
+    EXPECT_EQ(ws->cur.Contacts[2].Name.str(), QStringLiteral("TG A"));
+    EXPECT_EQ(ws->cur.Contacts[0].Valid, 0);
+    EXPECT_FALSE(IsCurDataChanged(*ws));
+}
+
+// A write that stops part-way says that the radio holds a mix and must be written again;
+// one that stops before its first block says only that it failed. From the first block on
+// the codeplug is the compacted one the radio now holds.
+TEST_F(ProgramCommands, WriteThatStopsPartWaySaysTheRadioMustBeWrittenAgain)
+{
+    auto ws = Workspace::create();
+    fillWritable(*ws);
+    s.refuseWrite = [](const Workspace&) { return QString(); };
+    s.askRetry = [](QWidget*) { return false; };
+    s.timeouts = {5, 300};
+    const int frames0 = radio.framesReceived(), writes0 = radio.blockWrites();
+    ASSERT_EQ(ProgramWrite(nullptr, *ws, s), LinkOutcome::Succeeded);
+    EXPECT_EQ(told, QStringList{lang::other(2005)});
+    const int frames = radio.framesReceived() - frames0, writes = radio.blockWrites() - writes0;
+    ASSERT_GT(writes, 10);
+    // After a successful write the codeplug is what the radio holds: compacted.
+    EXPECT_EQ(ws->cur.Contacts[0].Name.str(), QStringLiteral("TG A"));
+    EXPECT_EQ(ws->cur.Contacts[1].Name.str(), QStringLiteral("TG B"));
+    EXPECT_EQ(ws->cur.Contacts[5].Valid, 0);
+
+    for (const bool partWay : {true, false}) {
+        SCOPED_TRACE(partWay);
+        ws->cur.Contacts[0] = ws->cur.Contacts[5];   // not compacted again
+        ws->cur.Contacts[1] = ws->cur.Contacts[5];
+        fillWritable(*ws);
+        told.clear();
+        radio.stopAnsweringAfter(partWay ? frames - 1 - writes / 2 : 2);   // 2: before the information line
+        EXPECT_EQ(ProgramWrite(nullptr, *ws, s), LinkOutcome::Failed);
+        radio.stopAnsweringAfter(-1);
+        EXPECT_EQ(told, QStringList{partWay ? lang::other(2007) + "\n" + lang::other(99180) : lang::other(2007)});
+        EXPECT_EQ(ws->cur.Contacts[0].Valid, partWay ? 1 : 0);
+        EXPECT_EQ(ws->cur.Contacts[2].Valid, partWay ? 0 : 1);
+    }
 }
 
 TEST_F(ProgramCommands, NothingChosenOrNoPortDoesNotStart)

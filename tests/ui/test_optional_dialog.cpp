@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,7 +110,7 @@ TEST_F(OptionalDialog, EveryControlHasItsCaptionAsAccessibleName)
     EXPECT_EQ(d.list(0)->accessibleName(), lang::other(30120));
     EXPECT_EQ(d.label(0)->text(), lang::other(30120));
     EXPECT_EQ(d.passwordBox()->accessibleName(), lang::other(30102));
-    EXPECT_TRUE(d.okButton()->isDefault());
+    EXPECT_FALSE(d.okButton()->isDefault());   // Enter moves on, it never commits
 }
 
 TEST_F(OptionalDialog, ToneBoxesArePlayedAndStoredNormalised)
@@ -129,6 +130,57 @@ TEST_F(OptionalDialog, ToneBoxesArePlayedAndStoredNormalised)
     EXPECT_EQ(t.Steps[0].Freq, 0);
     EXPECT_EQ(t.Steps[1].Freq, 3000);
     EXPECT_EQ(t.Steps[0].Duration, 120);
+}
+
+TEST_F(OptionalDialog, PlayWithoutASoundPlayerSaysSoOnce)
+{
+    QTemporaryDir nothing;   // a PATH with no player in it
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", nothing.path().toLocal8Bit());
+    FrmOpt d(*state);
+    d.play(0);
+    d.play(1);
+    qputenv("PATH", path);
+    EXPECT_EQ(asked, QStringList{lang::other(99310)});
+}
+
+TEST_F(OptionalDialog, KeysMoveOnAndSwitchPagesButNeverCommit)
+{
+    FrmOpt d(*state);
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    // The focus starts on the first choice list of the first page.
+    ASSERT_TRUE(d.focusWidget());
+    EXPECT_TRUE(qobject_cast<QComboBox*>(d.focusWidget()));
+    EXPECT_EQ(d.tabs()->currentIndex(), 0);
+    auto key = [](QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+    key(d.focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.tabs()->currentIndex(), 1);
+    key(d.focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(d.tabs()->currentIndex(), 2);
+    key(d.focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.tabs()->currentIndex(), 1);
+    key(d.focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    key(d.focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);   // round to the last page
+    EXPECT_EQ(d.tabs()->currentIndex(), d.tabs()->count() - 1);
+
+    // Enter in a box moves on and stores nothing; the dialog stays open.
+    for (int i = 0; i < d.tabs()->count(); ++i)
+        if (d.tabs()->widget(i)->isAncestorOf(d.toneFreqBox(0))) d.tabs()->setCurrentIndex(i);
+    d.toneFreqBox(0)->setFocus();
+    QApplication::processEvents();
+    d.toneFreqBox(0)->setText("1000");
+    key(d.toneFreqBox(0), Qt::Key_Return);
+    EXPECT_NE(d.focusWidget(), d.toneFreqBox(0));
+    key(&d, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(state->ws->cur.ToneTip.Steps[0].Freq, pristine->ToneTip.Steps[0].Freq);
 }
 
 TEST_F(OptionalDialog, PowerOnTextsAndMaskedPassword)

@@ -296,7 +296,7 @@ TEST(LinkAdapters, PortThatDoesNotOpenIsReported)
     messages.clear();
     bool shown = false;
     EXPECT_FALSE(ReadRMGDataFromRadio(session, 1, nullptr, [&](const QString& t) { messages << t; },
-                                      [&](FrmEMG&) { shown = true; }));
+                                      [&](QDialog&) { shown = true; }));
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(lang::GetLangStr("OTHER", 2002)));

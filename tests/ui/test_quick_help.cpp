@@ -105,6 +105,28 @@ protected:
     QuickHelp help;
 };
 
+// The five files hold the same topics in the same slots, each one translated.
+TEST(QuickHelpFiles, EveryLanguageHoldsTheTopicsOfEnglishTranslated)
+{
+    const QuickHelp en = loadShipped("english");
+    ASSERT_TRUE(en.loaded());
+    for (const char* l : kLanguages) {
+        SCOPED_TRACE(l);
+        const QuickHelp h = loadShipped(QString::fromLatin1(l));
+        ASSERT_TRUE(h.loaded());
+        ASSERT_EQ(h.count(), en.count());
+        for (int i = 0; i < en.count(); ++i) {
+            const HelpTipNode &a = en.node(i), &b = h.node(i);
+            SCOPED_TRACE(a.Name.toStdString());
+            EXPECT_EQ(b.Name, a.Name);
+            EXPECT_EQ((std::array{b.Index, b.Prev, b.Next, b.Parent, b.FirstChild, b.LastChild}),
+                      (std::array{a.Index, a.Prev, a.Next, a.Parent, a.FirstChild, a.LastChild}));
+            EXPECT_FALSE(b.Text.trimmed().isEmpty());
+            if (l != kLanguages[0]) EXPECT_NE(b.Text, a.Text) << "left in English";
+        }
+    }
+}
+
 // Every window the program opens: its topic, and a topic for each tagged control under it.
 TEST_F(QuickHelpTest, EveryHelpTagAWindowSetsHasATopic)
 {
@@ -167,6 +189,44 @@ TEST_F(QuickHelpTest, EveryHelpTagAWindowSetsHasATopic)
                              "FrmModeSelect"})
         if (help.findTopLevel(QString::fromLatin1(form)) < 0) missing << QString::fromLatin1(form) + " (no topic)";
     EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
+}
+
+// Under German the pane shows the German topics: the main window's, a grid's when its tree
+// node is clicked, and those of a settings window and of its focused control.
+TEST_F(QuickHelpTest, ThePaneFollowsWindowsAndControlsInTheUsersLanguage)
+{
+    auto w = start("407");
+    ASSERT_TRUE(state.QuickHelpOn);
+    const QuickHelp de = loadShipped("German");
+    auto topic = [&](const QString& form, const QString& control = {}) {
+        int t = form.isEmpty() ? 0 : de.findTopLevel(form);
+        if (t >= 0 && !control.isEmpty()) t = de.FindHelpChild(t, control);
+        return t < 0 ? QString() : de.text(t);
+    };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    QStringList seen{w->quickHelpText()};
+    w->clickTreeKey("N2");   // the zone list: its grid takes the focus
+    QApplication::processEvents();
+    seen << w->quickHelpText();
+    setExecHook([&](QDialog& d) {
+        d.show();
+        seen << w->quickHelpText();   // the window's topic; its first control takes the focus next
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        d.findChild<QWidget*>("Text3")->setFocus();   // the DTMF self ID
+        QApplication::processEvents();
+        seen << w->quickHelpText();
+        d.hide();
+    });
+    w->clickTreeKey("N24");
+    setExecHook({});
+    const QStringList expected{topic({}), topic({}, "ListZone"), topic("FrmDTMFSetting"),
+                               topic("FrmDTMFSetting", "DTMF Self ID")};
+    for (const QString& t : expected) EXPECT_FALSE(t.isEmpty());
+    EXPECT_EQ(seen.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_TRUE(expected[0].contains("Baum"));   // German, not the English fallback
 }
 
 } // namespace

@@ -396,6 +396,12 @@ TEST_F(ShellTest, TreeClickShowsGridAndContactPage)
     EXPECT_EQ(state.CurListKind, ListDigitalContact);
     EXPECT_EQ(state.CurListPage, 3);
     EXPECT_EQ(w->model(ListDigitalContact)->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "60001");
+    // The quick help follows the list shown, also where the tree keeps the focus.
+    EXPECT_EQ(w->quickHelpText(), help.text(help.FindHelpChild(0, "ListDigitalContact")));
+    w->clickTreeKey("N6");   // no topic of its own: the main window's
+    EXPECT_EQ(w->quickHelpText(), help.text(0));
+    w->clickTreeKey("N5");
+    EXPECT_EQ(w->quickHelpText(), help.text(help.FindHelpChild(0, "ListTalkGroup")));
     w->clickTreeKey("C1724");
     EXPECT_EQ(w->model(ListDigitalContact)->headerData(19999, Qt::Vertical, Qt::DisplayRole).toString(), "500000");
     w->clickTreeKey("NP");      // groups do nothing
@@ -841,16 +847,27 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
     auto w = start();
     state.ws->cur.ChannelDadas[20] = state.ws->cur.ChannelDadas[0];
     ASSERT_TRUE(core::IsCurDataChanged(state));
-    {
-        // Cancel at the warning: codeplug untouched, the tree rebuilt all the same.
+    w->clickTreeKey("N2");   // the zone grid is shown
+    const QString savePrompt = lang::GetLangFileStr("MSG", 9001);
+    // Cancel at the warning, or in the save offer after it: the codeplug, the band mode,
+    // the tree and the grid shown stay as they were.
+    for (const auto& reply : {QList<QMessageBox::StandardButton>{QMessageBox::Cancel},
+                              QList<QMessageBox::StandardButton>{QMessageBox::Ok, QMessageBox::Cancel}}) {
         FrmModel d(state, w.get());
         d.bandList()->setCurrentIndex(2);   // "Amateur Europe Mode:000003"
         EXPECT_EQ(d.chosenBandMode(), 3);
-        answers = {QMessageBox::Cancel};
+        QTreeWidgetItem* node = w->tree()->currentItem();
+        answers = reply;
+        asked.clear();
         d.onOk();
+        EXPECT_EQ(asked.size(), reply.size());
+        if (reply.size() == 2) EXPECT_EQ(asked.value(1), savePrompt);
         EXPECT_EQ(state.ws->band.BandMode, 0);
         EXPECT_TRUE(core::IsCurDataChanged(state));
-        EXPECT_NE(find(w->tree(), "N7"), nullptr);
+        EXPECT_EQ(state.ws->cur.ChannelDadas[20].Valid, state.ws->cur.ChannelDadas[0].Valid);
+        EXPECT_EQ(w->tree()->currentItem(), node);   // the tree was not rebuilt
+        EXPECT_EQ(state.CurListKind, ListZone);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     {
         FrmModel d(state, w.get());
@@ -858,9 +875,10 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
         EXPECT_EQ(d.bandList()->currentText(), "Commercial Europe Mode:00000");
         d.bandList()->setCurrentIndex(2);
         EXPECT_EQ(d.bandText(), GetShowBandStr(3).replace("\r\n", "\n"));
-        answers = {QMessageBox::Ok};
+        answers = {QMessageBox::Ok, QMessageBox::No};   // replace it without saving
+        asked.clear();
         d.onOk();
-        EXPECT_EQ(asked.last(), lang::other(99117));
+        EXPECT_EQ(asked, (QStringList{lang::other(99117), savePrompt}));
     }
     EXPECT_EQ(state.ws->band.BandMode, 3);
     EXPECT_EQ(state.ws->band.BandStr, GetBandStr(3));
@@ -1280,6 +1298,62 @@ TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 
 namespace {
 
+TEST_F(ShellTest, OpenStoresTheLastFileAndStartUpReopensOnlyAFileItAccepts)
+{
+    auto w = start();
+    const QString a = cfg.path() + "/a.rdt", b = cfg.path() + "/b.rdt";
+    state.ws->cur.ChannelDadas[0].Name.set("FILE B");
+    ASSERT_TRUE(rdt::SaveFileData(*state.ws, b).ok);
+    state.ws->cur.ChannelDadas[0].Name.set("FILE A");
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return a; });
+    answers = {QMessageBox::Ok};
+    ASSERT_TRUE(w->cmdSaveAs());
+    ASSERT_EQ(readMySetup("LastFile"), a);
+
+    // File > Open of another file makes that one the last file.
+    setFileHook([&](QWidget*, FileMode, const QString& proposed, const QString&) {
+        EXPECT_EQ(proposed, a);
+        return b;
+    });
+    answers = {QMessageBox::Ok};
+    w->cmdOpen();
+    EXPECT_EQ(state.ws->cur.ChannelDadas[0].Name.str(), "FILE B");
+    EXPECT_EQ(state.LastFile, b);
+    EXPECT_EQ(readMySetup("LastFile"), b);
+
+    // A last file that is there but refused at start-up: its message, a new codeplug,
+    // and the file as it was.
+    const QByteArray ownHead("VELMO\0\0\0\0\0V100", 14);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"damaged container", "V1040garbage", lang::other(99113)},
+        {"unknown version", rdt::BuildContainer(std::span(reinterpret_cast<const std::uint8_t*>(ownHead.constData()), 14), "V1039"),
+         "IsFileData_Ver_Error!\r\nSoft FileVersion:V1040\r\nOpen FileVersion:V1039"},
+    };
+    for (const auto& c : cases) {
+        QFile f(b);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        asked.clear();
+        AppState again;
+        QuickHelp help2;
+        StartupOptions o;
+        o.show = false;
+        auto w2 = Main(again, help2, o);
+        EXPECT_TRUE(again.ws->NewFileFlag) << c.what;
+        EXPECT_EQ(again.ws->CurFilePath, "new.rdt") << c.what;
+        EXPECT_FALSE(core::IsCurDataChanged(again)) << c.what;
+        ASSERT_FALSE(asked.isEmpty()) << c.what;
+        EXPECT_TRUE(asked.first().startsWith(c.message)) << c.what << ": " << asked.first().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << c.what;
+    }
+}
+
 TEST_F(ShellTest, OpeningAFileOfAnotherBandModeRebuildsTheTree)
 {
     auto w = start();
@@ -1448,7 +1522,7 @@ TEST_F(ShellTest, AFileThatIsNoCodeplugIsCalledSoWhenOpened)
     auto w = start();
     QByteArray noise(4096, 0);
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
-    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
+    const QByteArray files[] = {noise, QByteArray("BM\x36\x00\x01\x00\x00\x00\x00\x00", 10) + QByteArray(300, '\x7f'),
                                 QByteArray("Channel list\r\nNo.,Name\r\n1,Home\r\n")};
     QTemporaryDir dir;
     const QString path = dir.filePath("foreign.rdt");

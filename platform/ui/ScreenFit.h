@@ -1,0 +1,30 @@
+#pragma once
+// Keeps windows inside the screen: a window with its frame (title bar and borders) lies
+// within the screen's available area, and a window whose content needs more room than
+// that scrolls its content, its row of buttons staying in reach below.
+#include <QMargins>
+#include <QRect>
+
+class QApplication;
+class QWidget;
+
+namespace velmo {
+
+// The available area of the screen `w` is on (the primary screen before it is placed).
+QRect ScreenRoom(const QWidget& w);
+// The frame the window system draws around `w`: its own once reported, else that of
+// another visible window, else a generous estimate.
+QMargins WindowFrame(const QWidget& w);
+// The largest inner size a window may take so that its frame fits the screen.
+QSize WindowRoom(const QWidget& w);
+
+// Fits the top-level window `w`: its content is put into a scroll area when its minimum
+// size does not fit, its size is bounded to WindowRoom, and with `place` it is moved so
+// that its frame lies inside the screen's available area.
+void FitWindowToScreen(QWidget& w, bool place = true);
+
+// From now on every dialog of `app` is fitted when it is shown (its place is left to the
+// dialog's own centring) and placed again once the window system has reported its frame.
+void FitDialogsToScreen(QApplication& app);
+
+} // namespace velmo
