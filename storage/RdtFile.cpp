@@ -177,6 +177,14 @@ FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& p
         // The sibling families, asked in their fixed order.
         if (auto sibling = importers::OpenSiblingFile(ws, info)) {
             r = *sibling;
+            if (r.ok) {
+                // What this radio's file cannot hold is brought into range and listed; the
+                // snapshot gets the same values, so the import counts as unchanged.
+                const FitResult fit = FitForFile(ws.cur);
+                FitForFile(ws.pre);
+                if (!fit.notes.empty()) r.messageKey = TextDamageReadOver;
+                for (const std::string& n : fit.notes) r.damage << QString::fromStdString(n);
+            }
             r.showMessage = r.ok ? !quiet || !r.damage.isEmpty() : true;
             break;
         }

@@ -4,7 +4,6 @@
 #include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
-#include "storage/stream/RdtStream.h"
 #include <memory>
 
 namespace velmo::importers {
@@ -114,12 +113,6 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     // The family's band index becomes the band mode when this radio knows it.
     rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
     DelSameMemberAll(*target);
-    // What this radio's file cannot hold is brought into range (and listed) or refused.
-    const rdt::FitResult fit = rdt::FitForFile(*target);
-    if (!fit.ok) {
-        undo();
-        return fail(rdt::TextFileError, QString(), QString::fromStdString(fit.error));
-    }
 
     if (modified) std::swap(ws.pre, *scratch);
     if (!SetCurAllData(ws)) {
@@ -131,10 +124,6 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     r.ok = true;
     r.text = QStringLiteral("Load File OK");
     if (leftOut) r.warningKey = TextContactsLeftOut;
-    if (!fit.notes.empty()) {
-        r.messageKey = rdt::TextDamageReadOver;
-        for (const std::string& n : fit.notes) r.damage << QString::fromStdString(n);
-    }
     return r;
 }
 
