@@ -2,8 +2,6 @@
 #include "link/ImageDrivers.h"
 #include "link/PictureTransfer.h"
 #include "model/Snapshot.h"
-#include "storage/stream/RdtStream.h"
-#include <QStringList>
 #include "platform/Lang.h"
 
 namespace velmo {
@@ -357,20 +355,6 @@ void CommTransfer::finish()
         for (const QString& e : ctx.errors) messages_.push_back({0, e});
         message(2006);
         return;
-    }
-    // What the radio holds and the file cannot (a frequency beyond the file's range) is
-    // brought into range and listed, so the codeplug saves as it is shown.
-    const rdt::FitResult fit = rdt::FitForFile(*set);
-    if (!fit.ok) {
-        ok_ = false;
-        messages_.push_back({0, QString::fromStdString(fit.error)});
-        message(2006);
-        return;
-    }
-    if (!fit.notes.empty()) {
-        QStringList lines;
-        for (const std::string& n : fit.notes) lines << QString::fromStdString(n);
-        messages_.push_back({99170, lines.join(QLatin1Char('\n'))});
     }
     std::swap(ws_.cur, *set);
     set.reset();

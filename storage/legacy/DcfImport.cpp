@@ -2,6 +2,7 @@
 // numbers, then handed to the KESTRI tree builder as a KESTRI record set, and from the
 // tree to the codeplug by the sibling-import path (all or nothing).
 #include "storage/legacy/DcfImport.h"
+#include "storage/stream/RdtStream.h"
 #include "importers/core/SiblingImport.h"
 #include "importers/kestri/OlderLine.h"
 #include "model/ContactPack.h"
@@ -539,6 +540,15 @@ rdt::FileResult OpenDcfFile(Workspace& ws, const QByteArray& file, bool quiet)
     if (r.ok) {
         r.showMessage = !quiet;
         if (cut) r.damage.push_back(QStringLiteral("Open file RX_Contact Error!"));
+        // What this radio's file cannot hold is brought into range and listed, in the
+        // snapshot as in the current set.
+        const rdt::FitResult fit = rdt::FitForFile(ws.cur);
+        rdt::FitForFile(ws.pre);
+        for (const std::string& n : fit.notes) r.damage << QString::fromStdString(n);
+        if (!r.damage.isEmpty()) {
+            r.messageKey = rdt::TextDamageReadOver;
+            r.showMessage = true;
+        }
     }
     return r;
 }

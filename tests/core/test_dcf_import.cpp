@@ -92,7 +92,8 @@ TEST_F(DcfImport, OptimisedFilesInEveryContactForm)
         const auto r = open(f);
         ASSERT_TRUE(r.ok) << form.what << " " << r.detail.toStdString();
         EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
-        EXPECT_FALSE(r.showMessage);
+        // The sample's offset of 450 MHz is more than the codeplug file holds: brought into range, listed.
+        EXPECT_EQ(r.damage, QStringList{QStringLiteral("auto-repeater offsets: entry 4: value 450 brought to 167.77215")});
         expectSample(form.what);
         // The codeplug now is what was loaded.
         EXPECT_FALSE(IsCurDataChanged(*ws)) << form.what;
