@@ -154,9 +154,47 @@ private:
     {
         if (i >= n_) throw std::out_of_range("slot index");
     }
+    // Chunks the lists of one set and its copies let go of, kept for their next ones: fresh
+    // memory costs its page faults (100 MB of them on every open of a full database).
+    struct Pool {
+        std::vector<T*> spare;
+        std::size_t limit = 0;
+        ~Pool()
+        {
+            for (T* p : spare) delete[] p;
+        }
+    };
+    struct Recycle {
+        std::weak_ptr<Pool> pool;
+        void operator()(T* p) const
+        {
+            if (auto k = pool.lock(); k && k->spare.size() < k->limit) {
+                k->spare.push_back(p);
+                return;
+            }
+            delete[] p;
+        }
+    };
+    static std::shared_ptr<Pool> newPool(std::size_t n)
+    {
+        auto p = std::make_shared<Pool>();
+        p->limit = (n + ChunkSize - 1) / ChunkSize;
+        return p;
+    }
+    Chunk allocate() const
+    {
+        T* p = nullptr;
+        if (!pool_->spare.empty()) {
+            p = pool_->spare.back();
+            pool_->spare.pop_back();
+        } else {
+            p = new T[ChunkSize];
+        }
+        return Chunk(p, Recycle{pool_});
+    }
     Chunk fresh(std::size_t k) const
     {
-        Chunk c = std::make_shared_for_overwrite<T[]>(ChunkSize);
+        Chunk c = allocate();
         const std::size_t first = k * ChunkSize;
         for (std::size_t j = 0; j < ChunkSize; ++j) {
             c[j] = T{};
@@ -174,7 +212,7 @@ private:
         Chunk& c = chunks_[k];
         if (!c) return made(k);
         if (c.use_count() > 1) {
-            Chunk copy = std::make_shared_for_overwrite<T[]>(ChunkSize);
+            Chunk copy = allocate();
             std::copy(c.get(), c.get() + ChunkSize, copy.get());
             c = std::move(copy);
         }
@@ -183,6 +221,7 @@ private:
 
     std::size_t n_;
     Blank blank_ = nullptr;
+    std::shared_ptr<Pool> pool_ = newPool(n_);
     // Made on first read by a const reader too; the program reads a set on one thread.
     mutable std::vector<Chunk> chunks_;
 };
