@@ -47,9 +47,8 @@ Compacted compactCopies(const Codeplug& cp, const ImageChoice& choice)
         std::vector<ContactData> talkGroups(cp.Contacts.begin(), cp.Contacts.end());
         CompactTalkGroups(talkGroups, {{}, c.groupLists, c.oneKey.OneKeys});
         // Compacting the contact database itself would leave no trace in this file.
-        const std::span<const ContactData> contacts =
-            choice.contacts ? std::span<const ContactData>(cp.RX_Contacts.data(), cp.RX_Contacts.size())
-                            : std::span<const ContactData>();
+        const RecordSpan<const ContactData> contacts =
+            choice.contacts ? RecordSpan<const ContactData>(cp.RX_Contacts) : RecordSpan<const ContactData>();
         c.keys = TalkGroupOrderCodes(talkGroups, contacts);
     }
     CompactAddressBook(c.book);
@@ -236,17 +235,17 @@ void BuildContactsDb(Database& db, const Codeplug& cp, const Progress& progress)
 
     db.begin();
     std::size_t n = 0;
-    for (const ContactData& c : cp.RX_Contacts) n += c.Valid == 1;
+    cp.RX_Contacts.forEachWritten([&](std::size_t, const ContactData& c) { n += c.Valid == 1; });
     Inserter ins(db, ContactTable("DigitContacts"));
     std::size_t k = 0;
     int shown = 0;
-    for (const ContactData& c : cp.RX_Contacts) {
-        if (c.Valid != 1) continue;
+    cp.RX_Contacts.forEachWritten([&](std::size_t, const ContactData& c) {
+        if (c.Valid != 1) return;
         ins.row(c);
         ++k;
         const int percent = static_cast<int>(static_cast<double>(k) * 100.0 / static_cast<double>(n));
         if (percent != shown && progress) progress(shown = percent);
-    }
+    });
     db.commit();
 }
 

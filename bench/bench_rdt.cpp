@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 using namespace velmo;
@@ -82,5 +83,61 @@ void BM_PlainReadSameBytes(benchmark::State& st)
     }
 }
 BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMillisecond);
+
+// Each round runs the operation and its floor one after the other; the counters give the
+// floor's time and the ratio of the two, so a loaded machine slows both alike.
+template <class Op, class Floor>
+void sideBySide(benchmark::State& st, Op&& op, Floor&& floor)
+{
+    using Clock = std::chrono::steady_clock;
+    double opSeconds = 0, floorSeconds = 0;
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        if (!op()) st.SkipWithError("operation failed");
+        const auto t1 = Clock::now();
+        floor();
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        opSeconds += o;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        st.SetIterationTime(o);
+    }
+    const double n = double(st.iterations());
+    st.counters["floor_ms"] = floorSeconds * 1000 / n;
+    st.counters["ratio"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
+}
+
+void plainRead(const QString& path)
+{
+    QFile in(path);
+    in.open(QIODevice::ReadOnly);
+    QByteArray b(in.size(), Qt::Uninitialized);
+    in.read(b.data(), b.size());
+    benchmark::DoNotOptimize(b.data());
+}
+
+void BM_OpenBesideRead(benchmark::State& st)
+{
+    auto& f = fx();
+    sideBySide(st, [&] { return rdt::OpenDataFile(*f.ws, f.path, true).ok; }, [&] { plainRead(f.path); });
+}
+BENCHMARK(BM_OpenBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of a save: the same bytes through a temporary file, synced and renamed.
+void BM_SaveBesideWrite(benchmark::State& st)
+{
+    auto& f = fx();
+    const QByteArray data(f.size, 'x');
+    const QString p = f.dir.path() + QStringLiteral("/plain.bin");
+    sideBySide(
+        st, [&] { return rdt::SaveFileData(*f.ws, f.path).ok; },
+        [&] {
+            QSaveFile out(p);
+            out.open(QIODevice::WriteOnly);
+            out.write(data);
+            out.commit();
+        });
+}
+BENCHMARK(BM_SaveBesideWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -99,8 +99,8 @@ struct TalkGroupRefs {
 };
 // Used entries (Valid at least 1) to the front in their order, every entry numbered
 // position + 1.
-void CompactTalkGroups(std::span<ContactData> talkGroups, const TalkGroupRefs& refs);
-void CompactContactList(std::span<ContactData> contacts);
+void CompactTalkGroups(RecordSpan<ContactData> talkGroups, const TalkGroupRefs& refs);
+void CompactContactList(RecordSpan<ContactData> contacts);
 void CompactAddressBook(std::span<CBData> book);
 
 // One entry of the talk-group ID index: the key and the talk group's position.
@@ -111,8 +111,8 @@ struct OrderCodeEntry {
 // The talk-group ID index a write builds, ascending by key: one entry per used talk group
 // whose ID has a key (any ID of up to eight digits). When the contact database takes part (contacts not empty), keys that
 // a used contact also has are left out: the radio finds those through the contact.
-std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> talkGroups,
-                                                std::span<const ContactData> contacts);
+std::vector<OrderCodeEntry> TalkGroupOrderCodes(RecordSpan<const ContactData> talkGroups,
+                                                RecordSpan<const ContactData> contacts);
 
 // ------------------------------------------------------------------ codecs
 // Encoders expect PrepareCodeplugForImage to have run and the image to be cleared.

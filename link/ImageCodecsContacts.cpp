@@ -46,7 +46,7 @@ void remapTalkGroupRefs(const TalkGroupRefs& refs, const std::vector<int>& to)
 
 // Moves the used entries to the front in their order; every entry gets ID = position + 1.
 // Returns old position -> new position for the entries that are used.
-template <class T> std::vector<int> compactList(std::span<T> list)
+template <class List> std::vector<int> compactList(List list)
 {
     const std::size_t n = list.size();
     std::vector<int> to(n, -1);
@@ -79,7 +79,7 @@ void finishTalkGroupIndex(std::vector<Entry>& keys, const Contacts& contacts, Ke
 
 } // namespace
 
-void CompactTalkGroups(std::span<ContactData> talkGroups, const TalkGroupRefs& refs)
+void CompactTalkGroups(RecordSpan<ContactData> talkGroups, const TalkGroupRefs& refs)
 {
     const auto to = compactList(talkGroups);
     bool moved = false;
@@ -87,12 +87,12 @@ void CompactTalkGroups(std::span<ContactData> talkGroups, const TalkGroupRefs& r
     if (moved) remapTalkGroupRefs(refs, to);
 }
 
-void CompactContactList(std::span<ContactData> contacts) { compactList(contacts); }
+void CompactContactList(RecordSpan<ContactData> contacts) { compactList(contacts); }
 
 void CompactAddressBook(std::span<CBData> book) { compactList(book); }
 
-std::vector<OrderCodeEntry> TalkGroupOrderCodes(std::span<const ContactData> talkGroups,
-                                                std::span<const ContactData> contacts)
+std::vector<OrderCodeEntry> TalkGroupOrderCodes(RecordSpan<const ContactData> talkGroups,
+                                                RecordSpan<const ContactData> contacts)
 {
     std::vector<OrderCodeEntry> keys;
     for (std::size_t i = 0; i < talkGroups.size(); ++i) {
@@ -312,7 +312,7 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                 // Every used contact in list order (a compacted list has them all at the
                 // front; one that was not compacted loses nothing either).
                 std::size_t m = 0;
-                for (const auto& c : cp.RX_Contacts) m += c.Valid >= 1;
+                cp.RX_Contacts.forEachWritten([&](std::size_t, const ContactData& c) { m += c.Valid >= 1; });
                 contactKeys.reserve(m);
                 std::uint32_t a = map::ContactArea;
                 std::uint8_t buf[128];

@@ -42,7 +42,7 @@ void SetCommDataByContactInContext(ImageContext& ctx)
     ProgressFn progress = nullptr;
     if (choice.contacts && ctx.progress) {
         std::size_t used = 0;
-        for (const auto& c : ctx.cp.RX_Contacts) used += c.Valid >= 1;
+        ctx.cp.RX_Contacts.forEachWritten([&](std::size_t, const ContactData& c) { used += c.Valid >= 1; });
         // Only a large database takes long enough to show its own step.
         if (used > 3000) {
             if (ctx.stepText) ctx.stepText(99021);

@@ -1,6 +1,7 @@
 #pragma once
 // One codeplug set. The current set and the snapshot are two values of this type.
 #include "model/Records.h"
+#include "model/SharedSlots.h"
 #include <array>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct Codeplug {
     FixedList<ScanListData, ScanCount> Scans;
     FixedList<CBData, CBCount> CBs;
     FixedList<ContactData, TalkGroupCount> Contacts;
-    FixedList<ContactData, RxContactCount> RX_Contacts;
+    // Shared chunk by chunk between the current set and the snapshot.
+    FixedSlots<ContactData, RxContactCount> RX_Contacts;
     FixedList<CallLogData, CallLogCount> CallLogs1;
     FixedList<CallLogData, CallLogCount> CallLogs2;
     FixedList<CallLogData, CallLogCount> CallLogs3;

@@ -1,4 +1,5 @@
 #include "model/ContactPack.h"
+#include <algorithm>
 
 namespace velmo {
 
@@ -92,12 +93,19 @@ std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const Conta
     return packRecord(out, c, c.ID);
 }
 
-std::size_t PackContacts(std::span<const ContactData> list, std::vector<std::uint8_t>& out,
+std::size_t PackContacts(RecordSpan<const ContactData> list, std::vector<std::uint8_t>& out,
                          ContactPackReport* report, const ContactProgress& progress, ContactNumbering numbering)
 {
     const std::size_t start = out.size();
     const std::size_t total = list.size();
+    using Slots = SharedSlots<ContactData>;
     for (std::size_t i = 0; i < total; ++i) {
+        // A chunk never written holds only free entries.
+        if (list.shared() && !list.shared()->chunk(Slots::chunkOf(i))) {
+            i = std::min(total, (Slots::chunkOf(i) + 1) * Slots::ChunkSize) - 1;
+            progressAt(progress, i + 1, total);
+            continue;
+        }
         const ContactData& c = list[i];
         if (c.Valid > 0) {
             const Long number = numbering == ContactNumbering::ListPosition ? static_cast<Long>(i + 1) : c.ID;
@@ -114,7 +122,7 @@ std::vector<std::uint8_t> Compress_ContactList(const Codeplug& set, ContactPackR
                                                const ContactProgress& progress)
 {
     std::vector<std::uint8_t> out;
-    PackContacts(std::span<const ContactData>(set.Contacts.data(), set.Contacts.size()), out, report, progress);
+    PackContacts(set.Contacts, out, report, progress);
     return out;
 }
 
@@ -123,7 +131,7 @@ std::vector<std::uint8_t> Compress_RX_ContactList(const Codeplug& set, ContactPa
 {
     std::vector<std::uint8_t> out;
     out.reserve(1 << 20);
-    PackContacts(std::span<const ContactData>(set.RX_Contacts.data(), set.RX_Contacts.size()), out, report,
+    PackContacts(set.RX_Contacts, out, report,
                  progress);
     return out;
 }
@@ -187,7 +195,7 @@ ContactUnpackResult walkBlob(std::span<const std::uint8_t> blob, std::size_t max
 } // namespace
 
 ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob, std::size_t count,
-                                             std::span<ContactData> list, const ContactProgress& progress)
+                                             RecordSpan<ContactData> list, const ContactProgress& progress)
 {
     ContactUnpackResult r;
     if (count > list.size()) {
@@ -222,7 +230,7 @@ ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob,
     return r;
 }
 
-ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::span<ContactData> list,
+ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list,
                                        const ContactProgress& progress, bool allOrNothing)
 {
     const std::size_t cap = list.size();
@@ -249,7 +257,7 @@ ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::
     });
 }
 
-ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, std::span<ContactData> list)
+ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list)
 {
     ContactReadOnResult out;
     ContactUnpackResult& r = out.result;
@@ -282,7 +290,7 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, std
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
                                            const ContactProgress& progress)
 {
-    return UnpackContactsInSequence(blob, count, std::span<ContactData>(set.Contacts.data(), set.Contacts.size()),
+    return UnpackContactsInSequence(blob, count, set.Contacts,
                                     progress);
 }
 
@@ -290,7 +298,7 @@ ContactUnpackResult Decompress_RX_ContactList(Codeplug& set, std::span<const std
                                               std::size_t count, const ContactProgress& progress)
 {
     return UnpackContactsInSequence(
-        blob, count, std::span<ContactData>(set.RX_Contacts.data(), set.RX_Contacts.size()), progress);
+        blob, count, set.RX_Contacts, progress);
 }
 
 } // namespace velmo

@@ -54,7 +54,7 @@ enum class ContactNumbering { StoredId, ListPosition };
 
 // Appends the packed records of every used entry (Valid > 0) in index order and the
 // final byte 0. Returns L, the number of bytes appended (packed bytes + 1).
-std::size_t PackContacts(std::span<const ContactData> list, std::vector<std::uint8_t>& out,
+std::size_t PackContacts(RecordSpan<const ContactData> list, std::vector<std::uint8_t>& out,
                          ContactPackReport* report = nullptr, const ContactProgress& progress = {},
                          ContactNumbering numbering = ContactNumbering::StoredId);
 
@@ -91,7 +91,7 @@ struct ContactUnpackResult {
 // form; entries are not placed by their number). Fails, changing nothing, when count
 // exceeds the list or the blob ends before `count` records.
 ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob, std::size_t count,
-                                             std::span<ContactData> list, const ContactProgress& progress = {});
+                                             RecordSpan<ContactData> list, const ContactProgress& progress = {});
 
 // Unpacks every record of the blob into the entry named by its number (ID - 1), as the
 // .rdt file stores them. Fails, changing nothing, on a record number of 0 or beyond the
@@ -99,7 +99,7 @@ ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob,
 // Entries not named in the blob are left as they were (the caller resets the list).
 // A caller that reads into a scratch list may pass allOrNothing = false to skip the
 // validating pass; a failure may then leave entries written.
-ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, std::span<ContactData> list,
+ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list,
                                        const ContactProgress& progress = {}, bool allOrNothing = true);
 
 // The file reader's form on damaged data: reads at most list.size() records into the
@@ -111,7 +111,7 @@ struct ContactReadOnResult {
     std::size_t droppedRecord = 0;   // 1-based number of the record cut by the blob's end
     bool moreThanList = false;       // the blob held records beyond the list's size
 };
-ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, std::span<ContactData> list);
+ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list);
 
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
                                            const ContactProgress& progress = {});

@@ -463,8 +463,37 @@ void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
     c.Remarks = blank.Remarks;
 }
 
-void InitContactList(std::span<ContactData> list)
+namespace {
+template <std::size_t N>
+void nulText(FixedText<N>& t)
 {
+    t.c[0] = 0;
+    for (std::size_t i = 1; i < N; ++i) t.c[i] = u' ';
+}
+} // namespace
+
+void BlankContactSlot(ContactData& c, std::size_t index)
+{
+    c.ID = static_cast<Long>(index + 1);
+    c.Valid = 0;
+    c.Call_Type = 0;
+    c.Code = static_cast<Long>(index + 1);
+    c.Ring = 0;
+    c.MyFriend = 0;
+    nulText(c.Name);
+    nulText(c.City);
+    nulText(c.CallSign);
+    nulText(c.Prov);
+    nulText(c.Country);
+    nulText(c.Remarks);
+}
+
+void InitContactList(RecordSpan<ContactData> list)
+{
+    if (list.shared() && list.size() == list.shared()->size()) {
+        list.shared()->resetAll(&BlankContactSlot);
+        return;
+    }
     const ContactData blank = BlankContact();
     for (std::size_t i = 0; i < list.size(); ++i) InitContact(list[i], i, blank);
 }

@@ -80,7 +80,10 @@ void InitPersons(std::span<PersonData> list);
 void InitZones(std::span<ZoneData> list);
 void InitScans(std::span<ScanListData> list);
 void InitCBs(std::span<CBData> list);
-void InitContactList(std::span<ContactData> list);
+// A whole SharedSlots list is reset without touching memory (see BlankContactSlot).
+void InitContactList(RecordSpan<ContactData> list);
+// The blank entry at list position index, as a SharedSlots list makes it on first use.
+void BlankContactSlot(ContactData& c, std::size_t index);
 // One blank contact at list position index; blank is BlankContact() (made once, as the
 // texts cost a conversion each).
 ContactData BlankContact();

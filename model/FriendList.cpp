@@ -17,11 +17,10 @@ QString friendKey(const QString& name, Long code, const QString& callSign)
 FriendList LoadFriendList(const Codeplug& cp)
 {
     FriendList out;
-    for (long i = 0; i < long(RxContactCount); ++i) {
-        const ContactData& c = cp.RX_Contacts[std::size_t(i)];
-        if (c.Valid < 1 || c.Call_Type != 0 || c.MyFriend == 0) continue;
-        out.push_back({true, i, TrimNull(c.Name.raw()), c.Code, TrimNull(c.CallSign.raw())});
-    }
+    cp.RX_Contacts.forEachWritten([&](std::size_t i, const ContactData& c) {
+        if (c.Valid < 1 || c.Call_Type != 0 || c.MyFriend == 0) return;
+        out.push_back({true, long(i), TrimNull(c.Name.raw()), c.Code, TrimNull(c.CallSign.raw())});
+    });
     return out;
 }
 
@@ -34,11 +33,13 @@ void RestoreFriendMarks(Codeplug& cp, const FriendList& friends)
             keys.insert(friendKey(f.name, f.code, f.callSign));
             codes.insert(f.code);
         }
-    for (ContactData& c : cp.RX_Contacts) {
-        c.MyFriend = 0;
-        if (keys.isEmpty() || c.Valid < 1 || c.Call_Type != 0 || !codes.contains(c.Code)) continue;
-        if (keys.contains(friendKey(TrimNull(c.Name.raw()), c.Code, TrimNull(c.CallSign.raw())))) c.MyFriend = 1;
-    }
+    auto mark = [&](const ContactData& c) -> Byte {
+        if (keys.isEmpty() || c.Valid < 1 || c.Call_Type != 0 || !codes.contains(c.Code)) return 0;
+        return keys.contains(friendKey(TrimNull(c.Name.raw()), c.Code, TrimNull(c.CallSign.raw()))) ? 1 : 0;
+    };
+    // Only entries whose mark changes are written (a blank entry is free and unmarked).
+    cp.RX_Contacts.updateWritten([&](const ContactData& c) { return c.MyFriend != mark(c); },
+                                 [&](ContactData& c) { c.MyFriend = mark(c); });
 }
 
 } // namespace velmo
@@ -47,7 +48,9 @@ namespace velmo {
 
 long GetFriendCount(const Codeplug& set)
 {
-    return long(std::count_if(set.RX_Contacts.begin(), set.RX_Contacts.end(), IsFriend));
+    long n = 0;
+    set.RX_Contacts.forEachWritten([&](std::size_t, const ContactData& c) { n += IsFriend(c); });
+    return n;
 }
 
 // ---------------------------------------------------------------- search
@@ -139,7 +142,8 @@ bool FriendsEdit::removeSelected()
 
 void FriendsEdit::commit(Codeplug& cp) const
 {
-    for (ContactData& c : cp.RX_Contacts) c.MyFriend = 0;
+    cp.RX_Contacts.updateWritten([](const ContactData& c) { return c.MyFriend != 0; },
+                                 [](ContactData& c) { c.MyFriend = 0; });
     auto mark = [&](long i) {
         if (i >= 0 && i < long(RxContactCount)) cp.RX_Contacts[std::size_t(i)].MyFriend = 1;
     };

@@ -104,6 +104,34 @@ bool sameUsedList(const FixedList<T, N>& la, const FixedList<T, N>& lb, Fields f
     return true;
 }
 
+// The same over shared chunks: a chunk both lists hold is equal without a look, and a
+// chunk never written holds only free entries.
+template <class T, class Fields>
+bool sameUsedList(const SharedSlots<T>& la, const SharedSlots<T>& lb, Fields fields)
+{
+    const std::size_t n = la.size();
+    for (std::size_t k = 0; k < la.chunkCount(); ++k) {
+        if (la.sharesChunk(lb, k)) continue;
+        const T* pa = la.chunk(k);
+        const T* pb = lb.chunk(k);
+        const std::size_t m = std::min(SharedSlots<T>::ChunkSize, n - k * SharedSlots<T>::ChunkSize);
+        if (!pa || !pb) {
+            const T* p = pa ? pa : pb;
+            if (!p) continue;
+            for (std::size_t j = 0; j < m; ++j)
+                if (p[j].Valid != 0) return false;
+            continue;
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            const T& a = pa[j];
+            const T& b = pb[j];
+            if (a.Valid != b.Valid) return false;
+            if (a.Valid > 0 && !bitEqual(a, b) && !fields(a, b)) return false;
+        }
+    }
+    return true;
+}
+
 template <class T, std::size_t N, class Fields>
 bool sameEveryEntry(const FixedList<T, N>& la, const FixedList<T, N>& lb, Fields fields)
 {

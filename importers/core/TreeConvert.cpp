@@ -483,12 +483,18 @@ const Key<R> keys[] = {
 
 // ---------------------------------------------------------------- sections
 
-template <class T, std::size_t N, class R, std::size_t K>
-void listSection(Cv& c, std::int32_t section, const char* itemName, FixedList<T, N>& list, bool cleared,
+template <class List, class R, std::size_t K>
+void listSection(Cv& c, std::int32_t section, const char* itemName, List& list, bool cleared,
                  const Key<R> (&table)[K])
 {
-    if (cleared)
-        for (auto& e : list) e.Valid = 0;
+    constexpr std::size_t N = List::capacity;
+    if (cleared) {
+        const auto used = [](const auto& e) { return e.Valid != 0; };
+        const auto free = [](auto& e) { e.Valid = 0; };
+        if constexpr (requires { list.updateWritten(used, free); }) list.updateWritten(used, free);
+        else
+            for (auto& e : list) free(e);
+    }
     const std::int32_t id = c.t.findName(itemName);
     for (std::int32_t n = c.t.node(section).firstChild; n >= 0; n = c.t.node(n).next) {
         if (c.t.node(n).name != id) continue;

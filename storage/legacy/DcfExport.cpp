@@ -18,9 +18,9 @@ void copyText(FixedText<N>& to, const FixedText<M>& from)
 }
 
 // The entries of the contact database the family's list can hold.
-std::span<const ContactData> exportedContacts(const Codeplug& cur)
+RecordSpan<const ContactData> exportedContacts(const Codeplug& cur)
 {
-    return {cur.RX_Contacts.data(), std::min<std::size_t>(cur.RX_Contacts.size(), DcfContactCapacity)};
+    return {cur.RX_Contacts, static_cast<std::size_t>(DcfContactCapacity)};
 }
 
 struct ExportFailure : std::runtime_error {
@@ -29,7 +29,7 @@ struct ExportFailure : std::runtime_error {
 
 // A contact list: a packed section (a Long L, then the L bytes of the blob, records
 // numbered by their entries), or a .dcf record of every used entry.
-void contactList(PackedWriter& w, std::span<const ContactData> list, bool packed, const char* what)
+void contactList(PackedWriter& w, RecordSpan<const ContactData> list, bool packed, const char* what)
 {
     if (!packed) {
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -239,7 +239,7 @@ void BuildDcfHeader(const RadioSettingsData& rs, int bandMode, bool packedContac
 DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool packedContacts)
 {
     DcfExportResult out;
-    const std::span<const ContactData> contacts = exportedContacts(cur);
+    const RecordSpan<const ContactData> contacts = exportedContacts(cur);
     for (std::size_t i = contacts.size(); i < cur.RX_Contacts.size(); ++i) out.contactsLeftOut += cur.RX_Contacts[i].Valid > 0;
     try {
         // Room for the largest file of this codeplug: every used record written whole.
@@ -268,7 +268,7 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
         usedRecords(w, cur.Zones, same);
         usedRecords(w, cur.Scans, same);
         usedRecords(w, cur.CBs, same);
-        contactList(w, {cur.Contacts.data(), cur.Contacts.size()}, packedContacts, "talk group");
+        contactList(w, cur.Contacts, packedContacts, "talk group");
         contactList(w, contacts, packedContacts, "contact");
         usedRecords(w, cur.PreSMSs, same);
         usedRecords(w, cur.FMDadas, same);

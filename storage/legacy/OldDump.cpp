@@ -83,7 +83,7 @@ void readGroupLists(PackedReader& r, Codeplug& set, std::size_t n, bool current)
 // A packed-contact section: a Long L, then L bytes holding `count` records read into
 // entries 0 upwards. A blob that ends before `count` records is read as far as it goes;
 // returns the records read.
-std::size_t readPackedSection(PackedReader& r, std::span<ContactData> list, std::size_t count, const char* what,
+std::size_t readPackedSection(PackedReader& r, RecordSpan<ContactData> list, std::size_t count, const char* what,
                               std::vector<std::string>& notes)
 {
     Long len = 0;
@@ -137,12 +137,12 @@ void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& not
     readRecords(r, set.CBs, n(4));
     if (flags.Contact_Compression == 1)
         counts[5] = static_cast<Long>(readPackedSection(
-            r, std::span<ContactData>(set.Contacts.data(), set.Contacts.size()), n(5), "talk groups", notes));
+            r, set.Contacts, n(5), "talk groups", notes));
     else
         readRecords(r, set.Contacts, n(5));
     if (flags.RX_Contact_Compression == 1)
         counts[6] = static_cast<Long>(readPackedSection(
-            r, std::span<ContactData>(set.RX_Contacts.data(), set.RX_Contacts.size()), n(6), "contact database", notes));
+            r, set.RX_Contacts, n(6), "contact database", notes));
     else
         readRecords(r, set.RX_Contacts, n(6));
     readRecords(r, set.CallLogs1, n(7));

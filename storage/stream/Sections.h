@@ -5,6 +5,7 @@
 // scratch copy or rebuilds the set afterwards (storage/RdtFile.cpp). The writer never
 // changes the set it walks.
 #include "model/ContactPack.h"
+#include "model/Defaults.h"
 #include "model/FriendList.h"
 #include "fileformat/ByteStream.h"
 #include "storage/stream/RdtStream.h"
@@ -545,8 +546,12 @@ void addressBook(S& s, Codeplug& p)
 // ---------------------------------------------------------------- 14-16 contacts
 
 template <class S>
-void resetContacts(std::span<ContactData> L)
+void resetContacts(RecordSpan<ContactData> L)
 {
+    if (L.shared() && L.size() == L.shared()->size()) {
+        L.shared()->resetAll(&BlankContactSlot);   // the same entries, without touching memory
+        return;
+    }
     for (std::size_t i = 0; i < L.size(); ++i) {
         ContactData& c = L[i];
         c.ID = static_cast<Long>(i + 1);
@@ -565,7 +570,7 @@ void resetContacts(std::span<ContactData> L)
 
 // A packed contact blob behind its length L (k bytes).
 template <class S>
-void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report)
+void packedBlob(S& s, RecordSpan<ContactData> L, int k, ContactPackReport* report)
 {
     if constexpr (S::reading) {
         Long len = 0;
@@ -583,26 +588,32 @@ void packedBlob(S& s, std::span<ContactData> L, int k, ContactPackReport* report
         if (r.moreThanList)
             s.note("records after the first " + std::to_string(L.size()) + " were skipped");
     } else {
+        // Read only: a write would give a shared chunk its own copy.
+        const RecordSpan<const ContactData> C = L;
         if (s.fitting()) {
             // The head of a packed record: a 24-bit DMR ID, call type and ring 0-3.
-            for (std::size_t i = 0; i < L.size(); ++i)
-                if (L[i].Valid > 0) {
-                    s.entry(static_cast<long long>(i + 1));
-                    s.l(L[i].Code, 3);
-                    s.limit(L[i].Call_Type, 0, 3);
-                    s.limit(L[i].Ring, 0, 3);
-                }
+            std::vector<std::size_t> used;
+            C.forEachWritten([&](std::size_t i, const ContactData& c) {
+                if (c.Valid > 0) used.push_back(i);
+            });
+            for (std::size_t i : used) {
+                s.entry(static_cast<long long>(i + 1));
+                s.l(L[i].Code, 3);
+                s.limit(L[i].Call_Type, 0, 3);
+                s.limit(L[i].Ring, 0, 3);
+            }
             s.entry(0);
             return;
         }
-        for (std::size_t i = 0; i < L.size(); ++i)
-            if (L[i].Valid > 0)
-                if (const std::string why = PackedHeadProblem(L[i]); !why.empty())
+        C.forEachWritten([&](std::size_t i, const ContactData& c) {
+            if (c.Valid > 0)
+                if (const std::string why = PackedHeadProblem(c); !why.empty())
                     s.fail("entry " + std::to_string(i + 1) + ": " + why);
+        });
         auto& buf = s.buffer();
         const std::size_t lenAt = buf.size();
         buf.insert(buf.end(), static_cast<std::size_t>(k), 0);
-        const std::size_t n = PackContacts(L, buf, report, {}, ContactNumbering::ListPosition);
+        const std::size_t n = PackContacts(C, buf, report, {}, ContactNumbering::ListPosition);
         if (k < 4 && n >> (8 * k)) s.fail("packed contacts too long for their length field");
         for (int i = 0; i < k; ++i) buf[lenAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
     }
@@ -612,7 +623,7 @@ template <class S>
 void talkGroups(S& s, Codeplug& p, StreamContext& ctx)
 {
     s.section("talk groups");
-    std::span<ContactData> L(p.Contacts.data(), p.Contacts.size());
+    RecordSpan<ContactData> L(p.Contacts);
     if (ctx.edition == 1) {
         packedBlob(s, L, 3, ctx.talkGroupTexts);
         return;
@@ -641,11 +652,13 @@ template <class S>
 void contactsAndFriends(S& s, Codeplug& p, StreamContext& ctx)
 {
     s.section("contact database");
-    std::span<ContactData> L(p.RX_Contacts.data(), p.RX_Contacts.size());
-    packedBlob(s, L, s.above(1034) ? 4 : 3, ctx.contactTexts);
+    packedBlob(s, RecordSpan<ContactData>(p.RX_Contacts), s.above(1034) ? 4 : 3, ctx.contactTexts);
     s.section("friends");
     if constexpr (S::reading) {
-        for (auto& c : L) c.MyFriend = 0;
+        auto& L = p.RX_Contacts;
+        // Only entries that hold a mark are written to (a write costs a shared chunk its copy).
+        L.updateWritten([](const ContactData& c) { return c.MyFriend != 0; },
+                        [](ContactData& c) { c.MyFriend = 0; });
         Long count = 0;
         s.l(count, 2);
         for (Long k = 0; k < count; ++k) {
@@ -655,14 +668,14 @@ void contactsAndFriends(S& s, Codeplug& p, StreamContext& ctx)
             L[static_cast<std::size_t>(idx)].MyFriend = 1;
         }
     } else {
-        Long count = static_cast<Long>(std::count_if(L.begin(), L.end(), isFriendMark));
+        std::vector<Long> marked;
+        p.RX_Contacts.forEachWritten([&](std::size_t i, const ContactData& c) {
+            if (isFriendMark(c)) marked.push_back(static_cast<Long>(i));
+        });
+        Long count = static_cast<Long>(marked.size());
         if (count > 0xFFFF) s.fail("more friend marks than the file can hold");
         s.l(count, 2);
-        for (std::size_t i = 0; i < L.size(); ++i)
-            if (isFriendMark(L[i])) {
-                Long idx = static_cast<Long>(i);
-                s.l(idx, 3);
-            }
+        for (Long idx : marked) s.l(idx, 3);
     }
 }
 

@@ -318,7 +318,7 @@ TEST(RdtSections, PackedContactsKeepTheirPositionWhateverTheirId)
         {"ID beyond the list", 4, RxContactCount + 1},
         {"negative ID", 6, -1},
     };
-    auto fill = [&](std::span<ContactData> L) {
+    auto fill = [&](RecordSpan<ContactData> L) {
         for (auto& c : L) c.Valid = 0;
         for (const auto& c : cases) {
             ContactData& e = L[c.index];
@@ -329,7 +329,7 @@ TEST(RdtSections, PackedContactsKeepTheirPositionWhateverTheirId)
             e.Name = c.what;
         }
     };
-    std::span<ContactData> tg(p.Contacts.data(), p.Contacts.size()), db(p.RX_Contacts.data(), p.RX_Contacts.size());
+    RecordSpan<ContactData> tg(p.Contacts), db(p.RX_Contacts);
     fill(tg);
     fill(db);
     StreamContext ctx;
@@ -346,7 +346,7 @@ TEST(RdtSections, PackedContactsKeepTheirPositionWhateverTheirId)
         sec::contactsAndFriends(r, p, ctx);
     }, 1040, &used));
     EXPECT_EQ(used, b.size());
-    for (std::span<ContactData> L : {tg, db})
+    for (RecordSpan<ContactData> L : {tg, db})
         for (const auto& c : cases) {
             const ContactData& e = L[c.index];
             EXPECT_EQ(e.Valid, 1) << c.what;
@@ -421,7 +421,7 @@ TEST(RdtSections, DamagedButReadableSectionsReadOn)
     Codeplug& p = scratch();
     StreamContext ctx;
     ctx.edition = 1;
-    auto packed = [](std::span<const ContactData> L) {
+    auto packed = [](RecordSpan<const ContactData> L) {
         Bytes blob;
         PackContacts(L, blob, nullptr, {}, ContactNumbering::ListPosition);
         return blob;

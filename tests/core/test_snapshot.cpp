@@ -178,6 +178,33 @@ TEST_F(Snapshot, ChangeTest)
     }
 }
 
+// The contact database is shared chunk by chunk between the two sets: a write reaches
+// only the set written, and a value written back unchanged still counts as unchanged.
+TEST_F(Snapshot, ContactDatabaseSharedUntilWritten)
+{
+    const ContactData& last = std::as_const(ws->pre).RX_Contacts[RxContactCount - 1];
+    EXPECT_EQ(last.ID, RxContactCount);
+    EXPECT_EQ(last.Code, RxContactCount);
+    EXPECT_EQ(last.Valid, 0);
+    EXPECT_EQ(last.Name.str(), QString());
+
+    ws->cur.RX_Contacts[300000].Valid = 1;
+    ws->cur.RX_Contacts[300000].Name = "Shared";
+    EXPECT_EQ(std::as_const(ws->pre).RX_Contacts[300000].Valid, 0);
+    EXPECT_TRUE(IsCurDataChanged(*ws));
+    ASSERT_TRUE(GetCurAllData(*ws));
+    EXPECT_FALSE(IsCurDataChanged(*ws));
+    ws->cur.RX_Contacts[300000].Name = "Shared";
+    ws->cur.RX_Contacts[300001].Valid = 0;
+    EXPECT_FALSE(IsCurDataChanged(*ws));
+    ws->cur.RX_Contacts[300001].Valid = 1;
+    EXPECT_TRUE(IsCurDataChanged(*ws));
+
+    ws->cur.RX_Contacts[300000].Valid = 0;
+    ws->cur.RX_Contacts[300001].Valid = 0;
+    ASSERT_TRUE(GetCurAllData(*ws));
+}
+
 TEST_F(Snapshot, AesKeyComparedAsStored)
 {
     FixedText<64>& k = ws->cur.EMG_Code32s[0].EMG_Key;

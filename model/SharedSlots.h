@@ -1,0 +1,301 @@
+#pragma once
+// A list of fixed size kept in chunks that copies share until one of them writes.
+//
+// The contact database holds 500,000 slots; the current set and the snapshot are two
+// copies of it, mostly equal and mostly free. Here a copy shares every chunk, a write
+// gives the writer its own copy of that one chunk, and a chunk nobody has written yet
+// costs no memory: its slots read as the list's blank value. Two lists whose chunk is
+// the same object hold equal slots there, which lets a comparison skip it.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace velmo {
+
+// A random-access iterator by index over anything with operator[](std::size_t), held
+// by pointer (a list) or by value (a view).
+template <class Owner, class Ref>
+class IndexIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
+    using value_type = std::remove_cvref_t<Ref>;
+    using difference_type = std::ptrdiff_t;
+    using reference = Ref;
+    using pointer = std::remove_reference_t<Ref>*;
+
+    IndexIterator() = default;
+    IndexIterator(Owner o, std::size_t i) : o_(o), i_(i) {}
+
+    Ref operator*() const { return get(i_); }
+    pointer operator->() const { return &get(i_); }
+    Ref operator[](difference_type d) const { return get(i_ + static_cast<std::size_t>(d)); }
+    IndexIterator& operator++() { ++i_; return *this; }
+    IndexIterator operator++(int) { auto t = *this; ++i_; return t; }
+    IndexIterator& operator--() { --i_; return *this; }
+    IndexIterator operator--(int) { auto t = *this; --i_; return t; }
+    IndexIterator& operator+=(difference_type d) { i_ += static_cast<std::size_t>(d); return *this; }
+    IndexIterator& operator-=(difference_type d) { i_ -= static_cast<std::size_t>(d); return *this; }
+    friend IndexIterator operator+(IndexIterator a, difference_type d) { return a += d; }
+    friend IndexIterator operator+(difference_type d, IndexIterator a) { return a += d; }
+    friend IndexIterator operator-(IndexIterator a, difference_type d) { return a -= d; }
+    friend difference_type operator-(const IndexIterator& a, const IndexIterator& b)
+    {
+        return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+    }
+    friend bool operator==(const IndexIterator& a, const IndexIterator& b) { return a.i_ == b.i_; }
+    friend auto operator<=>(const IndexIterator& a, const IndexIterator& b) { return a.i_ <=> b.i_; }
+    std::size_t index() const { return i_; }
+
+private:
+    Ref get(std::size_t i) const
+    {
+        if constexpr (std::is_pointer_v<Owner>) return (*o_)[i];
+        else return o_[i];
+    }
+    Owner o_{};
+    std::size_t i_ = 0;
+};
+
+template <class T>
+class SharedSlots {
+public:
+    static_assert(std::is_trivially_copyable_v<T>);
+    static constexpr std::size_t ChunkSize = 1024;
+    // The value of slot `index` when nothing has been written to it since the last reset;
+    // nullptr stands for T{}.
+    using Blank = void (*)(T& slot, std::size_t index);
+
+    explicit SharedSlots(std::size_t n) : n_(n), chunks_((n + ChunkSize - 1) / ChunkSize) {}
+
+    static constexpr std::size_t chunkOf(std::size_t i) { return i / ChunkSize; }
+    std::size_t size() const { return n_; }
+    std::size_t chunkCount() const { return chunks_.size(); }
+
+    // Reading a slot of a chunk nobody has written yet: T{} slots need no storage; slots
+    // with a blank of their own get the chunk made (each still unshared).
+    const T& operator[](std::size_t i) const
+    {
+        const auto& c = chunks_[chunkOf(i)];
+        if (c) return c[i % ChunkSize];
+        if (!blank_) return zero();
+        return made(chunkOf(i))[i % ChunkSize];
+    }
+    T& operator[](std::size_t i) { return own(chunkOf(i))[i % ChunkSize]; }
+    const T& at(std::size_t i) const { check(i); return (*this)[i]; }
+    T& at(std::size_t i) { check(i); return (*this)[i]; }
+
+    // Every slot back to its blank value; no memory is touched.
+    void resetAll(Blank blank)
+    {
+        blank_ = blank;
+        for (auto& c : chunks_) c.reset();
+    }
+    Blank blank() const { return blank_; }
+
+    // The storage of chunk k when it has any (nullptr: every slot in it is blank).
+    const T* chunk(std::size_t k) const { return chunks_[k].get(); }
+    // True when chunk k is the same storage in both lists (equal slots without looking).
+    bool sharesChunk(const SharedSlots& o, std::size_t k) const
+    {
+        return chunks_[k] == o.chunks_[k] && (chunks_[k] || blank_ == o.blank_);
+    }
+
+    // Calls f(index, slot) for the slots of every chunk that has storage, in order; the
+    // others are blank. For readers that look only at used entries (a blank is free).
+    template <class F>
+    void forEachWritten(F&& f) const
+    {
+        for (std::size_t k = 0; k < chunks_.size(); ++k) {
+            const T* c = chunks_[k].get();
+            if (!c) continue;
+            const std::size_t first = k * ChunkSize;
+            const std::size_t n = std::min(ChunkSize, n_ - first);
+            for (std::size_t j = 0; j < n; ++j) f(first + j, c[j]);
+        }
+    }
+
+    // Calls f(slot) on every slot of a chunk with storage for which pred(slot) holds;
+    // only those chunks get a copy of their own. pred must be false for a blank slot.
+    template <class Pred, class F>
+    void updateWritten(Pred&& pred, F&& f)
+    {
+        for (std::size_t k = 0; k < chunks_.size(); ++k) {
+            if (!chunks_[k]) continue;
+            const std::size_t first = k * ChunkSize;
+            const std::size_t n = std::min(ChunkSize, n_ - first);
+            for (std::size_t j = 0; j < n; ++j)
+                if (pred(std::as_const(chunks_[k][j]))) f(own(k)[j]);
+        }
+    }
+
+    using iterator = IndexIterator<SharedSlots*, T&>;
+    using const_iterator = IndexIterator<const SharedSlots*, const T&>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, n_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, n_}; }
+
+private:
+    using Chunk = std::shared_ptr<T[]>;
+
+    static const T& zero()
+    {
+        static const T z{};
+        return z;
+    }
+    void check(std::size_t i) const
+    {
+        if (i >= n_) throw std::out_of_range("slot index");
+    }
+    // Chunks the lists of one set and its copies let go of, kept for their next ones: fresh
+    // memory costs its page faults (100 MB of them on every open of a full database).
+    struct Pool {
+        std::vector<T*> spare;
+        std::size_t limit = 0;
+        ~Pool()
+        {
+            for (T* p : spare) delete[] p;
+        }
+    };
+    struct Recycle {
+        std::weak_ptr<Pool> pool;
+        void operator()(T* p) const
+        {
+            if (auto k = pool.lock(); k && k->spare.size() < k->limit) {
+                k->spare.push_back(p);
+                return;
+            }
+            delete[] p;
+        }
+    };
+    static std::shared_ptr<Pool> newPool(std::size_t n)
+    {
+        auto p = std::make_shared<Pool>();
+        p->limit = (n + ChunkSize - 1) / ChunkSize;
+        return p;
+    }
+    Chunk allocate() const
+    {
+        T* p = nullptr;
+        if (!pool_->spare.empty()) {
+            p = pool_->spare.back();
+            pool_->spare.pop_back();
+        } else {
+            p = new T[ChunkSize];
+        }
+        return Chunk(p, Recycle{pool_});
+    }
+    Chunk fresh(std::size_t k) const
+    {
+        Chunk c = allocate();
+        const std::size_t first = k * ChunkSize;
+        for (std::size_t j = 0; j < ChunkSize; ++j) {
+            c[j] = T{};
+            if (blank_) blank_(c[j], first + j);
+        }
+        return c;
+    }
+    T* made(std::size_t k) const
+    {
+        chunks_[k] = fresh(k);
+        return chunks_[k].get();
+    }
+    T* own(std::size_t k)
+    {
+        Chunk& c = chunks_[k];
+        if (!c) return made(k);
+        if (c.use_count() > 1) {
+            Chunk copy = allocate();
+            std::copy(c.get(), c.get() + ChunkSize, copy.get());
+            c = std::move(copy);
+        }
+        return c.get();
+    }
+
+    std::size_t n_;
+    Blank blank_ = nullptr;
+    std::shared_ptr<Pool> pool_ = newPool(n_);
+    // Made on first read by a const reader too; the program reads a set on one thread.
+    mutable std::vector<Chunk> chunks_;
+};
+
+// SharedSlots of a capacity fixed at compile time, like FixedList.
+template <class T, std::size_t N>
+class FixedSlots : public SharedSlots<T> {
+public:
+    static constexpr std::size_t capacity = N;
+    FixedSlots() : SharedSlots<T>(N) {}
+    static constexpr std::size_t size() { return N; }
+};
+
+// A view of consecutive records, in one array or in a SharedSlots list; what a
+// std::span is to an array. A view of non-const records writes through (and so takes
+// its own copy of a shared chunk); a view of const records never does.
+template <class T>
+class RecordSpan {
+    using V = std::remove_const_t<T>;
+    using Slots = std::conditional_t<std::is_const_v<T>, const SharedSlots<V>, SharedSlots<V>>;
+
+public:
+    RecordSpan() = default;
+    RecordSpan(T* p, std::size_t n) : p_(p), n_(n) {}
+    RecordSpan(std::span<T> s) : p_(s.data()), n_(s.size()) {}
+    template <class R>
+        requires(!std::is_same_v<std::remove_cvref_t<R>, RecordSpan> &&
+                 !std::is_base_of_v<SharedSlots<V>, std::remove_cvref_t<R>> &&
+                 std::is_convertible_v<R &&, std::span<T>>)
+    RecordSpan(R&& r) : RecordSpan(std::span<T>(std::forward<R>(r)))
+    {
+    }
+    RecordSpan(Slots& s) : s_(&s), n_(s.size()) {}
+    RecordSpan(Slots& s, std::size_t n) : s_(&s), n_(n < s.size() ? n : s.size()) {}
+    template <class U>
+        requires(std::is_const_v<T> && std::is_same_v<U, V>)
+    RecordSpan(const RecordSpan<U>& o) : p_(o.array()), s_(o.shared()), n_(o.size())
+    {
+    }
+
+    T& operator[](std::size_t i) const { return s_ ? (*s_)[i] : p_[i]; }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    RecordSpan first(std::size_t n) const
+    {
+        RecordSpan r = *this;
+        r.n_ = n < n_ ? n : n_;
+        return r;
+    }
+    // Calls f(index, record) for every record but those of SharedSlots chunks never
+    // written (blank, so free): for readers that look only at used entries.
+    template <class F>
+    void forEachWritten(F&& f) const
+    {
+        if (!s_) {
+            for (std::size_t i = 0; i < n_; ++i) f(i, std::as_const(p_[i]));
+            return;
+        }
+        s_->forEachWritten([&](std::size_t i, const V& r) {
+            if (i < n_) f(i, r);
+        });
+    }
+    // The storage: an array, or a SharedSlots list (the other one is nullptr).
+    T* array() const { return p_; }
+    Slots* shared() const { return s_; }
+
+    using iterator = IndexIterator<RecordSpan, T&>;
+    iterator begin() const { return {*this, 0}; }
+    iterator end() const { return {*this, n_}; }
+
+private:
+    T* p_ = nullptr;
+    Slots* s_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+} // namespace velmo
