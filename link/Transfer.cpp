@@ -3,6 +3,8 @@
 #include "link/PictureTransfer.h"
 #include "model/Snapshot.h"
 #include "platform/Lang.h"
+#include "storage/stream/RdtStream.h"
+#include <QStringList>
 
 namespace velmo {
 
@@ -355,6 +357,21 @@ void CommTransfer::finish()
         for (const QString& e : ctx.errors) messages_.push_back({0, e});
         message(2006);
         return;
+    }
+    // What the radio holds and the file cannot (a ring beyond the file's two bits, a
+    // frequency beyond its range) is brought into range and listed, so the codeplug saves
+    // and reopens as it is shown.
+    const rdt::FitResult fit = rdt::FitForFile(*set);
+    if (!fit.ok) {
+        ok_ = false;
+        messages_.push_back({0, QString::fromStdString(fit.error)});
+        message(2006);
+        return;
+    }
+    if (!fit.notes.empty()) {
+        QStringList lines;
+        for (const std::string& n : fit.notes) lines << QString::fromStdString(n);
+        messages_.push_back({99170, lines.join(QLatin1Char('\n'))});
     }
     std::swap(ws_.cur, *set);
     set.reset();

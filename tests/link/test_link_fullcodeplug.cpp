@@ -103,6 +103,22 @@ TEST_F(FullLinkTest, EveryListWrittenAndReadBackIsTheSame)
     EXPECT_TRUE(fixtures::sameImage(*expected, *again, &diff)) << std::hex << diff;
 }
 
+// The image keeps a talk group's ring in four bits, the file in two: a read brings such a
+// value into range (and lists it) so that the codeplug saves as it is shown.
+TEST_F(FullLinkTest, ReadBringsWhatTheFileCannotHoldIntoRange)
+{
+    auto ws = Workspace::create();
+    ws->cur = std::move(*fixtures::makeFullCodeplug(10));
+    fixtures::fillChannels(ws->cur);
+    ws->cur.Contacts[5].Ring = 9;
+    ASSERT_TRUE(run(*ws, CommKind::Write, {1, 1}));
+
+    auto back = Workspace::create();
+    ASSERT_TRUE(run(*back, CommKind::Read, {1, 1}));
+    EXPECT_EQ(back->cur.Contacts[5].Ring, 3);
+    EXPECT_EQ(back->cur.Contacts[4].Ring, ws->cur.Contacts[4].Ring);
+}
+
 // A codeplug with one entry of each kind the cases look at, named after tag.
 void smallCodeplug(Codeplug& cp, const QString& tag)
 {

@@ -75,7 +75,7 @@ inline std::unique_ptr<Codeplug> makeFullCodeplug(int contactCount)
         t.Name = QStringLiteral("TG %1 group name").arg(i).left(16);
         t.City = QStringLiteral("City %1").arg(i);
         t.Code = 100000 + i * 3;
-        t.Ring = static_cast<Integer>(i % 16);
+        t.Ring = static_cast<Integer>(i % 4);   // the file holds two bits
         t.CallSign = QStringLiteral("CS%1").arg(i % 100000);
         t.Prov = QStringLiteral("Prov %1").arg(i);
         t.Country = QStringLiteral("Country %1").arg(i % 50);
@@ -90,7 +90,7 @@ inline std::unique_ptr<Codeplug> makeFullCodeplug(int contactCount)
         t.Name = QStringLiteral("Contact %1").arg(i);
         t.City = QStringLiteral("Town %1").arg(i % 997);
         t.Code = 1000000 + i * 17;
-        t.Ring = static_cast<Integer>(i % 16);
+        t.Ring = static_cast<Integer>(i % 4);   // the file holds two bits
         t.CallSign = QStringLiteral("CL%1").arg(i % 10000);
         t.Prov = QStringLiteral("S%1").arg(i % 60);
         t.Country = QStringLiteral("N%1").arg(i % 200);
