@@ -12,16 +12,8 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_rdt fuzz_open fuzz_csv fuzz_image)
 
-missing=()
-for p in clang libclang-rt-14-dev cmake ninja-build qt6-base-dev libsqlite3-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/install-missing.sh
+install_missing clang libclang-rt-14-dev cmake ninja-build qt6-base-dev libsqlite3-dev
 
 BUILD=${BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
