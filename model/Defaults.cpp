@@ -463,15 +463,6 @@ void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
     c.Remarks = blank.Remarks;
 }
 
-namespace {
-template <std::size_t N>
-void nulText(FixedText<N>& t)
-{
-    t.c[0] = 0;
-    for (std::size_t i = 1; i < N; ++i) t.c[i] = u' ';
-}
-} // namespace
-
 void BlankContactSlot(ContactData& c, std::size_t index)
 {
     c.ID = static_cast<Long>(index + 1);
@@ -480,12 +471,12 @@ void BlankContactSlot(ContactData& c, std::size_t index)
     c.Code = static_cast<Long>(index + 1);
     c.Ring = 0;
     c.MyFriend = 0;
-    nulText(c.Name);
-    nulText(c.City);
-    nulText(c.CallSign);
-    nulText(c.Prov);
-    nulText(c.Country);
-    nulText(c.Remarks);
+    setNulText(c.Name);
+    setNulText(c.City);
+    setNulText(c.CallSign);
+    setNulText(c.Prov);
+    setNulText(c.Country);
+    setNulText(c.Remarks);
 }
 
 void InitContactList(RecordSpan<ContactData> list)

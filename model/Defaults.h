@@ -112,7 +112,9 @@ void InitLocalInfo(LocalInfoData& info, const QDate& today, const QString& short
 template <std::size_t N>
 void setNulText(FixedText<N>& t)
 {
-    t.set(QString(QChar(u'\0')));
+    // Written in place: blanking 500,000 contact slots must not build a string each.
+    t.c[0] = 0;
+    for (std::size_t i = 1; i < N; ++i) t.c[i] = u' ';
 }
 
 } // namespace velmo
