@@ -7,6 +7,7 @@
 // in it (two bytes, little-endian) and the byte to put there. Seeds: fuzz/seeds/image. Run
 // briefly by the test FuzzImage, longer by scripts/fuzz.sh.
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/SmallCodeplug.h"
 #include "link/ImageCodec.h"
 #include "link/ImageDrivers.h"
 #include "link/MemoryImage.h"
@@ -27,34 +28,7 @@ const std::pair<std::uint32_t, std::uint32_t> Areas[] = {
     {0x2940000, 0xC00},  {0x2980000, 0x2000}, {0x2BC0000, 0x1100}, {0x4840000, 8},      {0x5500000, 0x2000}};
 constexpr std::size_t AreaCount = sizeof Areas / sizeof Areas[0];
 
-void fillSmall(Codeplug& cp)
-{
-    for (int i = 0; i < 3; ++i) {
-        cp.Persons[i].Valid = 1;
-        cp.Persons[i].Code = 1000 + i;
-        cp.Persons[i].Name = "Person";
-        cp.ChannelDadas[i].Valid = 1;
-        cp.ChannelDadas[i].RX_Fre = 438.5 + i;
-        cp.Zones[i].Valid = 1;
-        cp.Zones[i].CH_Count = 2;
-        cp.Zones[i].CH_Index[0] = 0;
-        cp.Zones[i].CH_Index[1] = 1;
-        cp.Zones[i].ZoneName = "Zone";
-    }
-    for (int i = 0; i < 12; ++i) {
-        ContactData& c = cp.Contacts[i];
-        c.ID = i + 1;
-        c.Valid = 1;
-        c.Call_Type = 1;
-        c.Code = 9000 + i;
-        c.Name = "Group";
-        ContactData& x = cp.RX_Contacts[i];
-        x.ID = i + 1;
-        x.Valid = 1;
-        x.Code = 2300000 + i;
-        x.Name = "Someone";
-    }
-}
+using fixtures::fillSmall;
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "tests/support/SmallCodeplug.h"
 #include "storage/legacy/DcfExport.h"
 #include "tests/support/DumpWriter.h"
 #include "tests/support/DcfWriter.h"
@@ -93,37 +94,7 @@ Buf randomBytes(Rng& r, std::size_t n)
     return b;
 }
 
-// A handful of entries in the lists the readers treat specially (counts, packed texts).
-void fillSmall(Codeplug& cp)
-{
-    for (int i = 0; i < 3; ++i) {
-        cp.Persons[i].Valid = 1;
-        cp.Persons[i].Code = 1000 + i;
-        cp.Persons[i].Name = "Person";
-        cp.ChannelDadas[i].Valid = 1;
-        cp.ChannelDadas[i].RX_Fre = 438.5 + i;
-        cp.Zones[i].Valid = 1;
-        cp.Zones[i].CH_Count = 2;
-        cp.Zones[i].CH_Index[0] = 0;
-        cp.Zones[i].CH_Index[1] = 1;
-        cp.Zones[i].ZoneName = "Zone";
-    }
-    for (int i = 0; i < 12; ++i) {
-        ContactData& c = cp.Contacts[i];
-        c.ID = i + 1;
-        c.Valid = 1;
-        c.Call_Type = 1;
-        c.Code = 9000 + i;
-        c.Name = "Group";
-        ContactData& x = cp.RX_Contacts[i];
-        x.ID = i + 1;
-        x.Valid = 1;
-        x.Code = 2300000 + i;
-        x.Name = "Someone";
-        x.City = "Town";
-        x.CallSign = "AB1CD";
-    }
-}
+using fixtures::fillSmall;
 
 // One workspace and scratch set for the whole suite: a set with room for every contact is large.
 class DamagedInput : public ::testing::Test {
