@@ -66,8 +66,10 @@ void BM_SiblingParse(benchmark::State& st)
 {
     auto& f = fx();
     auto set = std::make_unique<refline::FamilySet>();
+    refline::ParseContext ctx;
+    ctx.contactsPacked = true;   // as File > Open parses
     for (auto _ : st)
-        if (!refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, {}, *set).ok) st.SkipWithError("parse failed");
+        if (!refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, ctx, *set).ok) st.SkipWithError("parse failed");
     st.counters["bytes"] = double(f.payload.size());
 }
 BENCHMARK(BM_SiblingParse)->Unit(benchmark::kMillisecond);

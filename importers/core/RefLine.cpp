@@ -1115,34 +1115,57 @@ namespace velmo::importers::refline {
 
 void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
 {
-    // As the converter's list sections: first every entry in use is freed.
-    const auto used = [](const ContactData& c) { return c.Valid != 0; };
+    // As the converter's list sections: first every entry in use is freed; then each
+    // contact the tree would carry is stored. The talk groups in use go by position;
+    // the digital contacts in use below the profile's limit by element index. An index
+    // beyond its list is passed over.
     for (ContactData& c : target.Contacts)
-        if (used(c)) c.Valid = 0;
-    target.RX_Contacts.updateWritten(used, [](ContactData& c) { c.Valid = 0; });
-
-    // The tree carries the talk groups in use by position, the digital contacts in use
-    // below the profile's limit by element index; the converter passes over an index
-    // beyond its list.
+        if (c.Valid != 0) c.Valid = 0;
     const std::size_t groups = std::min(f.talkGroups.size(), target.Contacts.size());
     for (std::size_t i = 0; i < groups; ++i)
         if (f.talkGroups[i].Valid > 0) StoreContactAsTree(f.talkGroups[i], target.Contacts[i]);
 
-    const std::size_t rxSize = target.RX_Contacts.size();
-    if (!f.packedContacts.empty()) {
-        const std::uint8_t* d = f.contactBlob.data();
-        for (const PackedContactAt& e : f.packedContacts) {
-            if (e.index >= p.contactTreeLimit) break;
-            if (e.index >= 0 && static_cast<std::size_t>(e.index) < rxSize)
-                StorePackedContact(d, f.contactBlob.size(), e.offset, e.myFriend,
-                                   target.RX_Contacts[static_cast<std::size_t>(e.index)]);
+    // The digital contacts chunk by chunk, freeing and storing while a chunk is at hand.
+    // A chunk is written only when it holds an entry in use or a contact to store (the
+    // first write gives a chunk shared with the current set its own copy).
+    auto& L = target.RX_Contacts;
+    const std::size_t size = L.size(), chunk = std::remove_reference_t<decltype(L)>::ChunkSize;
+    const bool packed = !f.packedContacts.empty();
+    const std::size_t count = packed ? f.packedContacts.size() : f.contacts.size();
+    auto indexOf = [&](std::size_t k) { return packed ? f.packedContacts[k].index : f.contacts[k].first; };
+    auto store = [&](std::size_t k, ContactData& slot) {
+        if (packed) {
+            const PackedContactAt& e = f.packedContacts[k];
+            StorePackedContact(f.contactBlob.data(), f.contactBlob.size(), e.offset, e.myFriend, slot);
+        } else if (f.contacts[k].second.Valid > 0) {
+            StoreContactAsTree(f.contacts[k].second, slot);
         }
-        return;
-    }
-    for (const auto& [index, c] : f.contacts) {
-        if (index >= p.contactTreeLimit) break;
-        if (c.Valid > 0 && index >= 0 && static_cast<std::size_t>(index) < rxSize)
-            StoreContactAsTree(c, target.RX_Contacts[static_cast<std::size_t>(index)]);
+    };
+    std::size_t next = 0;   // the next contact of the set
+    bool done = false;      // the tree's list ends at the first contact beyond the limit
+    for (std::size_t k = 0; k < L.chunkCount(); ++k) {
+        const std::size_t first = k * chunk, n = std::min(chunk, size - first);
+        const auto last = static_cast<std::int64_t>(first + n);
+        const ContactData* held = L.chunk(k);
+        bool inUse = false;
+        for (std::size_t j = 0; held && j < n && !inUse; ++j) inUse = held[j].Valid != 0;
+        const bool toStore = !done && next < count && indexOf(next) < last;
+        if (!inUse && !toStore) continue;
+        ContactData* own = &L[first];   // the chunk's slots, its own from here
+        if (inUse)
+            for (std::size_t j = 0; j < n; ++j)
+                if (own[j].Valid != 0) own[j].Valid = 0;
+        for (; !done && next < count && indexOf(next) < last; ++next) {
+            const std::int32_t index = indexOf(next);
+            if (index >= p.contactTreeLimit) {
+                done = true;
+                break;
+            }
+            if (index < 0) continue;
+            // Below the chunk only when the set is not in index order (another reader).
+            const auto i = static_cast<std::size_t>(index);
+            store(next, i < first ? L[i] : own[i - first]);
+        }
     }
 }
 
