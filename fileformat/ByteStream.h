@@ -106,7 +106,15 @@ public:
     // Values brought into range by a fitting walk: "section: entry n: value x brought to y".
     const std::vector<std::string>& fits() const { return fits_; }
 
-    template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(inRange(v, 0, 255, "one byte"))); }
+    template <class T> void b(T& v)
+    {
+        // In range (the common case): no text for a refusal is built.
+        if (const long long x = static_cast<long long>(v); x >= 0 && x <= 255) {
+            buf_.push_back(static_cast<std::uint8_t>(x));
+            return;
+        }
+        buf_.push_back(static_cast<std::uint8_t>(inRange(v, 0, 255, "one byte")));
+    }
     template <class T> void i2(T& v)
     {
         const long long x = inRange(v, 0, 32767, "a 2-byte integer");
@@ -121,6 +129,10 @@ public:
     }
     template <class T> void l(T& v, int k)
     {
+        if (const long long x = static_cast<long long>(v); x >= 0 && x <= maxOfInteger(k)) {
+            putLE(static_cast<unsigned long long>(x), k);
+            return;
+        }
         const long long x = inRange(v, 0, maxOfInteger(k), sizeText(k));
         putLE(static_cast<unsigned long long>(x), k);
     }
@@ -142,7 +154,10 @@ public:
         putLE(static_cast<unsigned long long>(x), k);
     }
     // A field the reader limits further (to lo-hi): outside that, as any value out of range.
-    template <class T> void limit(T& v, long long lo, long long hi) { inRange(v, lo, hi, "its field"); }
+    template <class T> void limit(T& v, long long lo, long long hi)
+    {
+        if (static_cast<long long>(v) < lo || static_cast<long long>(v) > hi) inRange(v, lo, hi, "its field");
+    }
     template <std::size_t N> void t(FixedText<N>& f, int max)
     {
         const QByteArray a = detail::toAnsiCut(f.c.data(), f.textLength(), static_cast<std::size_t>(max));

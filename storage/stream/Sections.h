@@ -594,13 +594,12 @@ void packedBlob(S& s, RecordSpan<ContactData> L, int k, ContactPackReport* repor
             // The head of a packed record: a 24-bit DMR ID, call type and ring 0-3.
             std::vector<std::size_t> used;
             C.forEachWritten([&](std::size_t i, const ContactData& c) {
-                if (c.Valid > 0) used.push_back(i);
+                // A head in range has nothing to bring in (the checks below build texts).
+                if (c.Valid > 0 &&
+                    !(c.Code >= 0 && c.Code <= 0xFFFFFF && c.Call_Type >= 0 && c.Call_Type <= 3 && c.Ring >= 0 && c.Ring <= 3))
+                    used.push_back(i);
             });
             for (std::size_t i : used) {
-                // A head in range has nothing to bring in (the checks below build texts).
-                if (const ContactData& c = C[i];
-                    c.Code >= 0 && c.Code <= 0xFFFFFF && c.Call_Type >= 0 && c.Call_Type <= 3 && c.Ring >= 0 && c.Ring <= 3)
-                    continue;
                 s.entry(static_cast<long long>(i + 1));
                 s.l(L[i].Code, 3);
                 s.limit(L[i].Call_Type, 0, 3);
