@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -586,6 +587,53 @@ TEST_F(ShellTest, GridCellsOfEveryKind)
     for (const Cell& e : cells)
         EXPECT_EQ(w->model(e.kind)->cellText(e.row, e.col), e.text) << "kind " << e.kind << " row " << e.row << " column " << e.col;
     EXPECT_EQ(w->model(ListRecord)->cellText(1, 1), "");
+}
+
+// A refill of the contact grid whose page shown holds 10,000 used entries shows the
+// progress window while it runs; a shorter page or another grid alone does not.
+TEST_F(ShellTest, LongRefillsShowTheProgressWindow)
+{
+    auto w = start();
+    struct Watch : QObject {
+        QStringList shown;
+        QStringList bars;   // overall and stage bar as each window closed
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o->objectName() != QLatin1String("Frm_ShowProgress")) return false;
+            if (e->type() == QEvent::Show) shown << o->findChild<QLabel*>("Label1")->text();
+            if (e->type() == QEvent::Hide)
+                bars << QStringLiteral("%1 %2").arg(o->findChild<QProgressBar*>("ProgressBar1_0")->value())
+                            .arg(o->findChild<QProgressBar*>("ProgressBar1_1")->value());
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    auto& db = state.ws->cur.RX_Contacts;
+    for (int i = 0; i < 10000; ++i) db[2 * i + 1].Valid = 1;   // every other row of page 0
+    db[19999].Name.set("Last");
+    // closed: the bars as the window closed after the last row of the last grid (19 of
+    // 20 grids done, or the only one), or "" when no window showed.
+    struct Case {
+        std::function<void()> refill;
+        QString closed;
+    };
+    const Case cases[] = {
+        {[&] { w->ShowListByData(); }, "95 100"},
+        {[&] { w->ReShow_GridData(ListDigitalContact); }, "0 100"},
+        {[&] { w->ReShow_GridData(ListTalkGroup); }, ""},
+        {[&] { db[1].Valid = 0; w->ShowListByData(); }, ""},   // 9,999
+        {[&] { w->ReShow_GridData(ListDigitalContact); }, ""},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        watch.shown.clear();
+        watch.bars.clear();
+        cases[k].refill();
+        const bool shows = !cases[k].closed.isEmpty();
+        EXPECT_EQ(watch.shown, shows ? QStringList{lang::other(30602)} : QStringList()) << k;
+        EXPECT_EQ(watch.bars, shows ? QStringList{cases[k].closed} : QStringList()) << k;
+    }
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(w->model(ListDigitalContact)->cellText(20000, 3), "Last");
 }
 
 TEST_F(ShellTest, PopupEnableTable)
