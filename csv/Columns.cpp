@@ -209,7 +209,9 @@ const Column<CHData> kChannel[] = {
     {T(20037), 21, When::Always, [](Ctx& c, const CHData& r, int) { return GetGCallNameByNo(c.cp, r.GroupID); }},
     {T(20040), 22, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 22, r.OVIE); }},
     {T(20041), 23, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 23, r.Invert); }},
-    {T(20042), 24, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 24, r.TDMA); }},
+    // On and Off; the values the radio holds beyond them (2, 3) as their number.
+    {T(20042), 24, When::Always,
+     [](Ctx& c, const CHData& r, int) { return r.TDMA == 0 || r.TDMA == 1 ? E(c, 24, r.TDMA) : num(r.TDMA); }},
     {T(20043), 25, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 25, r.TRUNK); }},
     {T(20039), 26, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 26, r.EMG_Kind); }},
     {T(20045), 27, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 27, r.EMG_Key); }},
