@@ -170,31 +170,70 @@ struct Enum {
 };
 constexpr Enum E(Ctx&, int set, int value, int modifier = 0) { return {set, value, modifier}; }
 
-// Members joined by "|": the first `count` of an array of `size`, a count above the array
-// taken as the whole array, each formed by f (a free member gives an empty place).
-template <class Idx, std::size_t N, class F>
-QString members(const Idx (&idx)[N], int count, F&& f)
-{
-    QString s;
-    const int n = std::min<int>(count, int(N));
-    for (int j = 0; j < n; ++j) {
-        if (j) s += QLatin1Char('|');
-        s += f(idx[j]);
-    }
-    return s;
-}
-
 void put(CsvOut& o, Ctx&, QStringView s) { o.text(s); }
 void put(CsvOut& o, Ctx&, Num n) { o.number(n.v); }
+
+// Cells that repeat throughout a file (coded fields, the channels and talk groups that
+// lists refer to) are formed once per export and then copied as bytes. Keys: the coded
+// fields first, then a range per kind of reference.
+constexpr int EnumKeys = 1 << 14;
+constexpr int RefKeys = 1 << 14;
+
 void put(CsvOut& o, Ctx& c, Enum e)
 {
     const bool cached = e.set >= 0 && e.set < 64 && e.value >= 0 && e.value < 64 && e.modifier >= 0 && e.modifier < 4;
     const int key = (e.set << 8) | (e.value << 2) | e.modifier;
-    static_assert(((63 << 8) | (63 << 2) | 3) < CsvOut::CachedKeys);
+    static_assert(((63 << 8) | (63 << 2) | 3) < EnumKeys);
     if (cached && o.repeat(key)) return;
     const qsizetype from = o.mark();
     o.text(GetExportEnumStr(c.texts, c.list, e.set, e.value, e.modifier));
     if (cached) o.keep(key, from);
+}
+
+// A record another list refers to, by its index.
+struct Ref {
+    enum Kind { ChannelName, ChannelRx, ChannelTx, ContactName, ContactCode };
+    Kind kind;
+    long index;
+};
+static_assert(MemoryChannelCount < RefKeys && ChannelCount < RefKeys && TalkGroupCount < RefKeys);
+
+void put(CsvOut& o, Ctx& c, Ref r)
+{
+    const bool cached = r.index >= 0 && r.index < RefKeys;
+    const int key = EnumKeys + int(r.kind) * RefKeys + int(r.index);
+    if (cached && o.repeat(key)) return;
+    const qsizetype from = o.mark();
+    switch (r.kind) {
+    case Ref::ChannelName: o.text(GetCHName(c.cp, int(r.index), QString())); break;
+    case Ref::ChannelRx: o.text(GetCHRxFreStr(c.cp, int(r.index))); break;
+    case Ref::ChannelTx: o.text(GetCHTxFreStr(c.cp, int(r.index))); break;
+    case Ref::ContactName: o.text(GetContactName(c.cp, r.index)); break;
+    case Ref::ContactCode: o.number(GetContactCode(c.cp, r.index)); break;
+    }
+    if (cached) o.keep(key, from);
+}
+
+// Members joined by "|": the first `count` of an array, a count above the array taken as
+// the whole array, each formed by f (a free member gives an empty place).
+template <class Idx, class F>
+struct Members {
+    const Idx* idx;
+    int count;
+    F f;
+};
+template <class Idx, std::size_t N, class F>
+Members<Idx, F> members(const Idx (&idx)[N], int count, F f)
+{
+    return {idx, std::min<int>(count, int(N)), f};
+}
+template <class Idx, class F>
+void put(CsvOut& o, Ctx& c, const Members<Idx, F>& m)
+{
+    for (int j = 0; j < m.count; ++j) {
+        if (j) o.text(u"|");
+        put(o, c, m.f(m.idx[j]));
+    }
 }
 
 } // namespace
@@ -287,9 +326,9 @@ const Column<PersonData> kRadioID[] = {
     {T(10103), 2, When::Always, [](Ctx&, const PersonData& r, int) { return view(r.Name); }},
 };
 
-QString chName(Ctx& c, int index) { return GetCHName(c.cp, index, QString()); }
-QString chRx(Ctx& c, int index) { return GetCHRxFreStr(c.cp, index); }
-QString chTx(Ctx& c, int index) { return GetCHTxFreStr(c.cp, index); }
+Ref chName(Ctx&, int index) { return {Ref::ChannelName, index}; }
+Ref chRx(Ctx&, int index) { return {Ref::ChannelRx, index}; }
+Ref chTx(Ctx&, int index) { return {Ref::ChannelTx, index}; }
 
 const Column<ZoneData> kZone[] = {
     {T(10200), 0, When::Always, recNo<ZoneData>},
@@ -389,9 +428,9 @@ const Column<GCallData> kGroupList[] = {
     {T(11500), 0, When::Always, recNo<GCallData>},
     {T(11501), 1, When::Always, [](Ctx&, const GCallData& r, int) { return view(r.G_Name); }},
     {T(11503), 2, When::Always,
-     [](Ctx& c, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [&](Long i) { return GetContactName(c.cp, i); }); }},
+     [](Ctx&, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [](Long i) { return Ref{Ref::ContactName, i}; }); }},
     {TJ(11503, " ", 20510), 3, When::SameName,
-     [](Ctx& c, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [&](Long i) { return num(GetContactCode(c.cp, i)); }); }},
+     [](Ctx&, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [](Long i) { return Ref{Ref::ContactCode, i}; }); }},
 };
 
 // ---------------------------------------------------------------- signalling, quick calls, status texts, hot keys

@@ -93,13 +93,13 @@ void CsvOut::beginCell(bool first)
     if (!first) *d++ = ',';
     *d = '"';
     cellStart_ = size_;
+    quote_ = false;
 }
 
 void CsvOut::endCell()
 {
     // A quote inside the cell is doubled so that it reads back unchanged.
-    const qsizetype n = size_ - cellStart_;
-    if (n > 0 && std::memchr(buf_.data() + cellStart_, '"', std::size_t(n))) {
+    if (quote_) {
         const std::vector<char> cell(buf_.begin() + cellStart_, buf_.begin() + size_);
         size_ = cellStart_;
         for (char b : cell) {
@@ -123,14 +123,18 @@ void CsvOut::text(QStringView s)
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
     char* d = grow(n);
+    bool quote = false;
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) {
+        const char16_t c = p[i];
+        if (c >= 0x80) {
             size_ -= n;
             encodeSlow(s);
             return;
         }
-        d[i] = char(p[i]);
+        quote |= c == u'"';
+        d[i] = char(c);
     }
+    quote_ |= quote;
 }
 
 // Every supported ANSI code page keeps 7-bit ASCII as it is; anything else is converted
@@ -140,6 +144,7 @@ void CsvOut::encodeSlow(QStringView s)
     const QString t = s.toString();
     const QByteArray b = utf8_ ? t.toUtf8() : codepage::toAnsi(t, codePage_);
     append(b.constData(), b.size());
+    quote_ |= b.contains('"');
 }
 
 void CsvOut::number(long long v)
@@ -149,24 +154,31 @@ void CsvOut::number(long long v)
     append(tmp, r.ptr - tmp);
 }
 
+namespace {
+constexpr std::uint32_t KeptQuote = 1u << 31;   // marks kept contents that hold a quote
+}
+
 bool CsvOut::repeat(int key)
 {
-    if (cacheAt_.empty()) return false;
+    if (std::size_t(key) >= cacheAt_.size()) return false;
     const std::int32_t at = cacheAt_[std::size_t(key)];
     if (at == 0) return false;
-    std::int32_t n;
+    std::uint32_t n;
     std::memcpy(&n, cache_.constData() + at - 1, sizeof n);
-    append(cache_.constData() + at - 1 + sizeof n, n);
+    quote_ |= (n & KeptQuote) != 0;
+    append(cache_.constData() + at - 1 + sizeof n, qsizetype(n & ~KeptQuote));
     return true;
 }
 
 void CsvOut::keep(int key, qsizetype from)
 {
-    if (cacheAt_.empty()) cacheAt_.assign(CachedKeys, 0);
-    const std::int32_t n = std::int32_t(size_ - from);
+    if (std::size_t(key) >= cacheAt_.size()) cacheAt_.resize(std::size_t(key) + 1024, 0);
+    const qsizetype len = size_ - from;
+    const std::uint32_t n =
+        std::uint32_t(len) | (std::memchr(buf_.data() + from, '"', std::size_t(len)) ? KeptQuote : 0u);
     cacheAt_[std::size_t(key)] = std::int32_t(cache_.size()) + 1;
     cache_.append(reinterpret_cast<const char*>(&n), sizeof n);
-    cache_.append(buf_.data() + from, n);
+    cache_.append(buf_.data() + from, len);
 }
 
 bool CsvOut::flush()

@@ -53,10 +53,9 @@ public:
     // Cell contents.
     void text(QStringView s);
     void number(long long v);
-    // Contents written once and repeated: false when `key` has nothing stored yet, so the
-    // caller writes the contents and calls keep(key, mark) with the mark taken before.
-    // Keys run from 0 to CachedKeys - 1.
-    static constexpr int CachedKeys = 1 << 14;
+    // Contents written once and repeated: false when `key` (0 or above) has nothing stored
+    // yet, so the caller writes the contents and calls keep(key, mark) with the mark taken
+    // before.
     bool repeat(int key);
     qsizetype mark() const { return size_; }
     void keep(int key, qsizetype from);
@@ -87,6 +86,7 @@ private:
     qsizetype size_ = 0;
     qsizetype cellStart_ = 0;
     std::vector<std::int32_t> cacheAt_;   // per key: offset in cache_ + 1, 0 when empty
+    bool quote_ = false;                  // the cell being written holds a quote
     QByteArray cache_;                    // the kept contents, each after its 4-byte length
 };
 
