@@ -8,6 +8,7 @@
 #include "model/MemberEdits.h"
 #include "platform/Lang.h"
 #include <algorithm>
+#include <variant>
 
 namespace velmo::csv {
 
@@ -190,6 +191,12 @@ void put(CsvOut& o, Ctx& c, Enum e)
     if (cached) o.keep(key, from);
 }
 
+using EnumOrNum = std::variant<Enum, Num>;
+void put(CsvOut& o, Ctx& c, const EnumOrNum& v)
+{
+    std::visit([&](const auto& cell) { put(o, c, cell); }, v);
+}
+
 // A record another list refers to, by its index.
 struct Ref {
     enum Kind { ChannelName, ChannelRx, ChannelTx, ContactName, ContactCode };
@@ -287,7 +294,9 @@ const Column<CHData> kChannel[] = {
     {T(20037), 21, When::Always, [](Ctx& c, const CHData& r, int) { return GetGCallNameByNo(c.cp, r.GroupID); }},
     {T(20040), 22, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 22, r.OVIE); }},
     {T(20041), 23, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 23, r.Invert); }},
-    {T(20042), 24, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 24, r.TDMA); }},
+    // On and Off; the values the radio holds beyond them (2, 3) as their number.
+    {T(20042), 24, When::Always,
+     [](Ctx& c, const CHData& r, int) { return r.TDMA == 0 || r.TDMA == 1 ? EnumOrNum(E(c, 24, r.TDMA)) : EnumOrNum(Num(r.TDMA)); }},
     {T(20043), 25, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 25, r.TRUNK); }},
     {T(20039), 26, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 26, r.EMG_Kind); }},
     {T(20045), 27, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 27, r.EMG_Key); }},
