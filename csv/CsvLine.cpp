@@ -70,8 +70,6 @@ namespace {
 constexpr qsizetype OutChunk = 1 << 20;   // bytes handed to the device at a time
 }
 
-CsvOut::CsvOut(QIODevice* out, int codePage) : CsvOut(out, codePage, false) {}
-
 CsvOut::CsvOut(QIODevice* out, int codePage, bool utf8) : out_(out), codePage_(codePage), utf8_(utf8)
 {
     reserve(out_ ? OutChunk + (OutChunk >> 2) : 256);

@@ -42,9 +42,8 @@ QString JoinCsvLine(const std::vector<QString>& cells);
 // doubled in the bytes.
 class CsvOut {
 public:
-    CsvOut(QIODevice* out, int codePage);
-    // utf8: UTF-8 instead of a code page (a line handed back as text).
-    CsvOut(QIODevice* out, int codePage, bool utf8);
+    // utf8: UTF-8 instead of the code page (a line handed back as text).
+    CsvOut(QIODevice* out, int codePage, bool utf8 = false);
 
     void beginCell(bool first);
     void endCell();
