@@ -79,9 +79,10 @@ inline void putText(FixedText<N>& f, const std::uint8_t* s, std::size_t n)
 template <std::size_t N>
 void treeText(FixedText<N>& to, const FixedText<N>& from)
 {
+    using Unit = std::make_unsigned_t<std::remove_cvref_t<decltype(from.c[0])>>;
     const std::size_t n = from.textLength();
     for (std::size_t i = 0; i < n; ++i)
-        if (from.c[i] >= 0x80) {
+        if (static_cast<Unit>(from.c[i]) >= 0x80) {
             // Beyond ASCII the tree holds UTF-8.
             to.set(QString::fromUtf8(from.str().toUtf8()));
             return;
