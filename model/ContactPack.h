@@ -183,11 +183,15 @@ template <std::size_t N>
 inline constexpr SpaceRun<N> spaceRun{};
 } // namespace contactpack_detail
 
+namespace contactpack_detail {
+// One text at stream bit `bits` into the N characters at out (see Get_7BitStr); inlined
+// into the record reader, which walks six of them.
 template <std::size_t N>
-bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, FixedText<N>& field)
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool read7BitText(const std::uint8_t* data, std::size_t end, std::size_t& bits, char16_t* out)
 {
-    using namespace contactpack_detail;
-    char16_t* out = field.c.data();
     // Eight codes (of the field's first N, as many as it holds) into out[n..].
     auto put8 = [out](std::size_t n, std::uint64_t v) {
         if (n + 8 <= N) {
@@ -200,7 +204,6 @@ bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, Fix
     // Only codes are stored until the terminator is found, so a text that runs into `end`
     // leaves the field as a code-by-code reader would.
     std::size_t n = 0;
-    std::size_t bits = cur.pos * 8 + static_cast<std::size_t>(cur.bit);
     while (end >= 8 && (bits >> 3) <= end - 8) {
         std::uint64_t x;
         std::memcpy(&x, data + (bits >> 3), 8);
@@ -221,12 +224,9 @@ bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, Fix
             if (n + 8 < N) std::memcpy(out + n + 8, spaceRun<N>.c, (N - n - 8) * sizeof(char16_t));
         }
         bits += 7 * (k + 1);
-        cur.pos = bits >> 3;
-        cur.bit = static_cast<int>(bits & 7);
         return true;
     }
-    cur.pos = bits >> 3;
-    cur.bit = static_cast<int>(bits & 7);
+    PackCursor cur{bits >> 3, static_cast<int>(bits & 7)};
     for (;;) {
         unsigned code;
         if (!readCode(data, end, cur, code)) return false;
@@ -234,10 +234,22 @@ bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, Fix
         if (n < N) out[n] = static_cast<char16_t>(code);
         ++n;
     }
+    bits = cur.pos * 8 + static_cast<std::size_t>(cur.bit);
     if (n < N) {
         out[n] = 0;
         for (std::size_t i = n + 1; i < N; ++i) out[i] = u' ';
     }
+    return true;
+}
+} // namespace contactpack_detail
+
+template <std::size_t N>
+bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, FixedText<N>& field)
+{
+    std::size_t bits = cur.pos * 8 + static_cast<std::size_t>(cur.bit);
+    if (!contactpack_detail::read7BitText<N>(data, end, bits, field.c.data())) return false;
+    cur.pos = bits >> 3;
+    cur.bit = static_cast<int>(bits & 7);
     return true;
 }
 
