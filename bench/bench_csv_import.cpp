@@ -4,11 +4,16 @@
 #include "csv/Export.h"
 #include "csv/Import.h"
 #include "model/Defaults.h"
+#include "platform/CodePage.h"
 #include "tests/support/FullCodeplug.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace velmo;
 
@@ -86,5 +91,118 @@ void BM_ResolutionOfAllLists(benchmark::State& st)
     for (auto _ : st) csv::SetAllImportData(*f.target, run);
 }
 BENCHMARK(BM_ResolutionOfAllLists)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------- beside the floor
+
+// Each round runs the operation and its floor one after the other; the counters give the
+// floor's time, the ratio of the means and the ratio of the best rounds (steadier on a
+// machine shared with other work).
+template <class Op, class Floor>
+void sideBySide(benchmark::State& st, Op&& op, Floor&& floor)
+{
+    using Clock = std::chrono::steady_clock;
+    double opSeconds = 0, floorSeconds = 0, bestOp = 1e300, bestFloor = 1e300;
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        if (!op()) st.SkipWithError("operation failed");
+        const auto t1 = Clock::now();
+        floor();
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        const double f = std::chrono::duration<double>(t2 - t1).count();
+        opSeconds += o;
+        floorSeconds += f;
+        bestOp = std::min(bestOp, o);
+        bestFloor = std::min(bestFloor, f);
+        st.SetIterationTime(o);
+    }
+    const double n = double(st.iterations());
+    st.counters["floor_ms"] = floorSeconds * 1000 / n;
+    st.counters["ratio"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
+    st.counters["best_ratio"] = bestFloor > 0 ? bestOp / bestFloor : 0;
+}
+
+// The floor of reading a list file: the file read in one piece, decoded from the code page
+// (plain ASCII widened, as any reader would), and every record split into its cells, each
+// a slice of the text. Commas inside quotes stay in the cell; CR or LF outside them ends
+// the record.
+std::size_t readSplitDecode(const QString& path, int codePage)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return 0;
+    QByteArray bytes(in.size(), Qt::Uninitialized);
+    in.read(bytes.data(), bytes.size());
+    unsigned char high = 0;
+    for (char b : bytes) high |= static_cast<unsigned char>(b);
+    const QString text = high < 0x80 ? QString::fromLatin1(bytes) : codepage::fromAnsi(bytes, codePage);
+    std::vector<std::pair<qsizetype, qsizetype>> cells;
+    cells.reserve(256);
+    std::size_t total = 0;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == u',') {
+            cells.emplace_back(start, i - start);
+            start = i + 1;
+        } else if (c == u'\r' || c == u'\n') {
+            cells.emplace_back(start, i - start);
+            total += cells.size();
+            benchmark::DoNotOptimize(cells.data());
+            cells.clear();
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+            start = i + 1;
+        }
+    }
+    total += cells.size();
+    return total;
+}
+
+void BM_DmrIdListBesideFloor(benchmark::State& st)
+{
+    auto& f = fx();
+    sideBySide(
+        st,
+        [&] {
+            csv::ImportRun run(0, kCp);
+            run.reset();
+            csv::ImportFromFile(run, *f.target, csv::CSVDMRIDList, f.ids);
+            if (!run.stage.flags[csv::CSVDMRIDList]) return false;
+            csv::SetAllImportData(*f.target, run);
+            return true;
+        },
+        [&] { benchmark::DoNotOptimize(readSplitDecode(f.ids, kCp)); });
+}
+BENCHMARK(BM_DmrIdListBesideFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of the list of files: the .LST file and every file it names.
+void BM_ListOfFilesBesideFloor(benchmark::State& st)
+{
+    auto& f = fx();
+    csv::ListFileResult r;
+    const std::vector<csv::ListFileEntry> files = csv::ReadListFile(f.lst, kCp, r);
+    sideBySide(
+        st,
+        [&] {
+            csv::ImportRun run(0, kCp);
+            run.reset();
+            if (csv::ImportFromFileList(run, *f.target, f.lst).status != csv::ListFileResult::Done || !run.issues.empty())
+                return false;
+            csv::SetAllImportData(*f.target, run);
+            return true;
+        },
+        [&] {
+            std::size_t cells = readSplitDecode(f.lst, kCp);
+            for (const csv::ListFileEntry& e : files) cells += readSplitDecode(e.fileName, kCp);
+            benchmark::DoNotOptimize(cells);
+        });
+}
+BENCHMARK(BM_ListOfFilesBesideFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

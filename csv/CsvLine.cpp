@@ -66,36 +66,98 @@ bool CsvTextWriter::flush()
 
 // ---------------------------------------------------------------- splitting
 
+void CsvCells::replace(std::size_t i, QString text)
+{
+    own_.push_back(std::move(text));
+    cells_[i] = own_.back();
+}
+
+void CsvCells::assign(std::vector<QString> texts)
+{
+    cells_.clear();
+    own_.assign(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    for (const QString& t : own_) cells_.push_back(t);
+    sevenField = false;
+    overflow = false;
+}
+
+std::vector<QString> CsvCells::toStrings() const
+{
+    std::vector<QString> out;
+    out.reserve(cells_.size());
+    for (QStringView c : cells_) out.push_back(c.toString());
+    return out;
+}
+
+void SplitCsvCells(QStringView line, int list, CsvCells& out)
+{
+    out.cells_.clear();
+    out.own_.clear();
+    out.sevenField = false;
+    out.overflow = false;
+    if (list == CSVDMRIDList && line.size() > SevenFieldLineLength) {
+        out.sevenField = true;
+        return;
+    }
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    std::size_t used = 0;   // of the scratch copy, in this record
+    bool scratchSized = false;
+    qsizetype i = 0;
+    for (;;) {
+        // One cell: its text is every character but the quotes that open or close a stretch.
+        const qsizetype start = i;
+        int quotes = 0;
+        qsizetype first = -1, last = -1, count = 0;
+        for (; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c == u'"') {
+                if (++quotes < 3 || (quotes % 2) == 0) continue;
+            } else if (c == u',' && (quotes % 2) == 0) {
+                break;
+            }
+            if (first < 0) first = i;
+            last = i;
+            ++count;
+        }
+        QStringView cell;
+        if (count > 0 && last - first + 1 == count) {
+            cell = line.sliced(first, count);
+        } else if (count > 0) {
+            // Quotes inside the text: the cell is copied without them.
+            if (!scratchSized) {
+                if (out.scratch_.size() < std::size_t(n)) out.scratch_.resize(std::size_t(n));
+                scratchSized = true;
+            }
+            char16_t* to = out.scratch_.data() + used;
+            int q = 0;
+            for (qsizetype j = start; j < i; ++j) {
+                if (p[j] == u'"' && (++q < 3 || (q % 2) == 0)) continue;
+                *to++ = p[j];
+            }
+            cell = QStringView(out.scratch_.data() + used, count);
+            used += std::size_t(count);
+        }
+        const bool last_ = i >= n;
+        if (last_) cell = RTrimNullView(cell);
+        if (int(out.cells_.size()) == MaxCsvCells) {
+            out.overflow = true;
+            return;
+        }
+        out.cells_.push_back(cell);
+        if (last_) return;
+        ++i;   // the comma
+    }
+}
+
 CsvSplit SplitCsvLine(QStringView line, int list)
 {
+    CsvCells cells;
+    SplitCsvCells(line, list, cells);
     CsvSplit r;
-    if (list == CSVDMRIDList && line.size() > SevenFieldLineLength) {
-        r.sevenField = true;
-        return r;
-    }
-    QString cell;
-    int quotes = 0;
-    auto store = [&](QString text) {
-        if (int(r.cells.size()) == MaxCsvCells) {
-            r.overflow = true;
-            return false;
-        }
-        r.cells.push_back(std::move(text));
-        return true;
-    };
-    for (QChar c : line) {
-        if (c == QLatin1Char('"')) {
-            ++quotes;
-            if (quotes >= 3 && (quotes % 2) == 1) cell += c;
-        } else if (c == QLatin1Char(',') && (quotes % 2) == 0) {
-            if (!store(std::move(cell))) return r;
-            cell = QString();
-            quotes = 0;
-        } else {
-            cell += c;
-        }
-    }
-    store(RTrimNull(cell));
+    r.cells = cells.toStrings();
+    r.sevenField = cells.sevenField;
+    r.overflow = cells.overflow;
     return r;
 }
 
@@ -134,8 +196,8 @@ bool ByteCursor::skipUtf8Mark()
 
 namespace {
 
-// Where the quotes of a record stand while its bytes are read. A quote opens a quoted cell
-// only at the cell's start; inside one, a doubled quote is a quote of the text and any
+// Where the quotes of a record stand while its characters are read. A quote opens a quoted
+// cell only at the cell's start; inside one, a doubled quote is a quote of the text and any
 // other quote closes it.
 struct QuoteScan {
     bool quoted = false;
@@ -143,22 +205,22 @@ struct QuoteScan {
     qsizetype openedAt = -1;   // the opening quote of the cell still open
 };
 
-void scanQuotes(const QByteArray& rec, qsizetype from, QuoteScan& s)
+void scanQuotes(QStringView rec, qsizetype from, QuoteScan& s)
 {
-    const char* p = rec.constData();
+    const char16_t* p = rec.utf16();
     const qsizetype n = rec.size();
     for (qsizetype i = from; i < n; ++i) {
-        const char b = p[i];
-        if (b == '"') {
+        const char16_t b = p[i];
+        if (b == u'"') {
             if (s.cellStart) {
                 s.quoted = true;
                 s.openedAt = i;
             } else if (s.quoted) {
-                if (i + 1 < n && p[i + 1] == '"') ++i;
+                if (i + 1 < n && p[i + 1] == u'"') ++i;
                 else s.quoted = false;
             }
             s.cellStart = false;
-        } else if (b == ',') {
+        } else if (b == u',') {
             if (!s.quoted) s.cellStart = true;
         } else {
             s.cellStart = false;
@@ -172,19 +234,19 @@ enum class Continued { Open, Closed, Broken };
 // cell only if the first quote that is not doubled stands at the cell's end (before a
 // comma or the line end, blanks aside). A quote anywhere else (a line that starts a new
 // record, say) means the open quote was a damaged or undoubled one.
-Continued continueQuoted(const QByteArray& rec, qsizetype from, QuoteScan& s)
+Continued continueQuoted(QStringView rec, qsizetype from, QuoteScan& s)
 {
-    const char* p = rec.constData();
+    const char16_t* p = rec.utf16();
     const qsizetype n = rec.size();
     for (qsizetype i = from; i < n; ++i) {
-        if (p[i] != '"') continue;
-        if (i + 1 < n && p[i + 1] == '"') {
+        if (p[i] != u'"') continue;
+        if (i + 1 < n && p[i + 1] == u'"') {
             ++i;
             continue;
         }
         qsizetype j = i + 1;
         while (j < n && isBlank(p[j])) ++j;
-        if (j < n && p[j] != ',') return Continued::Broken;
+        if (j < n && p[j] != u',') return Continued::Broken;
         s.quoted = false;
         s.cellStart = false;
         scanQuotes(rec, i + 1, s);
@@ -193,115 +255,97 @@ Continued continueQuoted(const QByteArray& rec, qsizetype from, QuoteScan& s)
     return Continued::Open;
 }
 
+// The whole file in one piece. The characters that shape records and cells (quote, comma,
+// CR, LF) are never part of a multi-byte character in a supported code page, so decoding
+// the file at once gives the text that decoding record by record would.
+QString decodeFile(const QByteArray& bytes, int codePage)
+{
+    unsigned char high = 0;
+    for (char b : bytes) high |= static_cast<unsigned char>(b);
+    return high < 0x80 ? QString::fromLatin1(bytes) : codepage::fromAnsi(bytes, codePage);
+}
+
 } // namespace
 
 CsvLineReader::CsvLineReader(QIODevice& in, int codePage) : in_(in), codePage_(codePage) {}
 
-bool CsvLineReader::fill()
+void CsvLineReader::load()
 {
-    if (eof_) return false;
-    buf_ = in_.read(ReadChunk);
-    pos_ = 0;
-    if (buf_.isEmpty()) eof_ = true;
-    if (!started_) {
-        started_ = true;
-        if (buf_.startsWith(Utf8Mark)) {
-            utf8_ = true;
-            pos_ = 3;
-        }
-    }
-    return !eof_;
+    loaded_ = true;
+    const QByteArray bytes = in_.readAll();
+    if (bytes.startsWith(Utf8Mark)) text_ = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    else text_ = decodeFile(bytes, codePage_);
 }
 
-// Appends the next physical line, without its line end, to `to`. False when the file has
-// ended before it.
-bool CsvLineReader::readLine(QByteArray& to, bool& endedByCr)
+// The next physical line, without its line end. False when the file has ended before it.
+bool CsvLineReader::readLine(QStringView& line, bool& endedByCr)
 {
     endedByCr = false;
-    if (backPos_ < back_.size()) {
-        // Lines given back end at CR LF, or at the end of the file.
-        const qsizetype cr = back_.indexOf('\r', backPos_);
-        const qsizetype end = cr < 0 ? back_.size() : cr;
-        to.append(back_.constData() + backPos_, end - backPos_);
-        backPos_ = cr < 0 ? end : end + 2;
-        if (cr >= 0) {
-            ++line_;
-            endedByCr = true;
-        }
+    const qsizetype n = text_.size();
+    if (pos_ >= n) return false;
+    const qsizetype cr = QStringView(text_).indexOf(u'\r', pos_);
+    if (cr < 0) {
+        line = QStringView(text_).sliced(pos_);
+        pos_ = n;
         return true;
     }
-    bool any = false;
-    for (;;) {
-        if (pos_ >= buf_.size() && !fill()) return any;
-        const char* p = buf_.constData() + pos_;
-        const qsizetype n = buf_.size() - pos_;
-        any = true;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(n)));
-        if (!cr) {
-            to.append(p, n);
-            pos_ = buf_.size();
-            continue;
-        }
-        to.append(p, cr - p);
-        pos_ += (cr - p) + 1;
-        if (pos_ < buf_.size() || fill()) {
-            if (buf_[pos_] == '\n') ++pos_;
-        }
-        ++line_;
-        endedByCr = true;
-        return true;
-    }
-}
-
-QString CsvLineReader::decode() const
-{
-    return utf8_ ? QString::fromUtf8(rec_) : velmo::csv::decode(rec_, codePage_);
+    line = QStringView(text_).sliced(pos_, cr - pos_);
+    pos_ = cr + 1;
+    if (pos_ < n && text_.at(pos_) == u'\n') ++pos_;
+    ++line_;
+    endedByCr = true;
+    return true;
 }
 
 CsvLineReader::Status CsvLineReader::next(QString& line)
 {
-    line.clear();
-    rec_.clear();
+    QStringView v;
+    const Status st = next(v);
+    line = v.toString();
+    return st;
+}
+
+CsvLineReader::Status CsvLineReader::next(QStringView& line)
+{
+    if (!loaded_) load();
+    line = {};
     recordLine_ = line_;
     bool ended = false;
-    if (!readLine(rec_, ended)) return End;
+    QStringView first;
+    if (!readLine(first, ended)) return End;
     QuoteScan s;
-    scanQuotes(rec_, 0, s);
+    // Most lines hold no quote at all, or close every one they open.
+    if (first.contains(u'"')) scanQuotes(first, 0, s);
     if (!s.quoted) {
-        line = decode();
+        line = first;
         return Line;
     }
     // A quoted cell is open at the line end: a multi-line text, or a quote not doubled.
-    const qsizetype firstEnd = rec_.size();
+    const qsizetype afterFirst = pos_;
+    const long lineAfterFirst = line_;
     const qsizetype opened = s.openedAt;
+    joined_.truncate(0);
+    joined_ += first;
+    QStringView more;
     while (ended) {
-        const qsizetype at = rec_.size();
-        rec_ += "\r\n";
-        if (!readLine(rec_, ended)) {
-            rec_.truncate(at);
-            break;
-        }
-        const Continued c = continueQuoted(rec_, at + 2, s);
+        const qsizetype at = joined_.size();
+        if (!readLine(more, ended)) break;
+        joined_ += QLatin1String("\r\n");
+        joined_ += more;
+        const Continued c = continueQuoted(joined_, at + 2, s);
         if (c == Continued::Closed) {
-            line = decode();
+            line = joined_;
             return Line;
         }
         if (c == Continued::Broken) break;
     }
     // No later line closes the quote: the record is its first line, and the lines after
     // it are read again as records.
-    if (rec_.size() > firstEnd) {
-        QByteArray rest = rec_.mid(firstEnd + 2);
-        if (ended) rest += "\r\n";
-        rest += QByteArrayView(back_).sliced(backPos_);
-        back_ = std::move(rest);
-        backPos_ = 0;
-        line_ = recordLine_ + 1;
-        rec_.truncate(firstEnd);
-    }
-    line = decode();
+    pos_ = afterFirst;
+    line_ = lineAfterFirst;
+    line = first;
     // Read with its quotes not doubled, a line whose open cell ends in a quote is whole.
-    const bool whole = firstEnd > opened + 1 && rec_.endsWith('"');
+    const bool whole = first.size() > opened + 1 && first.endsWith(u'"');
     return whole ? Line : UnclosedQuote;
 }
 
