@@ -196,31 +196,32 @@ bool ByteCursor::skipUtf8Mark()
 
 namespace {
 
-// Where the quotes of a record stand while its characters are read. A quote opens a quoted
-// cell only at the cell's start; inside one, a doubled quote is a quote of the text and any
-// other quote closes it.
+// Where the quotes of a record stand while its bytes are read. A quote opens a quoted cell
+// only at the cell's start; inside one, a doubled quote is a quote of the text and any
+// other quote closes it. Quote, comma, CR and LF are never part of a multi-byte character
+// in a supported code page, so the bytes can be read for them before decoding.
 struct QuoteScan {
     bool quoted = false;
     bool cellStart = true;
     qsizetype openedAt = -1;   // the opening quote of the cell still open
 };
 
-void scanQuotes(QStringView rec, qsizetype from, QuoteScan& s)
+void scanQuotes(QByteArrayView rec, qsizetype from, QuoteScan& s)
 {
-    const char16_t* p = rec.utf16();
+    const char* p = rec.data();
     const qsizetype n = rec.size();
     for (qsizetype i = from; i < n; ++i) {
-        const char16_t b = p[i];
-        if (b == u'"') {
+        const char b = p[i];
+        if (b == '"') {
             if (s.cellStart) {
                 s.quoted = true;
                 s.openedAt = i;
             } else if (s.quoted) {
-                if (i + 1 < n && p[i + 1] == u'"') ++i;
+                if (i + 1 < n && p[i + 1] == '"') ++i;
                 else s.quoted = false;
             }
             s.cellStart = false;
-        } else if (b == u',') {
+        } else if (b == ',') {
             if (!s.quoted) s.cellStart = true;
         } else {
             s.cellStart = false;
@@ -234,19 +235,19 @@ enum class Continued { Open, Closed, Broken };
 // cell only if the first quote that is not doubled stands at the cell's end (before a
 // comma or the line end, blanks aside). A quote anywhere else (a line that starts a new
 // record, say) means the open quote was a damaged or undoubled one.
-Continued continueQuoted(QStringView rec, qsizetype from, QuoteScan& s)
+Continued continueQuoted(QByteArrayView rec, qsizetype from, QuoteScan& s)
 {
-    const char16_t* p = rec.utf16();
+    const char* p = rec.data();
     const qsizetype n = rec.size();
     for (qsizetype i = from; i < n; ++i) {
-        if (p[i] != u'"') continue;
-        if (i + 1 < n && p[i + 1] == u'"') {
+        if (p[i] != '"') continue;
+        if (i + 1 < n && p[i + 1] == '"') {
             ++i;
             continue;
         }
         qsizetype j = i + 1;
         while (j < n && isBlank(p[j])) ++j;
-        if (j < n && p[j] != u',') return Continued::Broken;
+        if (j < n && p[j] != ',') return Continued::Broken;
         s.quoted = false;
         s.cellStart = false;
         scanQuotes(rec, i + 1, s);
@@ -255,46 +256,70 @@ Continued continueQuoted(QStringView rec, qsizetype from, QuoteScan& s)
     return Continued::Open;
 }
 
-// The whole file in one piece. The characters that shape records and cells (quote, comma,
-// CR, LF) are never part of a multi-byte character in a supported code page, so decoding
-// the file at once gives the text that decoding record by record would.
-QString decodeFile(const QByteArray& bytes, int codePage)
-{
-    unsigned char high = 0;
-    for (char b : bytes) high |= static_cast<unsigned char>(b);
-    return high < 0x80 ? QString::fromLatin1(bytes) : codepage::fromAnsi(bytes, codePage);
-}
-
 } // namespace
 
-CsvLineReader::CsvLineReader(QIODevice& in, int codePage) : in_(in), codePage_(codePage) {}
+CsvLineReader::CsvLineReader(QIODevice& in, int codePage)
+    : in_(in), codePage_(codePage),
+      utf8Decoder_(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+{
+}
 
 void CsvLineReader::load()
 {
     loaded_ = true;
-    const QByteArray bytes = in_.readAll();
-    if (bytes.startsWith(Utf8Mark)) text_ = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    else text_ = decodeFile(bytes, codePage_);
+    bytes_ = in_.readAll();
+    if (bytes_.startsWith(Utf8Mark)) {
+        utf8_ = true;
+        pos_ = 3;
+    }
 }
 
 // The next physical line, without its line end. False when the file has ended before it.
-bool CsvLineReader::readLine(QStringView& line, bool& endedByCr)
+bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr)
 {
     endedByCr = false;
-    const qsizetype n = text_.size();
+    const qsizetype n = bytes_.size();
     if (pos_ >= n) return false;
-    const qsizetype cr = QStringView(text_).indexOf(u'\r', pos_);
-    if (cr < 0) {
-        line = QStringView(text_).sliced(pos_);
+    // Lines are short: a plain loop beats a library search set up for long ones.
+    const char* p = bytes_.constData() + pos_;
+    const char* const e = bytes_.constData() + n;
+    const char* cr = p;
+    while (cr < e && *cr != '\r') ++cr;
+    if (cr == e) {
+        line = QByteArrayView(p, n - pos_);
         pos_ = n;
         return true;
     }
-    line = QStringView(text_).sliced(pos_, cr - pos_);
-    pos_ = cr + 1;
-    if (pos_ < n && text_.at(pos_) == u'\n') ++pos_;
+    line = QByteArrayView(p, cr - p);
+    pos_ += (cr - p) + 1;
+    if (pos_ < n && bytes_.at(pos_) == '\n') ++pos_;
     ++line_;
     endedByCr = true;
     return true;
+}
+
+// A record's text, in the buffer kept for it: plain ASCII widened as it is, other bytes
+// through the code page (or UTF-8).
+QStringView CsvLineReader::decode(QByteArrayView rec)
+{
+    const qsizetype n = rec.size();
+    if (utf8_) {
+        if (text_.size() < n) text_.resize(n);
+        QChar* out = text_.data();
+        QChar* end = utf8Decoder_.appendToBuffer(out, rec);
+        return QStringView(out, end - out);
+    }
+    unsigned char high = 0;
+    for (char b : rec) high |= static_cast<unsigned char>(b);
+    if (high >= 0x80) {
+        text_ = codepage::fromAnsi(rec.toByteArray(), codePage_);
+        return text_;
+    }
+    if (text_.size() < n) text_.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(text_.data());
+    const char* p = rec.data();
+    for (qsizetype i = 0; i < n; ++i) out[i] = char16_t(static_cast<unsigned char>(p[i]));
+    return QStringView(out, n);
 }
 
 CsvLineReader::Status CsvLineReader::next(QString& line)
@@ -311,13 +336,13 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     line = {};
     recordLine_ = line_;
     bool ended = false;
-    QStringView first;
+    QByteArrayView first;
     if (!readLine(first, ended)) return End;
     QuoteScan s;
     // Most lines hold no quote at all, or close every one they open.
-    if (first.contains(u'"')) scanQuotes(first, 0, s);
+    if (first.contains('"')) scanQuotes(first, 0, s);
     if (!s.quoted) {
-        line = first;
+        line = decode(first);
         return Line;
     }
     // A quoted cell is open at the line end: a multi-line text, or a quote not doubled.
@@ -326,15 +351,15 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     const qsizetype opened = s.openedAt;
     joined_.truncate(0);
     joined_ += first;
-    QStringView more;
+    QByteArrayView more;
     while (ended) {
         const qsizetype at = joined_.size();
         if (!readLine(more, ended)) break;
-        joined_ += QLatin1String("\r\n");
+        joined_ += "\r\n";
         joined_ += more;
         const Continued c = continueQuoted(joined_, at + 2, s);
         if (c == Continued::Closed) {
-            line = joined_;
+            line = decode(joined_);
             return Line;
         }
         if (c == Continued::Broken) break;
@@ -343,9 +368,9 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     // it are read again as records.
     pos_ = afterFirst;
     line_ = lineAfterFirst;
-    line = first;
+    line = decode(first);
     // Read with its quotes not doubled, a line whose open cell ends in a quote is whole.
-    const bool whole = first.size() > opened + 1 && first.endsWith(u'"');
+    const bool whole = first.size() > opened + 1 && first.endsWith('"');
     return whole ? Line : UnclosedQuote;
 }
 

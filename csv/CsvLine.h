@@ -5,6 +5,7 @@
 // comma-separated field reader of the list-of-files and the downloaded contact lists.
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 #include <deque>
 #include <vector>
@@ -122,7 +123,7 @@ private:
 // at a cell's end; otherwise the record is the one line, and when even the undoubled
 // reading leaves its last cell open the record comes as UnclosedQuote. A file that starts
 // with the UTF-8 byte-order mark is read as UTF-8, any other in the ANSI code page.
-// The device is read to its end and decoded in one piece on the first call.
+// The device is read to its end on the first call; each record is decoded as it is read.
 class CsvLineReader {
 public:
     CsvLineReader(QIODevice& in, int codePage);
@@ -131,22 +132,25 @@ public:
     // quote opened on line lineNumber() is never closed (a damaged line, or the file ends
     // inside it); the following lines are read as records of their own.
     Status next(QString& line);
-    // The same, the record a slice of the decoded file (of a joined copy for a record of
-    // several lines), valid until the next call.
+    // The same without a string of its own: `line` is valid until the next call.
     Status next(QStringView& line);
     // The 1-based physical line on which the last record began.
     long lineNumber() const { return recordLine_; }
 
 private:
     void load();
-    bool readLine(QStringView& line, bool& endedByCr);
+    bool readLine(QByteArrayView& line, bool& endedByCr);
+    QStringView decode(QByteArrayView rec);
 
     QIODevice& in_;
     int codePage_;
     bool loaded_ = false;
-    QString text_;      // the whole file, decoded
+    bool utf8_ = false;
+    QByteArray bytes_;     // the whole file
     qsizetype pos_ = 0;
-    QString joined_;    // a record of several lines, its line ends as CR LF
+    QByteArray joined_;    // a record of several lines, its line ends as CR LF
+    QString text_;         // the decoded record, its room kept from record to record
+    QStringDecoder utf8Decoder_;
     long line_ = 1;
     long recordLine_ = 0;
 };

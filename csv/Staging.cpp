@@ -159,7 +159,12 @@ void ResetImportList(ImportStaging& s, const Workspace& ws, int list)
             k.Content_Index = -1;
         }
         break;
-    case CSVDMRIDList: s.rxContacts.resetAll(&BlankContactSlot); break;
+    case CSVDMRIDList:
+        // A copy of the codeplug's list, emptied at once: the chunks it lets go of are kept
+        // for the staging's, so a second import does not fault in 100 MB of fresh memory.
+        s.rxContacts = ws.cur.RX_Contacts;
+        s.rxContacts.resetAll(&BlankContactSlot);
+        break;
     case CSVAutoRepeaterOffset: s.offsets.assign(AutoRepFreqCount, 0.0); break;
     case CSVRoamingChannel: s.roamChannels.assign(WanderCHCount, WanderCHData{}); break;
     case CSVRoamingZone:
