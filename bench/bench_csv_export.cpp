@@ -4,12 +4,16 @@
 #include "model/Defaults.h"
 #include "platform/CodePage.h"
 #include "tests/support/FullCodeplug.h"
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace velmo;
 
@@ -65,5 +69,57 @@ void BM_PlainWriteSameBytes(benchmark::State& st)
     st.counters["bytes"] = double(data.size());
 }
 BENCHMARK(BM_PlainWriteSameBytes)->DenseRange(0, 20)->Unit(benchmark::kMillisecond);
+
+// Export All (the list of files and the 21 lists) and, in the same round, its floor: the
+// same 22 files' bytes through temporary files and renames. The counters give the floor's
+// time and the ratio of the two, so a loaded machine slows both alike.
+void BM_ExportAllBesideWrite(benchmark::State& st)
+{
+    using Clock = std::chrono::steady_clock;
+    auto& f = fx();
+    const QDir out(f.dir.filePath(QStringLiteral("all")));
+    out.mkpath(QStringLiteral("."));
+    const QString lst = out.filePath(QStringLiteral("all.LST"));
+    const auto table = csv::InitDefaultFileNames();
+    auto exportAll = [&] { return csv::ExportToFileList(f.ws->cur, lst, table, f.options, 1252).ok(); };
+    if (!exportAll()) {
+        st.SkipWithError("export failed");
+        return;
+    }
+    const QDir plainOut(f.dir.filePath(QStringLiteral("plain")));
+    plainOut.mkpath(QStringLiteral("."));
+    std::vector<std::pair<QString, QByteArray>> files;   // the floor's path and bytes of each file
+    QStringList names{QStringLiteral("all.LST")};
+    for (const auto& e : table) names << e.fileName;
+    for (const QString& name : names) {
+        QFile in(out.filePath(name));
+        in.open(QIODevice::ReadOnly);
+        files.emplace_back(plainOut.filePath(name), in.readAll());
+    }
+    double opSeconds = 0, floorSeconds = 0, bytes = 0;
+    for (const auto& file : files) bytes += double(file.second.size());
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        if (!exportAll()) st.SkipWithError("export failed");
+        const auto t1 = Clock::now();
+        for (const auto& [path, data] : files) {
+            QSaveFile plain(path);
+            plain.open(QIODevice::WriteOnly);
+            plain.write(data);
+            plain.commit();
+        }
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        opSeconds += o;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        st.SetIterationTime(o);
+    }
+    const double n = double(st.iterations());
+    st.counters["files"] = double(files.size());
+    st.counters["bytes"] = bytes;
+    st.counters["floor_ms"] = floorSeconds * 1000 / n;
+    st.counters["ratio"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
+}
+BENCHMARK(BM_ExportAllBesideWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

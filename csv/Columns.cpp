@@ -8,6 +8,7 @@
 #include "model/MemberEdits.h"
 #include "platform/Lang.h"
 #include <algorithm>
+#include <variant>
 
 namespace velmo::csv {
 
@@ -149,24 +150,108 @@ constexpr Caption L(const char* literal) { return {0, 0, literal}; }
 
 QString num(long v) { return QString::number(v); }
 
-template <class R>
-QString recNo(Ctx& c, const R&, int) { return num(c.number); }
-
-QString E(Ctx& c, int set, int value, int modifier = 0) { return GetExportEnumStr(c.texts, c.list, set, value, modifier); }
-
-// Members joined by "|": the first `count` of an array of `size`, a count above the array
-// taken as the whole array, each formed by f (a free member gives an empty place).
-template <class Idx, std::size_t N, class F>
-QString members(const Idx (&idx)[N], int count, F&& f)
+// Cell contents written without a string between the record and the file: a number in
+// decimal, a fixed-width text as the characters it holds.
+struct Num {
+    constexpr explicit Num(long v) : v(v) {}
+    long v;
+};
+template <std::size_t N>
+QStringView view(const FixedText<N>& t)
 {
-    QString s;
-    const int n = std::min<int>(count, int(N));
-    for (int j = 0; j < n; ++j) {
-        if (j) s += QLatin1Char('|');
-        s += f(idx[j]);
-    }
-    return s;
+    return QStringView(t.c.data(), qsizetype(t.textLength()));
 }
+
+template <class R>
+constexpr auto recNo = [](Ctx& c, const R&, int) { return Num(c.number); };
+
+// A coded field's display text, looked up once per export and then repeated as bytes.
+struct Enum {
+    int set, value, modifier;
+};
+constexpr Enum E(Ctx&, int set, int value, int modifier = 0) { return {set, value, modifier}; }
+
+void put(CsvOut& o, Ctx&, QStringView s) { o.text(s); }
+void put(CsvOut& o, Ctx&, Num n) { o.number(n.v); }
+
+// Cells that repeat throughout a file (coded fields, the channels and talk groups that
+// lists refer to) are formed once per export and then copied as bytes. Keys: the coded
+// fields first, then a range per kind of reference.
+constexpr int EnumKeys = 1 << 14;
+constexpr int RefKeys = 1 << 14;
+
+void put(CsvOut& o, Ctx& c, Enum e)
+{
+    const bool cached = e.set >= 0 && e.set < 64 && e.value >= 0 && e.value < 64 && e.modifier >= 0 && e.modifier < 4;
+    const int key = (e.set << 8) | (e.value << 2) | e.modifier;
+    static_assert(((63 << 8) | (63 << 2) | 3) < EnumKeys);
+    if (cached && o.repeat(key)) return;
+    const qsizetype from = o.mark();
+    o.text(GetExportEnumStr(c.texts, c.list, e.set, e.value, e.modifier));
+    if (cached) o.keep(key, from);
+}
+
+using EnumOrNum = std::variant<Enum, Num>;
+void put(CsvOut& o, Ctx& c, const EnumOrNum& v)
+{
+    std::visit([&](const auto& cell) { put(o, c, cell); }, v);
+}
+
+// A record another list refers to, by its index.
+struct Ref {
+    enum Kind { ChannelName, ChannelRx, ChannelTx, ContactName, ContactCode };
+    Kind kind;
+    long index;
+};
+static_assert(MemoryChannelCount < RefKeys && ChannelCount < RefKeys && TalkGroupCount < RefKeys);
+
+void put(CsvOut& o, Ctx& c, Ref r)
+{
+    const bool cached = r.index >= 0 && r.index < RefKeys;
+    const int key = EnumKeys + int(r.kind) * RefKeys + int(r.index);
+    if (cached && o.repeat(key)) return;
+    const qsizetype from = o.mark();
+    switch (r.kind) {
+    case Ref::ChannelName: o.text(GetCHName(c.cp, int(r.index), QString())); break;
+    case Ref::ChannelRx: o.text(GetCHRxFreStr(c.cp, int(r.index))); break;
+    case Ref::ChannelTx: o.text(GetCHTxFreStr(c.cp, int(r.index))); break;
+    case Ref::ContactName: o.text(GetContactName(c.cp, r.index)); break;
+    case Ref::ContactCode: o.number(GetContactCode(c.cp, r.index)); break;
+    }
+    if (cached) o.keep(key, from);
+}
+
+// Members joined by "|": the first `count` of an array, a count above the array taken as
+// the whole array, each formed by f (a free member gives an empty place).
+template <class Idx, class F>
+struct Members {
+    const Idx* idx;
+    int count;
+    F f;
+};
+template <class Idx, std::size_t N, class F>
+Members<Idx, F> members(const Idx (&idx)[N], int count, F f)
+{
+    return {idx, std::min<int>(count, int(N)), f};
+}
+template <class Idx, class F>
+void put(CsvOut& o, Ctx& c, const Members<Idx, F>& m)
+{
+    for (int j = 0; j < m.count; ++j) {
+        if (j) o.text(u"|");
+        put(o, c, m.f(m.idx[j]));
+    }
+}
+
+} // namespace
+
+template <class F, class Rec>
+void WriteCell(CsvOut& out, CellContext& c, const Rec& r, int arg)
+{
+    put(out, c, F{}(c, r, arg));
+}
+
+namespace {
 
 template <class List>
 const auto* usedEntry(const List& l, long n)
@@ -179,7 +264,7 @@ const auto* usedEntry(const List& l, long n)
 
 const Column<CHData> kChannel[] = {
     {T(10000), 0, When::Always, recNo<CHData>},
-    {T(20001), 1, When::Always, [](Ctx&, const CHData& r, int) { return r.Name.str(); }},
+    {T(20001), 1, When::Always, [](Ctx&, const CHData& r, int) { return view(r.Name); }},
     {T(20010), 2, When::Always, [](Ctx&, const CHData& r, int) { return GetFreStr(r.RX_Fre); }},
     {T(10002), 3, When::Always, [](Ctx&, const CHData& r, int) { return GetTxFreStrByCHData(r); }},
     {T(20020), 4, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 4, r.Type); }},
@@ -193,23 +278,25 @@ const Column<CHData> kChannel[] = {
     {TJ(20025, " ", 20521), 34, When::Always,
      [](Ctx& c, const CHData& r, int) { return GetContactCallTypeStr(c.cp, r.Call_ID); }},
     {TJ(20025, " ", 20510), 32, When::SameName,
-     [](Ctx& c, const CHData& r, int) { return num(GetContactCode(c.cp, r.Call_ID)); }},
+     [](Ctx& c, const CHData& r, int) { return Num(GetContactCode(c.cp, r.Call_ID)); }},
     // A radio ID outside the list reads as a free one.
     {T(20026), 10, When::Always, [](Ctx& c, const CHData& r, int) { return GetPersonName(c.cp, r.Own_ID); }},
     {TJ(20027, "/", 20081), 11, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 11, r.RepLock, r.Type); }},
     {T(20028), 12, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 12, r.SQLCON); }},
     {T(20029), 13, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 13, r.RPGA); }},
-    {T(20030), 14, When::Always, [](Ctx&, const CHData& r, int) { return num(r.DTMFCode + 1); }},
-    {T(20031), 15, When::Always, [](Ctx&, const CHData& r, int) { return num(r.RPGRCODE_2T + 1); }},
-    {T(20032), 16, When::Always, [](Ctx&, const CHData& r, int) { return num(r.RPGRCODE_5T + 1); }},
+    {T(20030), 14, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.DTMFCode + 1); }},
+    {T(20031), 15, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.RPGRCODE_2T + 1); }},
+    {T(20032), 16, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.RPGRCODE_5T + 1); }},
     {T(20033), 17, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 17, r.Ptt_ID); }},
-    {T(20034), 18, When::Always, [](Ctx&, const CHData& r, int) { return num(r.CC); }},
+    {T(20034), 18, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.CC); }},
     {T(20035), 19, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 19, r.Slot); }},
     {T(20036), 20, When::Always, [](Ctx& c, const CHData& r, int) { return GetScanName(c.cp, r.ScanList); }},
     {T(20037), 21, When::Always, [](Ctx& c, const CHData& r, int) { return GetGCallNameByNo(c.cp, r.GroupID); }},
     {T(20040), 22, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 22, r.OVIE); }},
     {T(20041), 23, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 23, r.Invert); }},
-    {T(20042), 24, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 24, r.TDMA); }},
+    // On and Off; the values the radio holds beyond them (2, 3) as their number.
+    {T(20042), 24, When::Always,
+     [](Ctx& c, const CHData& r, int) { return r.TDMA == 0 || r.TDMA == 1 ? EnumOrNum(E(c, 24, r.TDMA)) : EnumOrNum(Num(r.TDMA)); }},
     {T(20043), 25, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 25, r.TRUNK); }},
     {T(20039), 26, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 26, r.EMG_Kind); }},
     {T(20045), 27, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 27, r.EMG_Key); }},
@@ -217,14 +304,14 @@ const Column<CHData> kChannel[] = {
     {T(20047), 29, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 29, r.TalkAround); }},
     {T(20048), 30, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 30, r.Alone); }},
     {T(20002), 31, When::Always, [](Ctx&, const CHData& r, int) { return FormatFixed(r.Define_CTCSS / 10.0, 1); }},
-    {T(20150), 33, When::Always, [](Ctx&, const CHData& r, int) { return num(r.R2ToneDecGroup); }},
+    {T(20150), 33, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.R2ToneDecGroup); }},
     {T(20049), 35, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 35, r.link_measure); }},
     {T(19900), 36, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 36, r.simplex); }},
     {T(20044), 37, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 37, r.BS_Mode); }},
     {T(20151), 38, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 38, r.AprsUpDate); }},
     {T(20152), 39, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 39, r.DigiAprsUpDate); }},
     {T(20153), 40, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 40, r.AprsUpKind); }},
-    {T(20154), 41, When::Always, [](Ctx&, const CHData& r, int) { return num(r.DigiAprsUpNum + 1); }},
+    {T(20154), 41, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.DigiAprsUpNum + 1); }},
     {T(20012), 42, When::Always, [](Ctx&, const CHData& r, int) { return GetCorrectFreStr(r.Offset_Fre_Ex); }},
     // The channel's roaming zone travels only into the codeplug, by name.
     {T(20155), 43, When::ImportOnly, nullptr},
@@ -237,24 +324,24 @@ const Column<CHData> kChannel[] = {
     {T(19904), 47, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 45, r.Ext1); }},
     {T(20165), 48, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 45, r.Ext2); }},
     {T(20166), 49, When::Always, [](Ctx& c, const CHData& r, int) { return E(c, 46, r.Ext3); }},
-    {T(19905), 50, When::Always, [](Ctx&, const CHData& r, int) { return num(r.Ext4); }},
+    {T(19905), 50, When::Always, [](Ctx&, const CHData& r, int) { return Num(r.Ext4); }},
 };
 
 // ---------------------------------------------------------------- radio IDs, zones, scan lists, address book
 
 const Column<PersonData> kRadioID[] = {
     {T(10100), 0, When::Always, recNo<PersonData>},
-    {T(10101), 1, When::Always, [](Ctx&, const PersonData& r, int) { return num(r.Code); }},
-    {T(10103), 2, When::Always, [](Ctx&, const PersonData& r, int) { return r.Name.str(); }},
+    {T(10101), 1, When::Always, [](Ctx&, const PersonData& r, int) { return Num(r.Code); }},
+    {T(10103), 2, When::Always, [](Ctx&, const PersonData& r, int) { return view(r.Name); }},
 };
 
-QString chName(Ctx& c, int index) { return GetCHName(c.cp, index, QString()); }
-QString chRx(Ctx& c, int index) { return GetCHRxFreStr(c.cp, index); }
-QString chTx(Ctx& c, int index) { return GetCHTxFreStr(c.cp, index); }
+Ref chName(Ctx&, int index) { return {Ref::ChannelName, index}; }
+Ref chRx(Ctx&, int index) { return {Ref::ChannelRx, index}; }
+Ref chTx(Ctx&, int index) { return {Ref::ChannelTx, index}; }
 
 const Column<ZoneData> kZone[] = {
     {T(10200), 0, When::Always, recNo<ZoneData>},
-    {T(20211), 1, When::Always, [](Ctx&, const ZoneData& r, int) { return r.ZoneName.str(); }},
+    {T(20211), 1, When::Always, [](Ctx&, const ZoneData& r, int) { return view(r.ZoneName); }},
     {T(20202), 2, When::Always,
      [](Ctx& c, const ZoneData& r, int) { return members(r.CH_Index, r.CH_Count, [&](int i) { return chName(c, i); }); }},
     {TJ(20202, " ", 99014), 5, When::SameName,
@@ -272,7 +359,7 @@ const Column<ZoneData> kZone[] = {
 // Priority channels are stored as channel index + 2; 0 and 1 are fixed choices.
 const Column<ScanListData> kScan[] = {
     {T(10300), 0, When::Always, recNo<ScanListData>},
-    {T(20301), 1, When::Always, [](Ctx&, const ScanListData& r, int) { return r.Name.str(); }},
+    {T(20301), 1, When::Always, [](Ctx&, const ScanListData& r, int) { return view(r.Name); }},
     {T(20303), 2, When::Always,
      [](Ctx& c, const ScanListData& r, int) { return members(r.CHs.CH_Index, r.CHs.CH_Count, [&](int i) { return chName(c, i); }); }},
     {TJ(20303, " ", 99014), 12, When::SameName,
@@ -302,21 +389,21 @@ const Column<ScanListData> kScan[] = {
 
 const Column<CBData> kAddressBook[] = {
     {T(10400), 0, When::Always, recNo<CBData>},
-    {T(10401), 1, When::Always, [](Ctx&, const CBData& r, int) { return r.CallID.str(); }},   // the whole field, not cut to Num
-    {T(10402), 2, When::Always, [](Ctx&, const CBData& r, int) { return r.CBName.str(); }},
+    {T(10401), 1, When::Always, [](Ctx&, const CBData& r, int) { return view(r.CallID); }},   // the whole field, not cut to Num
+    {T(10402), 2, When::Always, [](Ctx&, const CBData& r, int) { return view(r.CBName); }},
 };
 
 // ---------------------------------------------------------------- talk groups and the DMR ID list
 
 const Column<ContactData> kContact[] = {
     {T(10500), 0, When::Always, recNo<ContactData>},
-    {L("Radio ID"), 1, When::Always, [](Ctx&, const ContactData& r, int) { return num(r.Code); }},
-    {L("Callsign"), 2, When::ContactExt1, [](Ctx&, const ContactData& r, int) { return r.CallSign.str(); }},
-    {L("Name"), 3, When::Always, [](Ctx&, const ContactData& r, int) { return r.Name.str(); }},
-    {L("City"), 4, When::ContactExt0, [](Ctx&, const ContactData& r, int) { return r.City.str(); }},
-    {L("State"), 5, When::ContactExt2, [](Ctx&, const ContactData& r, int) { return r.Prov.str(); }},
-    {L("Country"), 6, When::ContactExt3, [](Ctx&, const ContactData& r, int) { return r.Country.str(); }},
-    {L("Remarks"), 7, When::ContactExt4, [](Ctx&, const ContactData& r, int) { return r.Remarks.str(); }},
+    {L("Radio ID"), 1, When::Always, [](Ctx&, const ContactData& r, int) { return Num(r.Code); }},
+    {L("Callsign"), 2, When::ContactExt1, [](Ctx&, const ContactData& r, int) { return view(r.CallSign); }},
+    {L("Name"), 3, When::Always, [](Ctx&, const ContactData& r, int) { return view(r.Name); }},
+    {L("City"), 4, When::ContactExt0, [](Ctx&, const ContactData& r, int) { return view(r.City); }},
+    {L("State"), 5, When::ContactExt2, [](Ctx&, const ContactData& r, int) { return view(r.Prov); }},
+    {L("Country"), 6, When::ContactExt3, [](Ctx&, const ContactData& r, int) { return view(r.Country); }},
+    {L("Remarks"), 7, When::ContactExt4, [](Ctx&, const ContactData& r, int) { return view(r.Remarks); }},
     {T(10505), 8, When::Always, [](Ctx& c, const ContactData& r, int) { return E(c, 8, r.Call_Type); }},
     {T(10502), 9, When::Always, [](Ctx& c, const ContactData& r, int) { return E(c, 9, r.Ring, r.MyFriend); }},
 };
@@ -325,7 +412,7 @@ const Column<ContactData> kContact[] = {
 
 const Column<SMSData> kMessage[] = {
     {T(11200), 0, When::Always, recNo<SMSData>},
-    {T(11204), 1, When::Always, [](Ctx&, const SMSData& r, int) { return r.Context.str(); }},   // line breaks included
+    {T(11204), 1, When::Always, [](Ctx&, const SMSData& r, int) { return view(r.Context); }},   // line breaks included
 };
 
 const Column<FMData> kFM[] = {
@@ -338,7 +425,7 @@ const Column<FMData> kFM[] = {
 const Column<AMData> kAM[] = {
     {T(10900), 1, When::Always, recNo<AMData>},
     {T(10901), 2, When::Always, [](Ctx&, const AMData& r, int) { return FormatFixed(r.RxFre, 4); }},
-    {T(10902), 3, When::Always, [](Ctx&, const AMData& r, int) { return num(r.Scan); }},
+    {T(10902), 3, When::Always, [](Ctx&, const AMData& r, int) { return Num(r.Scan); }},
     // The name as stored, trailing blanks included, up to a NUL: a NUL byte has no place in
     // a text file.
     {T(10903), 4, When::Always, [](Ctx&, const AMData& r, int) { return r.Name.raw().section(QChar(0), 0, 0); }},
@@ -348,28 +435,28 @@ const Column<AMData> kAM[] = {
 
 const Column<GCallData> kGroupList[] = {
     {T(11500), 0, When::Always, recNo<GCallData>},
-    {T(11501), 1, When::Always, [](Ctx&, const GCallData& r, int) { return r.G_Name.str(); }},
+    {T(11501), 1, When::Always, [](Ctx&, const GCallData& r, int) { return view(r.G_Name); }},
     {T(11503), 2, When::Always,
-     [](Ctx& c, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [&](Long i) { return GetContactName(c.cp, i); }); }},
+     [](Ctx&, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [](Long i) { return Ref{Ref::ContactName, i}; }); }},
     {TJ(11503, " ", 20510), 3, When::SameName,
-     [](Ctx& c, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [&](Long i) { return num(GetContactCode(c.cp, i)); }); }},
+     [](Ctx&, const GCallData& r, int) { return members(r.G_Call, r.G_Count, [](Long i) { return Ref{Ref::ContactCode, i}; }); }},
 };
 
 // ---------------------------------------------------------------- signalling, quick calls, status texts, hot keys
 
 const Column<Tone5Code> kFiveTone[] = {
     {P(60053), 0, When::Always, recNo<Tone5Code>},
-    {P(60079), 1, When::Always, [](Ctx&, const Tone5Code& r, int) { return r.Tones.str(); }},
+    {P(60079), 1, When::Always, [](Ctx&, const Tone5Code& r, int) { return view(r.Tones); }},
     {P(60061), 2, When::Always, [](Ctx& c, const Tone5Code& r, int) { return E(c, 2, r.ToneSet); }},
-    {P(60080), 3, When::Always, [](Ctx&, const Tone5Code& r, int) { return num(r.ToneLong); }},
-    {P(60305), 4, When::Always, [](Ctx&, const Tone5Code& r, int) { return r.ToneShow.str(); }},
+    {P(60080), 3, When::Always, [](Ctx&, const Tone5Code& r, int) { return Num(r.ToneLong); }},
+    {P(60305), 4, When::Always, [](Ctx&, const Tone5Code& r, int) { return view(r.ToneShow); }},
 };
 
 const Column<Tone2Code> kTwoTone[] = {
     {P(60053), 0, When::Always, recNo<Tone2Code>},
     {P(60054), 1, When::Always, [](Ctx&, const Tone2Code& r, int) { return FormatFixed(r.FirstTone, 1); }},
     {P(60055), 2, When::Always, [](Ctx&, const Tone2Code& r, int) { return FormatFixed(r.SecondTone, 1); }},
-    {P(60304), 3, When::Always, [](Ctx&, const Tone2Code& r, int) { return r.ToneShow.str(); }},
+    {P(60304), 3, When::Always, [](Ctx&, const Tone2Code& r, int) { return view(r.ToneShow); }},
 };
 
 const Column<DTMFEncCode> kDTMF[] = {
@@ -386,20 +473,19 @@ const Column<QuickCallEntry> kQuickCall[] = {
 
 const Column<StatusInfoEntry> kStatus[] = {
     {T(30320), 0, When::Always, recNo<StatusInfoEntry>},
-    {T(30321), 1, When::Always, [](Ctx&, const StatusInfoEntry& r, int) { return r.Content.str(); }},
+    {T(30321), 1, When::Always, [](Ctx&, const StatusInfoEntry& r, int) { return view(r.Content); }},
 };
 
 // A hot key's CallList is 1-based: a quick call (CallAttr 1) or a talk group (CallAttr 2).
 // A quick call outside the four reads as none.
-QString hotKeyTarget(Ctx& c, const OneKeyEntry& r, int)
-{
+constexpr auto hotKeyTarget = [](Ctx& c, const OneKeyEntry& r, int) -> QString {
     if (r.CallList > 0) {
         if (r.CallAttr == 1 && r.CallList <= 4 && c.cp.RadioSettings.OneKey.QiuckCall[r.CallList - 1].Kind > 0)
             return QStringLiteral("QuickCall ") + num(r.CallList);
         if (r.CallAttr == 2) return GetContactName(c.cp, r.CallList - 1);
     }
     return c.texts.other(30350);
-}
+};
 
 const Column<OneKeyEntry> kHotKey[] = {
     {T(30330), 0, When::Always, recNo<OneKeyEntry>},
@@ -416,7 +502,7 @@ const Column<OneKeyEntry> kHotKey[] = {
          return r.CallAttr == 2 ? num(GetContactCode(c.cp, long(r.CallList) - 1)) : QString();
      }},
     {T(30335), 5, When::Always, [](Ctx& c, const OneKeyEntry& r, int) { return E(c, 5, r.CallKind); }},
-    {T(30336), 6, When::Always, [](Ctx&, const OneKeyEntry& r, int) { return num(r.Content_ID); }},
+    {T(30336), 6, When::Always, [](Ctx&, const OneKeyEntry& r, int) { return Num(r.Content_ID); }},
 };
 
 // ---------------------------------------------------------------- repeater offsets, roaming
@@ -432,12 +518,12 @@ const Column<WanderCHData> kRoamingChannel[] = {
     {T(11902), 2, When::Always, [](Ctx&, const WanderCHData& r, int) { return GetFreStr(r.TX_Freq); }},
     {T(11903), 3, When::Always, [](Ctx&, const WanderCHData& r, int) { return GetWanderCCStr(r.CC); }},
     {T(11904), 4, When::Always, [](Ctx&, const WanderCHData& r, int) { return GetWanderSlotStr(r.Slot); }},
-    {T(11905), 5, When::Always, [](Ctx&, const WanderCHData& r, int) { return r.WCName.str(); }},
+    {T(11905), 5, When::Always, [](Ctx&, const WanderCHData& r, int) { return view(r.WCName); }},
 };
 
 const Column<RomaZoneData> kRoamingZone[] = {
     {T(10600), 0, When::Always, recNo<RomaZoneData>},
-    {T(10601), 1, When::Always, [](Ctx&, const RomaZoneData& r, int) { return r.Name.str(); }},
+    {T(10601), 1, When::Always, [](Ctx&, const RomaZoneData& r, int) { return view(r.Name); }},
     {T(10602), 2, When::Always,
      [](Ctx& c, const RomaZoneData& r, int) {
          return members(r.RomaCH_Index, r.RomaCH_Count, [&](int i) { return GetWanderCHName(c.cp, i); });
@@ -446,20 +532,18 @@ const Column<RomaZoneData> kRoamingZone[] = {
 
 // ---------------------------------------------------------------- APRS: one record, 169 columns
 
-using AprsCell = QString (*)(Ctx&, const AprsData&, int);
-
 std::vector<Column<AprsData>> makeAprs()
 {
     std::vector<Column<AprsData>> v;
     v.reserve(169);
-    auto add = [&](Caption cap, AprsCell cell, int arg = 0) {
+    auto add = [&](Caption cap, auto cell, int arg = 0) {
         // The export's column 63 is not read back; every other column is numbered from 1.
         const int pos = int(v.size());
         const int importNo = pos < 63 ? pos + 1 : (pos == 63 ? -1 : pos);
-        v.push_back({cap, importNo, When::Always, cell, arg});
+        v.push_back(Column<AprsData>(cap, importNo, When::Always, cell, arg));
     };
-#define APRS_NUM(field) [](Ctx&, const AprsData& a, int) { return num(a.field); }
-#define APRS_TEXT(field) [](Ctx&, const AprsData& a, int) { return a.field.str(); }
+#define APRS_NUM(field) [](Ctx&, const AprsData& a, int) { return Num(a.field); }
+#define APRS_TEXT(field) [](Ctx&, const AprsData& a, int) { return view(a.field); }
     add(T(29935), APRS_NUM(AprsTxSpace));
     add(T(29936), APRS_NUM(AprsFixTime));
     add(T(29953), APRS_NUM(AprsRoamSet));
@@ -473,10 +557,10 @@ std::vector<Column<AprsData>> makeAprs()
     add(L("LongtiMinMark"), APRS_NUM(LongtiMinMark));
     add(T(29948), APRS_NUM(LongtiKind));
     for (int k = 1; k <= 8; ++k) {
-        add({0, 0, "channel", 0, k}, [](Ctx&, const AprsData& a, int i) { return num(a.DigiUpChan[i]); }, k - 1);
-        add({0, 0, "slot", 0, k}, [](Ctx&, const AprsData& a, int i) { return num(a.DigiAprsSlot[i]); }, k - 1);
-        add({0, 0, "Aprs Tg", 0, k}, [](Ctx&, const AprsData& a, int i) { return num(a.DigiUpId1[i]); }, k - 1);
-        add({0, 0, "Call Type", 0, k}, [](Ctx&, const AprsData& a, int i) { return num(a.DigiUpAttr1[i]); }, k - 1);
+        add({0, 0, "channel", 0, k}, [](Ctx&, const AprsData& a, int i) { return Num(a.DigiUpChan[i]); }, k - 1);
+        add({0, 0, "slot", 0, k}, [](Ctx&, const AprsData& a, int i) { return Num(a.DigiAprsSlot[i]); }, k - 1);
+        add({0, 0, "Aprs Tg", 0, k}, [](Ctx&, const AprsData& a, int i) { return Num(a.DigiUpId1[i]); }, k - 1);
+        add({0, 0, "Call Type", 0, k}, [](Ctx&, const AprsData& a, int i) { return Num(a.DigiUpAttr1[i]); }, k - 1);
     }
     add(T(29916), APRS_NUM(DigiUpId));
     add(T(29952), APRS_NUM(DigiUpAttr));
@@ -492,18 +576,18 @@ std::vector<Column<AprsData>> makeAprs()
     add(T(29911), APRS_TEXT(AprsTxText));
     // The shortest decimal form: 145 for 145.0, 144.39 for 144.39.
     add(T(29905), [](Ctx&, const AprsData& a, int) { return QString::number(a.AprsTxFreq, 'g', 15); });
-    add(T(29931), [](Ctx&, const AprsData& a, int) { return num(long(a.AprsTxDelay) * 20); });
+    add(T(29931), [](Ctx&, const AprsData& a, int) { return Num(long(a.AprsTxDelay) * 20); });
     add(T(29932), APRS_NUM(AprsTxCdt));
     add(T(29933), APRS_NUM(AprsCtc));
     add(T(29934), APRS_NUM(AprsDcs));
-    add(T(29946), [](Ctx&, const AprsData& a, int) { return num(long(a.AprsPrewave) * 10); });
+    add(T(29946), [](Ctx&, const AprsData& a, int) { return Num(long(a.AprsPrewave) * 10); });
     add(T(29945), APRS_NUM(AprsTxPower));
     add(T(29955), [](Ctx&, const AprsData&, int) { return QStringLiteral("0"); });
     for (int k = 1; k <= 32; ++k) {
-        add({0, 299977, nullptr, 0, k}, [](Ctx&, const AprsData& a, int i) { return num(a.AprsRxFilters[i].Receive); }, k - 1);
-        add({0, 299978, nullptr, 0, k}, [](Ctx&, const AprsData& a, int i) { return a.AprsRxFilters[i].CallSign.str(); },
+        add({0, 299977, nullptr, 0, k}, [](Ctx&, const AprsData& a, int i) { return Num(a.AprsRxFilters[i].Receive); }, k - 1);
+        add({0, 299978, nullptr, 0, k}, [](Ctx&, const AprsData& a, int i) { return view(a.AprsRxFilters[i].CallSign); },
             k - 1);
-        add({0, 299979, nullptr, 0, k}, [](Ctx&, const AprsData& a, int i) { return num(a.AprsRxFilters[i].Ssid); }, k - 1);
+        add({0, 299979, nullptr, 0, k}, [](Ctx&, const AprsData& a, int i) { return Num(a.AprsRxFilters[i].Ssid); }, k - 1);
     }
     add(T(299985), APRS_NUM(AprsSet1));
     add(T(299986), APRS_NUM(AprsSet2));
@@ -526,33 +610,48 @@ const std::vector<Column<AprsData>> kAprs = makeAprs();
 const RadioSettingsData& rs(const Codeplug& cp) { return cp.RadioSettings; }
 
 template <class Rec>
-QString headOf(const ListLayout<Rec>& l, const CsvOptions& o, CsvTexts& t)
+void writeHead(const ListLayout<Rec>& l, const CsvOptions& o, CsvTexts& t, CsvOut& out)
 {
-    QString s;
     bool first = true;
     for (const auto& col : l.columns) {
         if (!ColumnWritten(col.when, l.list, o)) continue;
-        AppendCsvCell(s, first, col.caption.text(t));
+        out.beginCell(first);
+        out.text(col.caption.text(t));
+        out.endCell();
         first = false;
     }
-    return s;
+    out.endLine();
 }
 
+// The lines of records from..to; the columns written are picked once.
 template <class Rec>
-QString rowOf(const ListLayout<Rec>& l, const Codeplug& cp, long n, const CsvOptions& o, CsvTexts& t)
+void writeRows(const ListLayout<Rec>& l, const Codeplug& cp, long from, long to, const CsvOptions& o, CsvTexts& t,
+               CsvOut& out)
 {
-    const Rec* r = l.record(cp, n);
-    if (!r) return {};
-    CellContext c{cp, o, t, l.list, n};
-    QString s;
-    s.reserve(160);
-    bool first = true;
-    for (const auto& col : l.columns) {
-        if (!ColumnWritten(col.when, l.list, o)) continue;
-        AppendCsvCell(s, first, col.cell(c, *r, col.arg));
-        first = false;
+    std::vector<const Column<Rec>*> cols;
+    for (const auto& col : l.columns)
+        if (ColumnWritten(col.when, l.list, o)) cols.push_back(&col);
+    CellContext c{cp, o, t, l.list, 0};
+    for (long n = from; n <= to && out.ok(); ++n) {
+        const Rec* r = l.record(cp, n);
+        if (!r) continue;
+        c.number = n;
+        bool first = true;
+        for (const Column<Rec>* col : cols) {
+            out.beginCell(first);
+            col->write(out, c, *r, col->arg);
+            out.endCell();
+            first = false;
+        }
+        out.endLine();
     }
-    return s;
+}
+
+// A line as text, from the bytes written in UTF-8, without its line end.
+QString lineText(const CsvOut& out)
+{
+    const QByteArrayView b = out.bytes();
+    return QString::fromUtf8(b.chopped(2));
 }
 
 } // namespace
@@ -611,17 +710,26 @@ std::vector<ColumnInfo> CsvColumns(int list)
 
 QString GetExportHeadStr(int list, const CsvOptions& o, CsvTexts& t)
 {
-    QString s;
-    VisitListLayout(list, [&](const auto& l) { s = headOf(l, o, t); });
-    return s;
+    CsvOut out(nullptr, 0, true);
+    if (!VisitListLayout(list, [&](const auto& l) { writeHead(l, o, t, out); })) return {};
+    return lineText(out);
 }
 
 QString GetExportRowStr(const Codeplug& cp, int list, long n, const CsvOptions& o, CsvTexts& t)
 {
     if (n < 1 || n > GetCSVListCapacity(list)) return {};
-    QString s;
-    VisitListLayout(list, [&](const auto& l) { s = rowOf(l, cp, n, o, t); });
-    return s;
+    CsvOut out(nullptr, 0, true);
+    VisitListLayout(list, [&](const auto& l) { writeRows(l, cp, n, n, o, t, out); });
+    return out.bytes().isEmpty() ? QString() : lineText(out);
+}
+
+bool WriteExportList(CsvOut& out, const Codeplug& cp, int list, const CsvOptions& o, CsvTexts& t)
+{
+    const int capacity = GetCSVListCapacity(list);
+    return capacity >= 0 && VisitListLayout(list, [&](const auto& l) {
+               writeHead(l, o, t, out);
+               writeRows(l, cp, 1, capacity, o, t, out);
+           });
 }
 
 } // namespace velmo::csv

@@ -8,8 +8,10 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace velmo::csv {
@@ -56,13 +58,35 @@ struct CellContext {
     long number = 0;               // the 1-based record number of the line
 };
 
+class CsvOut;
+
+// Writes the contents of a column's cell for a record into the file being written.
+template <class Rec>
+using CellWriter = void (*)(CsvOut&, CellContext&, const Rec&, int arg);
+// The writer of a cell formed by F, a lambda without captures, defined where the tables are.
+template <class F, class Rec>
+void WriteCell(CsvOut& out, CellContext& c, const Rec& r, int arg);
+
 template <class Rec>
 struct Column {
     Caption caption;
     int importNo = -1;             // the import's column number; -1: not recognised
     When when = When::Always;
-    QString (*cell)(CellContext&, const Rec&, int arg) = nullptr;
+    CellWriter<Rec> write = nullptr;
     int arg = 0;                   // the element of a repeated column group
+
+    Column(Caption caption, int importNo, When when, std::nullptr_t, int arg = 0)
+        : caption(caption), importNo(importNo), when(when), arg(arg)
+    {
+    }
+    // cell(context, record, arg) gives the cell: a text, a number or a coded field.
+    template <class F>
+    Column(Caption caption, int importNo, When when, F cell, int arg = 0)
+        : caption(caption), importNo(importNo), when(when), write(&WriteCell<F, Rec>), arg(arg)
+    {
+        static_assert(std::is_empty_v<F>, "a cell is formed by a lambda without captures");
+        (void)cell;
+    }
 };
 
 template <class Rec>
@@ -92,6 +116,9 @@ std::vector<ColumnInfo> CsvColumns(int list);
 // their line ends.
 QString GetExportHeadStr(int list, const CsvOptions& o, CsvTexts& t);
 QString GetExportRowStr(const Codeplug& cp, int list, long n, const CsvOptions& o, CsvTexts& t);
+// Writes the header and the line of every record in use of list `list`; false for an
+// index outside 0-20. The caller flushes `out` and checks it.
+bool WriteExportList(CsvOut& out, const Codeplug& cp, int list, const CsvOptions& o, CsvTexts& t);
 inline QString GetExportHeadStr(int list, const CsvOptions& o)
 {
     CsvTexts t;

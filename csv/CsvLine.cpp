@@ -3,6 +3,8 @@
 #include "model/FixedText.h"
 #include "platform/CodePage.h"
 #include <QIODevice>
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace velmo::csv {
@@ -61,6 +63,127 @@ bool CsvTextWriter::flush()
     const QByteArray bytes = encode(pending_, codePage_);
     pending_.clear();
     ok_ = out_.write(bytes) == bytes.size();
+    return ok_;
+}
+
+namespace {
+constexpr qsizetype OutChunk = 1 << 20;   // bytes handed to the device at a time
+}
+
+CsvOut::CsvOut(QIODevice* out, int codePage, bool utf8) : out_(out), codePage_(codePage), utf8_(utf8)
+{
+    reserve(out_ ? OutChunk + (OutChunk >> 2) : 256);
+}
+
+void CsvOut::reserve(qsizetype n)
+{
+    if (n > qsizetype(buf_.size())) buf_.resize(std::size_t(std::max(n, qsizetype(buf_.size()) * 2)));
+}
+
+void CsvOut::append(const char* p, qsizetype n)
+{
+    if (n > 0) std::memcpy(grow(n), p, std::size_t(n));
+}
+
+void CsvOut::beginCell(bool first)
+{
+    char* d = grow(first ? 1 : 2);
+    if (!first) *d++ = ',';
+    *d = '"';
+    cellStart_ = size_;
+    quote_ = false;
+}
+
+void CsvOut::endCell()
+{
+    // A quote inside the cell is doubled so that it reads back unchanged.
+    if (quote_) {
+        const std::vector<char> cell(buf_.begin() + cellStart_, buf_.begin() + size_);
+        size_ = cellStart_;
+        for (char b : cell) {
+            if (b == '"') *grow(1) = '"';
+            *grow(1) = b;
+        }
+    }
+    *grow(1) = '"';
+}
+
+void CsvOut::endLine()
+{
+    char* d = grow(2);
+    d[0] = '\r';
+    d[1] = '\n';
+    if (out_ && size_ >= OutChunk) flush();
+}
+
+void CsvOut::text(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    char* d = grow(n);
+    bool quote = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80) {
+            size_ -= n;
+            encodeSlow(s);
+            return;
+        }
+        quote |= c == u'"';
+        d[i] = char(c);
+    }
+    quote_ |= quote;
+}
+
+// Every supported ANSI code page keeps 7-bit ASCII as it is; anything else is converted
+// as a whole cell.
+void CsvOut::encodeSlow(QStringView s)
+{
+    const QString t = s.toString();
+    const QByteArray b = utf8_ ? t.toUtf8() : codepage::toAnsi(t, codePage_);
+    append(b.constData(), b.size());
+    quote_ |= b.contains('"');
+}
+
+void CsvOut::number(long long v)
+{
+    char tmp[24];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    append(tmp, r.ptr - tmp);
+}
+
+namespace {
+constexpr std::uint32_t KeptQuote = 1u << 31;   // marks kept contents that hold a quote
+}
+
+bool CsvOut::repeat(int key)
+{
+    if (std::size_t(key) >= cacheAt_.size()) return false;
+    const std::int32_t at = cacheAt_[std::size_t(key)];
+    if (at == 0) return false;
+    std::uint32_t n;
+    std::memcpy(&n, cache_.constData() + at - 1, sizeof n);
+    quote_ |= (n & KeptQuote) != 0;
+    append(cache_.constData() + at - 1 + sizeof n, qsizetype(n & ~KeptQuote));
+    return true;
+}
+
+void CsvOut::keep(int key, qsizetype from)
+{
+    if (std::size_t(key) >= cacheAt_.size()) cacheAt_.resize(std::size_t(key) + 1024, 0);
+    const qsizetype len = size_ - from;
+    const std::uint32_t n =
+        std::uint32_t(len) | (std::memchr(buf_.data() + from, '"', std::size_t(len)) ? KeptQuote : 0u);
+    cacheAt_[std::size_t(key)] = std::int32_t(cache_.size()) + 1;
+    cache_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    cache_.append(buf_.data() + from, len);
+}
+
+bool CsvOut::flush()
+{
+    if (!out_ || !ok_ || size_ == 0) return ok_;
+    ok_ = out_->write(buf_.data(), size_) == size_;
+    size_ = 0;
     return ok_;
 }
 

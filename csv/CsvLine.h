@@ -4,9 +4,11 @@
 // Writing, splitting a line into cells, reading the lines of a file, and the
 // comma-separated field reader of the list-of-files and the downloaded contact lists.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -33,6 +35,61 @@ inline void AppendCsvCell(QString& line, bool first, QStringView cell)
     line += QLatin1Char('"');
 }
 QString JoinCsvLine(const std::vector<QString>& cells);
+
+// The bytes of a CSV file as it is written: cells go straight into one buffer in the
+// file's code page (ASCII, the common case, without a conversion), lines end with CR LF,
+// and the buffer goes to the device whenever it holds a chunk. Without a device the
+// buffer keeps everything (the line of a single record). Every supported code page keeps
+// '"' as the byte 0x22 and never uses it inside a double-byte character, so a quote is
+// doubled in the bytes.
+class CsvOut {
+public:
+    // utf8: UTF-8 instead of the code page (a line handed back as text).
+    CsvOut(QIODevice* out, int codePage, bool utf8 = false);
+
+    void beginCell(bool first);
+    void endCell();
+    void endLine();
+
+    // Cell contents.
+    void text(QStringView s);
+    void number(long long v);
+    // Contents written once and repeated: false when `key` (0 or above) has nothing stored
+    // yet, so the caller writes the contents and calls keep(key, mark) with the mark taken
+    // before.
+    bool repeat(int key);
+    qsizetype mark() const { return size_; }
+    void keep(int key, qsizetype from);
+
+    // Writes what is buffered; false once a write failed (the device's errorString() tells why).
+    bool flush();
+    bool ok() const { return ok_; }
+    QByteArrayView bytes() const { return QByteArrayView(buf_.data(), size_); }
+
+private:
+    // Room for n more bytes, counted as written.
+    char* grow(qsizetype n)
+    {
+        if (size_ + n > qsizetype(buf_.size())) reserve(size_ + n);
+        char* d = buf_.data() + size_;
+        size_ += n;
+        return d;
+    }
+    void reserve(qsizetype n);
+    void append(const char* p, qsizetype n);
+    void encodeSlow(QStringView s);
+
+    QIODevice* out_;
+    int codePage_;
+    bool utf8_ = false;
+    bool ok_ = true;
+    std::vector<char> buf_;   // its size is the capacity; size_ bytes are written
+    qsizetype size_ = 0;
+    qsizetype cellStart_ = 0;
+    std::vector<std::int32_t> cacheAt_;   // per key: offset in cache_ + 1, 0 when empty
+    bool quote_ = false;                  // the cell being written holds a quote
+    QByteArray cache_;                    // the kept contents, each after its 4-byte length
+};
 
 // Writes lines (each followed by CR LF) in the ANSI code page, converting many lines at a
 // time. False once a write failed; the device's errorString() tells why.

@@ -19,13 +19,9 @@ std::optional<ExportError> ExportToFile(const Codeplug& cp, int list, const QStr
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return ExportError{list, path, f.errorString()};
     CsvTexts texts;
-    CsvTextWriter w(f, codePage);
-    bool ok = w.writeLine(GetExportHeadStr(list, o, texts));
-    for (long n = 1; ok && n <= capacity; ++n) {
-        const QString line = GetExportRowStr(cp, list, n, o, texts);
-        if (!line.isEmpty()) ok = w.writeLine(line);
-    }
-    if (!ok || !w.flush()) {
+    CsvOut out(&f, codePage);
+    WriteExportList(out, cp, list, o, texts);
+    if (!out.flush()) {
         const QString reason = f.errorString();
         f.cancelWriting();
         return ExportError{list, path, reason};

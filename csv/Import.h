@@ -4,7 +4,7 @@
 // list out of the run, so the list keeps its contents.
 #include "csv/Conflicts.h"
 #include "csv/Staging.h"
-#include "csv/StagePlan.h"
+#include "platform/StagePlan.h"
 #include "model/FriendList.h"
 #include <QString>
 #include <functional>

@@ -383,7 +383,13 @@ const Setter<Ch> kChannelSetters[] = {
     /* 21 */ [](Ctx&, Ch& r, QStringView c) { r.ref.gcall = c.toString(); return true; },
     /* 22 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.OVIE = flag<Integer>(x, c, 20085); return true; },
     /* 23 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Invert = flag<Integer>(x, c, 20085); return true; },
-    /* 24 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.TDMA = flag<Integer>(x, c, 20085); return true; },
+    /* 24 */ [](Ctx& x, Ch& r, QStringView c) {
+        // On, Off, or the number the export writes for a value beyond them.
+        double d = 0;
+        Byte v = 0;
+        r.ch.TDMA = IsCsvNumber(c, &d) && toInt(d, v) ? Integer(v) : flag<Integer>(x, c, 20085);
+        return true;
+    },
     /* 25 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.TRUNK = flag<Integer>(x, c, 20085); return true; },
     /* 26 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.EMG_Kind = flag<Integer>(x, c, 20087); return true; },
     /* 27 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.EMG_Key, 0); },
@@ -429,8 +435,8 @@ const Setter<Ch> kChannelSetters[] = {
         Byte mode = 0;
         if (!strictInt(c, mode)) return false;
         // The DMR mode the editor shows: the simplex and TDMA cells of the same row that
-        // already give it stay as they are.
-        if (DmrModePosition(r.ch) == mode) r.ch.set_tdma_item_en = mode;
+        // already give it stay as they are, and so does a TDMA value no mode stands for.
+        if (DmrModePosition(r.ch) == mode || r.ch.TDMA > 1) r.ch.set_tdma_item_en = mode;
         else SetDmrMode(r.ch, mode);
         return true;
     },

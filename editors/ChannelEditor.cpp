@@ -293,13 +293,15 @@ void FrmXCH::build()
         const int base = g->rowCount();
         for (const Spec& s : kChecks) {
             if (s.frame != frame) continue;
-            auto* b = new QCheckBox;
+            // A hidden box is in no layout: its parent is the dialog, which owns it. It never
+            // takes the focus, so it has no quick-help key.
+            auto* b = new QCheckBox(this);
             b->setObjectName(QStringLiteral("CheckBox1_%1").arg(s.index));
-            setHelpTag(b, QLatin1String(s.tag));
             checks_[s.index] = b;
             if (s.hidden) {
                 b->setVisible(false);
             } else {
+                setHelpTag(b, QLatin1String(s.tag));
                 g->addWidget(b, base + n / 2, (n % 2) * (frame == '1' ? 2 : 1), 1, frame == '1' ? 2 : 1);
                 ++n;
             }

@@ -287,18 +287,39 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, Rec
     return out;
 }
 
+namespace {
+
+ContactUnpackResult unpackAsFarAsItGoes(std::span<const std::uint8_t> blob, std::size_t count,
+                                        RecordSpan<ContactData> list, const ContactProgress& progress)
+{
+    ContactUnpackResult r;
+    if (count > list.size()) {
+        r.ok = false;
+        r.error = "packed contacts: count " + std::to_string(count) + " above the list's "
+            + std::to_string(list.size());
+        return r;
+    }
+    const std::size_t end = blob.empty() ? 0 : blob.size() - 1;   // the last byte carries nothing
+    std::size_t pos = 0;
+    for (; r.records < count; ++r.records) {
+        if (pos >= end || !GetContacts_Compression(blob.data(), end, pos, list[r.records])) break;
+        if (progress) progress(r.records + 1, count);
+    }
+    return r;
+}
+
+} // namespace
+
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
                                            const ContactProgress& progress)
 {
-    return UnpackContactsInSequence(blob, count, set.Contacts,
-                                    progress);
+    return unpackAsFarAsItGoes(blob, count, set.Contacts, progress);
 }
 
 ContactUnpackResult Decompress_RX_ContactList(Codeplug& set, std::span<const std::uint8_t> blob,
                                               std::size_t count, const ContactProgress& progress)
 {
-    return UnpackContactsInSequence(
-        blob, count, set.RX_Contacts, progress);
+    return unpackAsFarAsItGoes(blob, count, set.RX_Contacts, progress);
 }
 
 } // namespace velmo

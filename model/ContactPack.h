@@ -113,6 +113,12 @@ struct ContactReadOnResult {
 };
 ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list);
 
+// The older record dump's form: unpacks up to `count` records in sequence into the talk
+// groups resp. the contact database of `set`, entries 0 upwards, and reports each record
+// to `progress` (done, count) as it is read. A blob that ends before `count` records is
+// read as far as it goes: `records` tells how many came, the caller treats the entries
+// after them as not in use. A count beyond the list fails and touches nothing. Unlike
+// the unpackers above it writes as it reads: read into a scratch set.
 ContactUnpackResult Decompress_ContactList(Codeplug& set, std::span<const std::uint8_t> blob, std::size_t count,
                                            const ContactProgress& progress = {});
 ContactUnpackResult Decompress_RX_ContactList(Codeplug& set, std::span<const std::uint8_t> blob,

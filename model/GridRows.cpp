@@ -84,6 +84,18 @@ long GridRecordIndex(int kind, long row, int curListPage)
     return row - 1;
 }
 
+bool GetShowPro_Main(const Codeplug& cp, int kind, long threshold, int curListPage)
+{
+    if (kind != ListDigitalContact && kind != -1) return false;
+    long used = 0;
+    for (long row = 1; row < kRows[ListDigitalContact]; ++row) {
+        const long i = GridRecordIndex(ListDigitalContact, row, curListPage);
+        if (i < 0) break;
+        if (cp.RX_Contacts[static_cast<std::size_t>(i)].Valid > 0) ++used;
+    }
+    return used >= threshold;
+}
+
 std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int curListPage)
 {
     const long i = GridRecordIndex(kind, row, curListPage);

@@ -29,6 +29,13 @@ constexpr long ContactPageSize = RxContactPageSize;
 // contact database). -1 for a row outside the grid.
 long GridRecordIndex(int kind, long row, int curListPage);
 
+// Whether a refill of grid `kind` (-1: every grid) is long enough to show the progress
+// window: only the digital-contact grid is, when the contact page shown holds at least
+// `threshold` used entries. Any other kind gives false.
+bool GetShowPro_Main(const Codeplug& cp, int kind, long threshold, int curListPage);
+// The threshold the main window uses.
+constexpr long RefillProgressThreshold = 10000;
+
 // Renders row r of grid `kind`. nullopt for the title row, a negative row or a row at or
 // beyond the grid's row count (the caller then leaves the grid unchanged). A free entry
 // gives a row of empty cells.

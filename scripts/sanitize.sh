@@ -17,7 +17,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" \
-  -DVELMO_BUILD_BENCH=OFF -DVELMO_FUZZ=OFF "${launcher[@]}" >/dev/null
+  -DVELMO_BUILD_BENCH=OFF -DVELMO_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 # Leaks are reported at exit; Qt's own one-time allocations are not ours.

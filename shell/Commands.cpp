@@ -1,4 +1,5 @@
 // The main window's commands: File, Model, Settings, Tools and the radio transfers.
+#include "csv/ui/FrmShowProgress.h"
 #include "link/ui/FrmNormal.h"
 #include "link/ui/RadioCommands.h"
 #include "platform/Lang.h"
@@ -79,7 +80,10 @@ void MainWindow::cmdOpen()
     const QString path = chooseFile(this, FileMode::Open, s_.LastFile, qtFilter(filter));
     if (path.isEmpty()) return;   // Cancel ends the command
     const int bandMode = s_.ws->band.BandMode;
-    const core::FileOutcome r = core::OpenDataFile(s_, path, false);
+    StagePlan plan;
+    csv::FrmShowProgress progress(this);
+    plan.setView(&progress);
+    const core::FileOutcome r = core::OpenDataFile(s_, path, false, &plan);
     if (r.ok) {
         s_.LastFile = s_.ws->CurFilePath;
         writeMySetup(QStringLiteral("LastFile"), s_.LastFile);

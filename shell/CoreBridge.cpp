@@ -108,9 +108,9 @@ FileOutcome outcome(const rdt::FileResult& r)
 }
 } // namespace
 
-FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet)
+FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet, StagePlan* progress)
 {
-    return outcome(rdt::OpenDataFile(*s.ws, path, quiet));
+    return outcome(rdt::OpenDataFile(*s.ws, path, quiet, progress));
 }
 
 FileOutcome SaveFileData(AppState& s, const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 // The shell's calls into the codeplug core (defaults, snapshot, row rendering, list
 // operations, file storage), gathered in one place.
+#include "platform/StagePlan.h"
 #include "shell/AppState.h"
 #include <QStringList>
 #include <functional>
@@ -21,7 +22,8 @@ struct FileOutcome {
     QString message;       // what to show ("" : nothing)
     QString detail;        // more lines for the message box's details
 };
-FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet);
+// `progress` shows the long reads (an older optimised file); may be null.
+FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet, StagePlan* progress = nullptr);
 FileOutcome SaveFileData(AppState& s, const QString& path);
 // Tools > Export: the current codeplug as a legacy .dcf file (the snapshot is left as it is).
 FileOutcome ExportDcfFile(AppState& s, const QString& path);

@@ -72,10 +72,16 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
     return core::RowTitle(s_, kind_, section + 1);
 }
 
-void GridModel::refill()
+void GridModel::refill(StagePlan* steps)
 {
+    // Rows are drawn on demand, so a refill forgets every drawn row. The reset follows
+    // once they are all forgotten: the progress window lets the window system run, which
+    // must never meet the views half way through a reset.
+    for (auto& c : cache_) {
+        c.reset();
+        if (steps) steps->Next();
+    }
     beginResetModel();
-    for (auto& c : cache_) c.reset();
     endResetModel();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One list grid as a virtual table over the current codeplug. Rows are rendered on
 // demand and kept until the next refill; a refill is a model reset.
+#include "platform/StagePlan.h"
 #include "shell/AppState.h"
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -20,8 +21,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-    // Refills every row (ReShow_GridData); titles are re-read as well.
-    void refill();
+    // Refills every row (ReShow_GridData); titles are re-read as well. `steps` advances
+    // one step per row; may be null.
+    void refill(StagePlan* steps = nullptr);
     // Redraws one 1-based grid row (ShowRowByData); rows outside the grid are ignored.
     void redrawRow(int row);
     // Text of a 1-based row and 1-based column as the grid shows it.

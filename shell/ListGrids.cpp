@@ -1,4 +1,7 @@
 #include "shell/ListGrids.h"
+#include "csv/ui/FrmShowProgress.h"
+#include "model/GridRows.h"
+#include "platform/Lang.h"
 #include "shell/AccessibleViews.h"
 #include "shell/GridModel.h"
 #include "shell/GridShapes.h"
@@ -9,6 +12,7 @@
 #include <QTableView>
 #include <QWheelEvent>
 #include <algorithm>
+#include <memory>
 
 namespace velmo::shell {
 
@@ -78,19 +82,52 @@ void ListGrids::show(int kind)
     s_.CurListKind = kind;
 }
 
+namespace {
+
+// The progress window of a refill of grid `kind` (-1: all), shown only when the refill is
+// a long one; closed when the refill ends.
+class RefillProgress {
+public:
+    RefillProgress(const AppState& s, QWidget* owner, int kind)
+    {
+        if (!GetShowPro_Main(s.ws->cur, kind, RefillProgressThreshold, s.CurListPage)) return;
+        window_ = std::make_unique<csv::FrmShowProgress>(owner);
+        plan_.setView(window_.get());
+        plan_.Init();
+        for (int k = 0; k < ListKindCount; ++k)
+            if (kind == -1 || kind == k) plan_.Add(gridShape(k).rows - 1);
+        plan_.Start(lang::other(30602));
+    }
+    ~RefillProgress() { plan_.End(); }
+    StagePlan* plan() { return window_ ? &plan_ : nullptr; }
+
+private:
+    StagePlan plan_;
+    std::unique_ptr<csv::FrmShowProgress> window_;
+};
+
+} // namespace
+
 void ListGrids::refillAll()
 {
-    for (int k = 0; k < ListKindCount; ++k) refill(k);
+    RefillProgress progress(s_, stack_->window(), -1);
+    for (int k = 0; k < ListKindCount; ++k) refillGrid(k, progress.plan());
 }
 
 void ListGrids::refill(int kind)
 {
     if (kind < 0 || kind >= ListKindCount) return;
+    RefillProgress progress(s_, stack_->window(), kind);
+    refillGrid(kind, progress.plan());
+}
+
+void ListGrids::refillGrid(int kind, StagePlan* steps)
+{
     // A refill is a model reset, which forgets the current cell: keep it, so that the next
     // key acts on the row the user sees and not on row 1.
     QTableView* v = views_[kind];
     const QModelIndex was = v->currentIndex();
-    models_[kind]->refill();
+    models_[kind]->refill(steps);
     if (!was.isValid()) return;
     const QModelIndex i = v->model()->index(std::min(was.row(), v->model()->rowCount() - 1), was.column());
     if (i.isValid()) v->setCurrentIndex(i);

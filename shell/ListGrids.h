@@ -1,6 +1,7 @@
 #pragma once
 // The twenty list grids: one virtual table view per list kind in a stack, the shown list,
 // the current row, the wheel and the key and focus events the window acts on.
+#include "platform/StagePlan.h"
 #include "shell/AppState.h"
 #include <QObject>
 #include <array>
@@ -25,6 +26,9 @@ public:
 
     // Shows list `kind` (CurListKind follows).
     void show(int kind);
+    // Refill every grid (ShowListByData) or one (ReShow_GridData). A refill that takes a
+    // while (a contact page of RefillProgressThreshold used entries or more) shows the
+    // progress window: one stage per grid, one step per row.
     void refillAll();
     void refill(int kind);
     // Redraws one 1-based row of list `kind`.
@@ -49,6 +53,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void refillGrid(int kind, StagePlan* steps);
     AppState& s_;
     QStackedWidget* stack_ = nullptr;
     std::array<QTableView*, ListKindCount> views_{};

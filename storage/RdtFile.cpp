@@ -127,15 +127,15 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
     return r;
 }
 
-FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet)
+FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet, StagePlan* progress)
 {
     QByteArray file;
     QString err;
     if (!readWholeFile(path, file, err)) return fail(TextFileError, err);
-    return OpenDataBytes(ws, file, path, quiet);
+    return OpenDataBytes(ws, file, path, quiet, progress);
 }
 
-FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet)
+FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet, StagePlan* progress)
 {
     const ContainerInfo info = GetFileDataKind(file);
     FileResult r;
@@ -146,7 +146,7 @@ FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& p
         // Only a dump whose head names this radio is an older file of it; anything else
         // without a version tag (a picture, a text, random bytes) is no codeplug at all.
         if (file.size() >= 14 && IsFileData_Model(file.left(8), file.mid(10, 4)) == 0) {
-            r = legacy::LoadOldFileData(ws, file, quiet);
+            r = legacy::LoadOldFileData(ws, file, quiet, progress);
             break;
         }
         if (file.size() >= 14 && legacy::IsDcfFileModel(file.left(8), file.mid(10, 4)) == 0) {

@@ -6,6 +6,7 @@
 #include "fileformat/Container.h"
 #include "model/Defaults.h"
 #include "model/Workspace.h"
+#include "platform/StagePlan.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,11 @@ namespace velmo::rdt {
 // failure the workspace (current set, snapshot, path) is exactly as it was. A damaged
 // entry the reader can step over is skipped or cut and listed in `damage` (key 99143,
 // shown also when quiet); the file itself is not touched. Only regular files are read.
-FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet);
+// `progress` shows the long reads (an older optimised file); may be null.
+FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet, StagePlan* progress = nullptr);
 // The same for a file already read into memory (named `path`).
-FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet);
+FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& path, bool quiet,
+                         StagePlan* progress = nullptr);
 
 // What a reader of a whole file into the file set met: on failure the result to return,
 // on success the damage it read past (listed under key 99143).

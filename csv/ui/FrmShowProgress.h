@@ -2,7 +2,7 @@
 // The two-bar progress window of long loops: borderless, application-modal while shown,
 // so the other windows take no input until the plan is done. It is the view of a
 // StagePlan; a change of the stage bar lets the window system run.
-#include "csv/StagePlan.h"
+#include "platform/StagePlan.h"
 #include <QDialog>
 
 class QLabel;

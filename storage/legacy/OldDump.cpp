@@ -1,6 +1,7 @@
 #include "storage/legacy/OldDump.h"
 #include "model/ContactPack.h"
 #include "model/OptimizeCounts.h"
+#include "platform/Lang.h"
 #include "storage/legacy/LegacyRecords.h"
 
 namespace velmo::legacy {
@@ -47,9 +48,48 @@ GCallData fromOld(const OldGCallData& old, std::size_t i)
     return *g;
 }
 
+// The progress window of an optimised file: one stage per counted list, one step per
+// record read. The window closes when the reader is done, whatever happened.
+class LoadSteps {
+public:
+    explicit LoadSteps(StagePlan* plan) : plan_(plan) {}
+    ~LoadSteps()
+    {
+        if (plan_) plan_->End();
+    }
+    LoadSteps(const LoadSteps&) = delete;
+    LoadSteps& operator=(const LoadSteps&) = delete;
+
+    // Entries 0 to 16 count the records of the sections that follow; entry 15 counts
+    // both the recordings and their audio. The entries after 16 count no records.
+    void start(const OptimizeCountTable& counts)
+    {
+        if (!plan_) return;
+        plan_->Init();
+        for (std::size_t k = 0; k <= 16; ++k) plan_->Add(k == 15 ? 2L * counts[k] : counts[k]);
+        plan_->Start(lang::other(30600));
+    }
+    void step()
+    {
+        if (plan_) plan_->Next();
+    }
+    // After the sections of a counted list: a list that ended before its count (packed
+    // contacts cut short) ends its stage here, so the next list fills the next stage.
+    void listDone(Long count)
+    {
+        if (!plan_ || count <= 0) return;
+        ++lists_;
+        while (plan_->shown() && plan_->stageIndex() < lists_) plan_->NextStage();
+    }
+
+private:
+    StagePlan* plan_;
+    int lists_ = 0;
+};
+
 // Past the end of a whole dump every record reads as zeros: an empty record.
 template <class List>
-void readRecords(PackedReader& r, List& list, std::size_t n)
+void readRecords(PackedReader& r, List& list, std::size_t n, LoadSteps* steps = nullptr)
 {
     using R = std::remove_reference_t<decltype(list[0])>;
     for (std::size_t i = 0; i < n; ++i) {
@@ -59,12 +99,14 @@ void readRecords(PackedReader& r, List& list, std::size_t n)
         }
         io(r, list[i]);
         checkRecord(list[i], i);
+        if (steps) steps->step();
     }
 }
 
-void readGroupLists(PackedReader& r, Codeplug& set, std::size_t n, bool current)
+void readGroupLists(PackedReader& r, Codeplug& set, std::size_t n, bool current, LoadSteps* steps = nullptr)
 {
     for (std::size_t i = 0; i < n; ++i) {
+        if (steps) steps->step();
         if (!current && r.ranOut()) {
             set.GCall_List[i] = fromOld(OldGCallData{}, i);
             continue;
@@ -83,8 +125,10 @@ void readGroupLists(PackedReader& r, Codeplug& set, std::size_t n, bool current)
 // A packed-contact section: a Long L, then L bytes holding `count` records read into
 // entries 0 upwards. A blob that ends before `count` records is read as far as it goes;
 // returns the records read.
-std::size_t readPackedSection(PackedReader& r, RecordSpan<ContactData> list, std::size_t count, const char* what,
-                              std::vector<std::string>& notes)
+using Decompress = ContactUnpackResult (*)(Codeplug&, std::span<const std::uint8_t>, std::size_t,
+                                           const ContactProgress&);
+std::size_t readPackedSection(PackedReader& r, Codeplug& set, Decompress unpack, std::size_t count, const char* what,
+                              std::vector<std::string>& notes, LoadSteps& steps)
 {
     Long len = 0;
     r(len);
@@ -94,18 +138,16 @@ std::size_t readPackedSection(PackedReader& r, RecordSpan<ContactData> list, std
     if (static_cast<std::size_t>(len) > r.left())
         damaged(std::string(what) + ": packed length " + std::to_string(len) + " runs past the end of the file");
     const auto blob = r.raw(static_cast<std::size_t>(len));
-    const std::size_t end = blob.size() - 1;   // the last byte carries nothing
-    std::size_t pos = 0;
-    std::size_t i = 0;
-    for (; i < count; ++i)
-        if (pos >= end || !GetContacts_Compression(blob.data(), end, pos, list[i])) break;
+    const ContactUnpackResult u = unpack(set, blob, count, [&steps](std::size_t, std::size_t) { steps.step(); });
+    if (!u.ok) damaged(std::string(what) + ": " + u.error);
+    const std::size_t i = u.records;
     if (i < count)
         notes.push_back(std::string(what) + ": the packed contacts end after " + std::to_string(i) + " of "
                         + std::to_string(count) + " records (Open file RX_Contact Error!)");
     return i;
 }
 
-void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& notes)
+void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& notes, StagePlan* progress)
 {
     const OptionData& flags = set.RadioSettings.Option;
     OptimizeCountTable counts{};
@@ -120,10 +162,17 @@ void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& not
             damaged("count " + std::to_string(counts[k]) + " of list " + std::to_string(k) + " outside 0-"
                     + std::to_string(caps[k]));
     auto n = [&](int k) { return static_cast<std::size_t>(counts[static_cast<std::size_t>(k)]); };
+    LoadSteps steps(progress);
+    steps.start(counts);
+    // One counted list: its records, then the end of its stage.
+    auto list = [&](int k, auto& records) {
+        readRecords(r, records, n(k), &steps);
+        steps.listDone(counts[static_cast<std::size_t>(k)]);
+    };
 
-    readRecords(r, set.ChannelDadas, n(0));
-    readRecords(r, set.Persons, n(1));
-    readRecords(r, set.Zones, n(2));
+    list(0, set.ChannelDadas);
+    list(1, set.Persons);
+    list(2, set.Zones);
     for (std::size_t i = 0; i < n(3); ++i) {
         ScanListData& s = set.Scans[i];
         io(r, s);
@@ -133,29 +182,38 @@ void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& not
             if (s.ScanSet.Scn_PriorityCH1 > 0) ++s.ScanSet.Scn_PriorityCH1;
             if (s.ScanSet.Scn_PriorityCH2 > 0) ++s.ScanSet.Scn_PriorityCH2;
         }
+        steps.step();
     }
-    readRecords(r, set.CBs, n(4));
-    if (flags.Contact_Compression == 1)
-        counts[5] = static_cast<Long>(readPackedSection(
-            r, set.Contacts, n(5), "talk groups", notes));
-    else
-        readRecords(r, set.Contacts, n(5));
-    if (flags.RX_Contact_Compression == 1)
-        counts[6] = static_cast<Long>(readPackedSection(
-            r, set.RX_Contacts, n(6), "contact database", notes));
-    else
-        readRecords(r, set.RX_Contacts, n(6));
-    readRecords(r, set.CallLogs1, n(7));
-    readRecords(r, set.CallLogs2, n(8));
-    readRecords(r, set.CallLogs3, n(9));
-    readRecords(r, set.SMSBox0, n(10));
-    readRecords(r, set.SMSBox1, n(11));
-    readRecords(r, set.SMSBox2, n(12));
-    readRecords(r, set.PreSMSs, n(13));
-    readRecords(r, set.FMDadas, n(14));
-    readRecords(r, set.RecordInfos, n(15));
-    readRecords(r, set.RecordVoices, n(15));
-    readGroupLists(r, set, n(16), flags.GroupCallS_Ext == 1);
+    steps.listDone(counts[3]);
+    list(4, set.CBs);
+    if (flags.Contact_Compression == 1) {
+        const Long planned = counts[5];
+        counts[5] = static_cast<Long>(
+            readPackedSection(r, set, Decompress_ContactList, n(5), "talk groups", notes, steps));
+        steps.listDone(planned);
+    } else {
+        list(5, set.Contacts);
+    }
+    if (flags.RX_Contact_Compression == 1) {
+        const Long planned = counts[6];
+        counts[6] = static_cast<Long>(
+            readPackedSection(r, set, Decompress_RX_ContactList, n(6), "contact database", notes, steps));
+        steps.listDone(planned);
+    } else {
+        list(6, set.RX_Contacts);
+    }
+    list(7, set.CallLogs1);
+    list(8, set.CallLogs2);
+    list(9, set.CallLogs3);
+    list(10, set.SMSBox0);
+    list(11, set.SMSBox1);
+    list(12, set.SMSBox2);
+    list(13, set.PreSMSs);
+    list(14, set.FMDadas);
+    readRecords(r, set.RecordInfos, n(15), &steps);
+    list(15, set.RecordVoices);
+    readGroupLists(r, set, n(16), flags.GroupCallS_Ext == 1, &steps);
+    steps.listDone(counts[16]);
     readRecords(r, set.EMG_Codes, EmgCodeCount);
     for (double& f : set.AutoRepFreqs) r(f);
     readRecords(r, set.Tone2_Decodes, Tone2DecodeCount);
@@ -204,7 +262,7 @@ void readWhole(PackedReader& r, Codeplug& set, std::vector<std::string>& notes, 
 
 } // namespace
 
-DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set)
+DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set, StagePlan* progress)
 {
     DumpReadResult out;
     const bool older = static_cast<qint64>(file.size()) == OldHeaderFileLength;
@@ -224,7 +282,7 @@ DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set)
         const auto body = file.subspan(headerSize);
         if (rs.Option.File_Optimization == 1) {
             PackedReader r(body);
-            readOptimised(r, set, out.notes);
+            readOptimised(r, set, out.notes, progress);
         } else {
             // Such a file has no counts: a shorter one (an older program's) reads as far as it goes.
             PackedReader r(body, true);
@@ -244,14 +302,14 @@ DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set)
     return out;
 }
 
-rdt::FileResult LoadOldFileData(Workspace& ws, const QByteArray& file, bool quiet)
+rdt::FileResult LoadOldFileData(Workspace& ws, const QByteArray& file, bool quiet, StagePlan* progress)
 {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.constData()),
                                               static_cast<std::size_t>(file.size()));
     return rdt::LoadIntoFileSet(
         ws,
         [&](Codeplug& target) {
-            const DumpReadResult d = ReadOldDump(bytes, target);
+            const DumpReadResult d = ReadOldDump(bytes, target, progress);
             rdt::ParseOutcome o;
             o.ok = d.ok;
             o.notes = d.notes;

@@ -3,6 +3,7 @@
 // with the settings header ("VELMO", V100 or V110), then either the optimised layout
 // (a count table and only the used records) or every list whole.
 #include "model/Workspace.h"
+#include "platform/StagePlan.h"
 #include "storage/RdtFile.h"
 #include <QByteArray>
 #include <span>
@@ -19,11 +20,13 @@ struct DumpReadResult {
 
 // Reads a dump into `set` (the file set): the header into RadioSettings, then every
 // list the layout holds; what the file does not carry keeps its value. On failure the
-// set is partly written: read into a scratch set or rebuild it.
-DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set);
+// set is partly written: read into a scratch set or rebuild it. An optimised file is read
+// under `progress` (text 30600): one stage per counted list, one step per record; the
+// window is closed when the read ends.
+DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set, StagePlan* progress = nullptr);
 
 // File > Open of a dump of this radio (LoadOldFileData). All or nothing: on failure
 // the workspace is as it was (text 99113).
-rdt::FileResult LoadOldFileData(Workspace& ws, const QByteArray& file, bool quiet);
+rdt::FileResult LoadOldFileData(Workspace& ws, const QByteArray& file, bool quiet, StagePlan* progress = nullptr);
 
 } // namespace velmo::legacy

@@ -380,4 +380,11 @@ TEST_F(CsvExportTest, TextsAreWrittenInTheCodePage)
     const QString path = out.filePath("ids.CSV");
     ASSERT_FALSE(ExportToFile(ws->cur, CSVRadioID, path, {}, 936).has_value());
     EXPECT_TRUE(readAll(path).endsWith("\"1\",\"1234567\",\"\xD6\xD0\xBC\xCC\"\r\n"));
+
+    // A quote and a character the code page lacks, in a channel name that the zone lists
+    // and writes again: doubled and "?" wherever it is written.
+    ws->cur.ChannelDadas[0].Name = QStringLiteral("Ы\"中");
+    const QString zones = out.filePath("zones.CSV");
+    ASSERT_FALSE(ExportToFile(ws->cur, CSVZone, zones, {}, 1251).has_value());
+    EXPECT_TRUE(readAll(zones).contains("\r\n\"1\",\"Home\",\"\xDB\"\"?||C\",\"\xDB\"\"?\",\"C\"\r\n"));
 }

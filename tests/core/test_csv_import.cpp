@@ -632,6 +632,12 @@ TEST_F(CsvImportTest, ExportAllAndImportChangeNothingShownOrSent)
         if (full) {
             fillAllLists(ws->cur);
             ws->cur.RadioSettings.Alarm.DigiChan = 13;   // a digital channel, as the alarm editor offers
+            // TDMA values the radio holds beyond on and off, one beside a remembered DMR mode
+            // that would otherwise set it.
+            for (const int i : {2, 3}) {
+                ws->cur.ChannelDadas[i].TDMA = Integer(i);
+                ws->cur.ChannelDadas[i].set_tdma_item_en = 2;
+            }
         }
         const auto before = std::make_unique<Codeplug>(ws->cur);
         const QString lst = out.filePath(full ? "full.LST" : "new.LST");

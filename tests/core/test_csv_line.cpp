@@ -2,7 +2,7 @@
 // progress plan.
 #include "csv/Catalogue.h"
 #include "csv/CsvLine.h"
-#include "csv/StagePlan.h"
+#include "platform/StagePlan.h"
 #include <QBuffer>
 #include <random>
 #include <gtest/gtest.h>

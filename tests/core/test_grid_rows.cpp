@@ -222,6 +222,28 @@ TEST_F(GridFixture, ContactRowsFollowThePage)
     c.Valid = 0;
 }
 
+// The progress window of a refill: only a contact grid whose page shown holds 10,000
+// used entries is long enough.
+TEST_F(GridFixture, OnlyAFullContactPageMakesARefillShowItsProgress)
+{
+    auto& db = cp.RX_Contacts;
+    // Page 1: every other entry, the last one on the page's last row.
+    for (int i = 0; i < 10000; ++i) db[20000 + 1 + 2 * i].Valid = 1;
+    db[40000].Valid = 1;   // page 2
+    struct Case {
+        int kind, page;
+        bool shows;
+    };
+    const Case cases[] = {{-1, 1, true}, {ListDigitalContact, 1, true}, {ListTalkGroup, 1, false},
+                          {ListChannel, 1, false}, {-1, 0, false}, {ListDigitalContact, 2, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetShowPro_Main(cp, c.kind, 10000, c.page), c.shows) << c.kind << " page " << c.page;
+    db[20001].Valid = 0;   // 9,999
+    EXPECT_FALSE(GetShowPro_Main(cp, -1, 10000, 1));
+    EXPECT_TRUE(GetShowPro_Main(cp, ListDigitalContact, 9999, 1));
+    for (int i = 20000; i <= 40000; ++i) db[i].Valid = 0;
+}
+
 TEST_F(GridFixture, LookupsByIndexAndName)
 {
     channel(0, "One");

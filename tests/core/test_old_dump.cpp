@@ -2,6 +2,7 @@
 // file's length, the optimised and the whole layout, the corrections such files need,
 // and damaged files refused with the workspace left as it was.
 #include "model/Snapshot.h"
+#include "platform/Lang.h"
 #include "storage/RdtFile.h"
 #include "storage/legacy/OldDump.h"
 #include "tests/support/DumpWriter.h"
@@ -15,14 +16,14 @@ namespace {
 
 class OldDump : public TempWorkspaceTest {
 protected:
-    rdt::FileResult open(const Bytes& b, bool quiet = false)
+    rdt::FileResult open(const Bytes& b, bool quiet = false, StagePlan* progress = nullptr)
     {
         const QString path = dir.path() + QStringLiteral("/old.rdt");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(ToQByteArray(b));
         f.close();
-        return rdt::OpenDataFile(*ws, path, quiet);
+        return rdt::OpenDataFile(*ws, path, quiet, progress);
     }
     static int usedCount(const auto& list)
     {
@@ -194,7 +195,18 @@ TEST_F(OldDump, PackedSectionsAndAShortBlob)
     append(sec2, db);
     d.add(sec2);
     d.addFixedTail();
-    const auto r = open(d.bytes);
+    // The progress window: a stage per counted list, a step per contact unpacked; the
+    // list cut short ends its stage, and the window closes with the read.
+    struct View : ProgressView {
+        QStringList log;
+        void showProgress(const QString& t) override { log << "show " + t; }
+        void setBar(int bar, int p) override { log << QStringLiteral("bar%1 %2").arg(bar).arg(p); }
+        void closeProgress() override { log << "close"; }
+    } view;
+    StagePlan plan;
+    plan.setView(&view);
+    const auto r = open(d.bytes, false, &plan);
+    EXPECT_EQ(view.log, QStringList({"show " + lang::other(30600), "bar0 50", "bar1 33", "bar1 67", "close"}));
     ASSERT_TRUE(r.ok) << r.detail.toStdString();
     EXPECT_EQ(r.messageKey, rdt::TextDamageReadOver);
     EXPECT_EQ(ws->cur.Contacts[8].Name.str(), "TG nine");

@@ -376,3 +376,18 @@ TEST_F(ChannelEditorTest, EveryControlHasItsTextAndAccessibleName)
     for (QLabel* l : d->findChildren<QLabel*>())
         if (!l->isHidden()) EXPECT_FALSE(l->text().isEmpty());
 }
+
+TEST_F(ChannelEditorTest, EveryControlBelongsToTheDialogHiddenOnesToo)
+{
+    // What has no parent outlives the dialog: each closing would leave its controls behind.
+    auto d = open(1);
+    int n = 0;
+    for (int i = 0; i < 40; ++i) {
+        for (QWidget* w : {static_cast<QWidget*>(d->check(i)), static_cast<QWidget*>(d->combo(i))})
+            if (w) {
+                ++n;
+                EXPECT_TRUE(d->isAncestorOf(w)) << w->objectName().toStdString();
+            }
+    }
+    EXPECT_GT(n, 40);
+}

@@ -1,6 +1,7 @@
 #include "appdb/ui/DataExportWindow.h"
 // Headless tests of the application shell through its real widgets.
 #include "tests/support/RadioEmulator.h"
+#include "tests/support/DumpWriter.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -586,6 +588,82 @@ TEST_F(ShellTest, GridCellsOfEveryKind)
     for (const Cell& e : cells)
         EXPECT_EQ(w->model(e.kind)->cellText(e.row, e.col), e.text) << "kind " << e.kind << " row " << e.row << " column " << e.col;
     EXPECT_EQ(w->model(ListRecord)->cellText(1, 1), "");
+}
+
+namespace {
+// The progress windows shown while it lives: their texts, and their bars as they closed.
+struct ProgressWatch : QObject {
+    QStringList shown;
+    QStringList bars;   // "overall stage"
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o->objectName() != QLatin1String("Frm_ShowProgress")) return false;
+        if (e->type() == QEvent::Show) shown << o->findChild<QLabel*>("Label1")->text();
+        if (e->type() == QEvent::Hide)
+            bars << QStringLiteral("%1 %2").arg(o->findChild<QProgressBar*>("ProgressBar1_0")->value())
+                        .arg(o->findChild<QProgressBar*>("ProgressBar1_1")->value());
+        return false;
+    }
+};
+} // namespace
+
+// A refill of the contact grid whose page shown holds 10,000 used entries shows the
+// progress window while it runs; a shorter page or another grid alone does not.
+TEST_F(ShellTest, LongRefillsShowTheProgressWindow)
+{
+    auto w = start();
+    ProgressWatch watch;
+    auto& db = state.ws->cur.RX_Contacts;
+    for (int i = 0; i < 10000; ++i) db[2 * i + 1].Valid = 1;   // every other row of page 0
+    db[19999].Name.set("Last");
+    // closed: the bars as the window closed after the last row of the last grid (19 of
+    // 20 grids done, or the only one), or "" when no window showed.
+    struct Case {
+        std::function<void()> refill;
+        QString closed;
+    };
+    const Case cases[] = {
+        {[&] { w->ShowListByData(); }, "95 100"},
+        {[&] { w->ReShow_GridData(ListDigitalContact); }, "0 100"},
+        {[&] { w->ReShow_GridData(ListTalkGroup); }, ""},
+        {[&] { db[1].Valid = 0; w->ShowListByData(); }, ""},   // 9,999
+        {[&] { w->ReShow_GridData(ListDigitalContact); }, ""},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        watch.shown.clear();
+        watch.bars.clear();
+        cases[k].refill();
+        const bool shows = !cases[k].closed.isEmpty();
+        EXPECT_EQ(watch.shown, shows ? QStringList{lang::other(30602)} : QStringList()) << k;
+        EXPECT_EQ(watch.bars, shows ? QStringList{cases[k].closed} : QStringList()) << k;
+    }
+    EXPECT_EQ(w->model(ListDigitalContact)->cellText(20000, 3), "Last");
+}
+
+// File > Open of an older optimised file shows its loading in the progress window.
+TEST_F(ShellTest, OpeningAnOlderOptimisedFileShowsItsProgress)
+{
+    auto w = start();
+    fixtures::OptimisedDump d({1, 1, 0, 0, 1});
+    d.counts[0] = 2;
+    d.writeCounts();
+    d.add(fixtures::ChannelRecord(5, 145.5, "Five"));
+    d.add(fixtures::ChannelRecord(9, 438.5, "Nine"));
+    d.addFixedTail();
+    const QString path = cfg.path() + "/old.rdt";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fixtures::ToQByteArray(d.bytes));
+    }
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+    ProgressWatch watch;
+    w->cmdOpen();
+    EXPECT_EQ(watch.shown, QStringList{lang::other(30600)});
+    EXPECT_EQ(watch.bars, QStringList{"0 50"});   // closed after the second of two channels
+    EXPECT_EQ(w->model(ListChannel)->cellText(9, 8), "Nine");
 }
 
 TEST_F(ShellTest, PopupEnableTable)

@@ -1,8 +1,8 @@
-#include "csv/StagePlan.h"
+#include "platform/StagePlan.h"
 #include <algorithm>
 #include <cmath>
 
-namespace velmo::csv {
+namespace velmo {
 
 int StagePlan::Percent(long index, long count)
 {
@@ -79,4 +79,4 @@ void StagePlan::updateBar(int which)
     }
 }
 
-} // namespace velmo::csv
+} // namespace velmo

@@ -1,12 +1,13 @@
 #pragma once
-// The plan behind the two-bar progress window of long loops: stages planned with their
-// step counts, then one step at a time. The overall bar shows the stages done, the stage
+// The plan behind the two-bar progress window of long loops (the CSV import, the older
+// file loader, the main window's grid refills): stages planned with their step counts,
+// then one step at a time. The overall bar shows the stages done, the stage
 // bar the steps done in the current stage. A view (the window) is told when to show,
 // when a bar changes and when to close; without a view the plan runs headless.
 #include <QString>
 #include <array>
 
-namespace velmo::csv {
+namespace velmo {
 
 class ProgressView {
 public:
@@ -57,4 +58,4 @@ private:
     bool shown_ = false;
 };
 
-} // namespace velmo::csv
+} // namespace velmo
