@@ -94,8 +94,8 @@ class Writer : public StreamBase {
 public:
     static constexpr bool reading = false;
     // Save: a value outside its field's range fails the write. Fit: the walk brings such a
-    // value in the set to the nearest one the field holds and notes it (see fits()); what
-    // it writes is not kept. The packed contact blobs are checked, not built.
+    // value in the set to the nearest one the field holds and notes it (see fits()); it
+    // writes no bytes. The packed contact blobs are checked, not built.
     enum class Mode { Save, Fit };
     explicit Writer(int version = 1040, std::vector<std::uint8_t> buffer = {}, Mode mode = Mode::Save)
         : StreamBase(version), buf_(std::move(buffer)), fit_(mode == Mode::Fit)
@@ -106,22 +106,22 @@ public:
     // Values brought into range by a fitting walk: "section: entry n: value x brought to y".
     const std::vector<std::string>& fits() const { return fits_; }
 
-    template <class T> void b(T& v) { buf_.push_back(static_cast<std::uint8_t>(inRange(v, 0, 255, "one byte"))); }
+    template <class T> void b(T& v) { put(static_cast<std::uint8_t>(inRange(v, 0, 255, Field{"one byte"}))); }
     template <class T> void i2(T& v)
     {
-        const long long x = inRange(v, 0, 32767, "a 2-byte integer");
-        buf_.push_back(static_cast<std::uint8_t>(x & 0xFF));
-        buf_.push_back(static_cast<std::uint8_t>(x >> 8));
+        const long long x = inRange(v, 0, 32767, Field{"a 2-byte integer"});
+        put(static_cast<std::uint8_t>(x & 0xFF));
+        put(static_cast<std::uint8_t>(x >> 8));
     }
     template <class T> void i16(T& v)
     {
-        const auto x = static_cast<std::uint16_t>(static_cast<std::int16_t>(inRange(v, -32768, 32767, "a 2-byte integer")));
-        buf_.push_back(static_cast<std::uint8_t>(x));
-        buf_.push_back(static_cast<std::uint8_t>(x >> 8));
+        const auto x = static_cast<std::uint16_t>(static_cast<std::int16_t>(inRange(v, -32768, 32767, Field{"a 2-byte integer"})));
+        put(static_cast<std::uint8_t>(x));
+        put(static_cast<std::uint8_t>(x >> 8));
     }
     template <class T> void l(T& v, int k)
     {
-        const long long x = inRange(v, 0, maxOfInteger(k), sizeText(k));
+        const long long x = inRange(v, 0, maxOfInteger(k), Field{nullptr, k});
         putLE(static_cast<unsigned long long>(x), k);
     }
     template <class T> void d(T& v, int dec, int k)
@@ -142,15 +142,17 @@ public:
         putLE(static_cast<unsigned long long>(x), k);
     }
     // A field the reader limits further (to lo-hi): outside that, as any value out of range.
-    template <class T> void limit(T& v, long long lo, long long hi) { inRange(v, lo, hi, "its field"); }
+    template <class T> void limit(T& v, long long lo, long long hi) { inRange(v, lo, hi, Field{"its field"}); }
     template <std::size_t N> void t(FixedText<N>& f, int max)
     {
+        if (fit_) return;   // a text has no range to fit
         const QByteArray a = detail::toAnsiCut(f.c.data(), f.textLength(), static_cast<std::size_t>(max));
         buf_.insert(buf_.end(), a.begin(), a.end());
         if (a.size() < max) buf_.push_back(0);
     }
     template <std::size_t N> void f(FixedText<N>& f, int w)
     {
+        if (fit_) return;
         const QByteArray a = detail::toAnsiCut(f.c.data(), f.textLength(), static_cast<std::size_t>(w));
         buf_.insert(buf_.end(), a.begin(), a.end());
         buf_.insert(buf_.end(), static_cast<std::size_t>(w) - static_cast<std::size_t>(a.size()), 0);
@@ -175,12 +177,18 @@ private:
         }
         return std::isfinite(x) && std::fabs(x) < 1e15 ? t.toStdString() : QString::number(x).toStdString();
     }
-    template <class T> long long inRange(T& v, long long lo, long long hi, const std::string& what)
+    // What a field is, named only in a failure (no string per value written).
+    struct Field {
+        const char* text = nullptr;
+        int bytes = 0;
+        std::string str() const { return text ? std::string(text) : sizeText(bytes); }
+    };
+    template <class T> long long inRange(T& v, long long lo, long long hi, Field what)
     {
         const long long x = static_cast<long long>(v);
-        if (x >= lo && x <= hi) return x;
+        if (x >= lo && x <= hi) [[likely]] return x;
         if (!fit_)
-            fail(where() + "value " + std::to_string(x) + " does not fit " + what + " (" + std::to_string(lo) + " to "
+            fail(where() + "value " + std::to_string(x) + " does not fit " + what.str() + " (" + std::to_string(lo) + " to "
                  + std::to_string(hi) + ")");
         const long long y = x < lo ? lo : hi;
         v = static_cast<T>(y);
@@ -191,9 +199,14 @@ private:
     {
         fits_.push_back(where() + "value " + was + " brought to " + now);
     }
+    // A fitting walk keeps no bytes.
+    void put(std::uint8_t b)
+    {
+        if (!fit_) buf_.push_back(b);
+    }
     void putLE(unsigned long long x, int k)
     {
-        for (int i = 0; i < k; ++i) buf_.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+        for (int i = 0; i < k; ++i) put(static_cast<std::uint8_t>(x >> (8 * i)));
     }
     std::vector<std::uint8_t> buf_;
     bool fit_ = false;

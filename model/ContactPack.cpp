@@ -136,21 +136,49 @@ std::vector<std::uint8_t> Compress_RX_ContactList(const Codeplug& set, ContactPa
     return out;
 }
 
+namespace {
+
+// The head of a packed record; every other field of the record zero but the texts.
+inline void readHead(const std::uint8_t* h, ContactData& c)
+{
+    c.ID = static_cast<Long>(h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16));
+    c.Valid = 1;
+    c.Call_Type = static_cast<Integer>((h[5] >> 4) & 3);
+    c.Code = static_cast<Long>(h[0] | (h[1] << 8) | (h[2] << 16));
+    c.Ring = static_cast<Integer>(h[5] >> 6);
+    c.MyFriend = 0;
+}
+
+inline bool readTexts(const std::uint8_t* data, std::size_t end, PackCursor& cur, ContactData& c)
+{
+    return Get_7BitStr(data, end, cur, c.Name) && Get_7BitStr(data, end, cur, c.City)
+        && Get_7BitStr(data, end, cur, c.CallSign) && Get_7BitStr(data, end, cur, c.Prov)
+        && Get_7BitStr(data, end, cur, c.Country) && Get_7BitStr(data, end, cur, c.Remarks);
+}
+
+} // namespace
+
 bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
 {
     if (pos > end || end - pos < 6) return false;
     const std::uint8_t* h = data + pos;
-    c = ContactData{};
-    c.Valid = 1;
-    c.Code = static_cast<Long>(h[0] | (h[1] << 8) | (h[2] << 16));
-    c.ID = static_cast<Long>(h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16));
-    c.Call_Type = static_cast<Integer>((h[5] >> 4) & 3);
-    c.Ring = static_cast<Integer>(h[5] >> 6);
+    // Each text is stored whole; only the fields between them are cleared here.
+    readHead(h, c);
+    c.Reserved_Name.c = {};
+    c.Reserved_City.c = {};
+    c.Reserved_CallSign.c = {};
+    c.Reserved_Prov.c = {};
+    c.Reserved_Country.c = {};
+    c.Reserved_Remarks.c = {};
     PackCursor cur{pos + 6, 0};
-    if (!Get_7BitStr(data, end, cur, c.Name) || !Get_7BitStr(data, end, cur, c.City)
-        || !Get_7BitStr(data, end, cur, c.CallSign) || !Get_7BitStr(data, end, cur, c.Prov)
-        || !Get_7BitStr(data, end, cur, c.Country) || !Get_7BitStr(data, end, cur, c.Remarks))
+    if (!readTexts(data, end, cur, c)) {
+        // A record cut short: as a fresh record, with the texts read so far.
+        c = ContactData{};
+        readHead(h, c);
+        cur = PackCursor{pos + 6, 0};
+        readTexts(data, end, cur, c);
         return false;
+    }
     pos = cur.pos + (cur.bit > 0 ? 1 : 0);
     return pos <= end;
 }
@@ -257,15 +285,18 @@ ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, Recor
     });
 }
 
-ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list)
+namespace {
+
+// `slot(i)` gives entry i for writing.
+template <class Slot>
+ContactReadOnResult readOn(std::span<const std::uint8_t> blob, std::size_t cap, Slot&& slot)
 {
     ContactReadOnResult out;
     ContactUnpackResult& r = out.result;
     if (blob.size() < 2) return out;   // no record (a length of 0 or only the final byte)
     const std::size_t end = blob.size() - 1;
-    const std::size_t cap = list.size();
     std::size_t pos = 0;
-    ContactData c;
+    ContactData c{};
     while (pos < end) {
         if (r.records >= cap) {
             out.moreThanList = true;
@@ -281,7 +312,61 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, Rec
                 + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
             return out;
         }
-        list[static_cast<std::size_t>(c.ID) - 1] = c;
+        slot(static_cast<std::size_t>(c.ID) - 1) = c;
+        ++r.records;
+    }
+    return out;
+}
+
+} // namespace
+
+ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, RecordSpan<ContactData> list)
+{
+    SharedSlots<ContactData>* s = list.shared();
+    if (!s) return readOn(blob, list.size(), [&](std::size_t i) -> ContactData& { return list[i]; });
+    // Records come in the order of their numbers: chunks are filled as they come, a chunk
+    // no record names is never made, and a record meant for a slot not yet written is
+    // decoded in place (a record cut short leaves the slot blank again).
+    SharedSlots<ContactData>::InOrder w(*s);
+    ContactReadOnResult out;
+    ContactUnpackResult& r = out.result;
+    if (blob.size() < 2) return out;
+    const std::size_t end = blob.size() - 1;
+    const std::size_t cap = list.size();
+    const std::uint8_t* d = blob.data();
+    std::size_t pos = 0;
+    while (pos < end) {
+        if (r.records >= cap) {
+            out.moreThanList = true;
+            break;
+        }
+        if (end - pos >= 6) {
+            const std::uint8_t* h = d + pos;
+            const std::size_t id = h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16);
+            if (id >= 1 && id <= cap && w.unwritten(id - 1)) {
+                ContactData& slot = w[id - 1];
+                if (!GetContacts_Compression(d, end, pos, slot)) {
+                    w.unwrite(id - 1);
+                    out.droppedRecord = r.records + 1;
+                    break;
+                }
+                ++r.records;
+                continue;
+            }
+        }
+        // A repeated number, one outside the list, or a head cut short.
+        ContactData c{};
+        if (!GetContacts_Compression(d, end, pos, c)) {
+            out.droppedRecord = r.records + 1;
+            break;
+        }
+        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
+            r.ok = false;
+            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number "
+                + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
+            return out;
+        }
+        w[static_cast<std::size_t>(c.ID) - 1] = c;
         ++r.records;
     }
     return out;

@@ -7,7 +7,12 @@
 // unpacker validates the whole blob before it touches the list: a damaged blob is
 // reported and the list is left exactly as it was.
 #include "model/Codeplug.h"
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <functional>
 #include <span>
 #include <string>
@@ -45,6 +50,11 @@ std::uint8_t SetContacts_Compression(std::vector<std::uint8_t>& out, const Conta
 // 0-16,777,215, Call_Type or Ring beyond 0-3); empty when it fits. A file writer refuses
 // such an entry rather than store another value.
 std::string PackedHeadProblem(const ContactData& c);
+// True when PackedHeadProblem would be empty.
+inline bool PackedHeadFits(const ContactData& c)
+{
+    return c.Code >= 0 && c.Code <= 0xFFFFFF && c.Call_Type >= 0 && c.Call_Type <= 3 && c.Ring >= 0 && c.Ring <= 3;
+}
 
 // The record number a packed record carries: the entry's own ID, or its position in
 // the list (index + 1). A reader that places records by their number (the .rdt file)
@@ -140,23 +150,112 @@ inline bool readCode(const std::uint8_t* d, std::size_t end, PackCursor& cur, un
     cur.bit = (cur.bit + 7) & 7;
     return true;
 }
+
+// The eight 7-bit codes in the low 56 bits of x, one per byte (code 0 in the low byte).
+inline std::uint64_t spreadCodes(std::uint64_t x)
+{
+    x = (x & 0x000000000FFFFFFFull) | ((x & 0x00FFFFFFF0000000ull) << 4);
+    x = (x & 0x00003FFF00003FFFull) | ((x & 0x0FFFC0000FFFC000ull) << 2);
+    return (x & 0x007F007F007F007Full) | ((x & 0x3F803F803F803F80ull) << 1);
+}
+
+// Bytes of v below 0x80 that are zero: the top bit of the first one is exact.
+inline std::uint64_t zeroBytes(std::uint64_t v)
+{
+    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+}
+
+// Eight bytes as eight UTF-16 units.
+inline void widen8(char16_t* out, std::uint64_t v)
+{
+#if defined(__SSE2__)
+    const __m128i w = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(v)), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
+#else
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char16_t>((v >> (8 * i)) & 0xFF);
+#endif
+}
+
+template <std::size_t N>
+struct SpaceRun {
+    char16_t c[N];
+    constexpr SpaceRun()
+        : c{}
+    {
+        for (std::size_t i = 0; i < N; ++i) c[i] = u' ';
+    }
+};
+template <std::size_t N>
+inline constexpr SpaceRun<N> spaceRun{};
+} // namespace contactpack_detail
+
+namespace contactpack_detail {
+// One text at stream bit `bits` into the N characters at out (see Get_7BitStr); inlined
+// into the record reader, which walks six of them.
+template <std::size_t N>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool read7BitText(const std::uint8_t* data, std::size_t end, std::size_t& bits, char16_t* out)
+{
+    // Eight codes (of the field's first N, as many as it holds) into out[n..].
+    auto put8 = [out](std::size_t n, std::uint64_t v) {
+        if (n + 8 <= N) {
+            widen8(out + n, v);
+            return;
+        }
+        for (std::size_t i = n; i < N; ++i, v >>= 8) out[i] = static_cast<char16_t>(v & 0xFF);
+    };
+    // Eight codes at a time while eight whole bytes lie before `end`, then one at a time.
+    // Only codes are stored until the terminator is found, so a text that runs into `end`
+    // leaves the field as a code-by-code reader would.
+    std::size_t n = 0;
+    while (end >= 8 && (bits >> 3) <= end - 8) {
+        std::uint64_t x;
+        std::memcpy(&x, data + (bits >> 3), 8);
+        const std::uint64_t v = spreadCodes(x >> (bits & 7));
+        const std::uint64_t z = zeroBytes(v);
+        if (z == 0) {
+            if (n < N) put8(n, v);
+            n += 8;
+            bits += 56;
+            continue;
+        }
+        const unsigned k = static_cast<unsigned>(std::countr_zero(z)) >> 3;
+        if (n < N) {
+            // The codes before the terminator, the terminator, spaces after it.
+            const std::uint64_t keep = (1ull << (8 * k)) - 1;
+            const std::uint64_t above = k == 7 ? 0 : ~0ull << (8 * k + 8);
+            put8(n, (v & keep) | (0x2020202020202020ull & above));
+            if (n + 8 < N) std::memcpy(out + n + 8, spaceRun<N>.c, (N - n - 8) * sizeof(char16_t));
+        }
+        bits += 7 * (k + 1);
+        return true;
+    }
+    PackCursor cur{bits >> 3, static_cast<int>(bits & 7)};
+    for (;;) {
+        unsigned code;
+        if (!readCode(data, end, cur, code)) return false;
+        if (code == 0) break;
+        if (n < N) out[n] = static_cast<char16_t>(code);
+        ++n;
+    }
+    bits = cur.pos * 8 + static_cast<std::size_t>(cur.bit);
+    if (n < N) {
+        out[n] = 0;
+        for (std::size_t i = n + 1; i < N; ++i) out[i] = u' ';
+    }
+    return true;
+}
 } // namespace contactpack_detail
 
 template <std::size_t N>
 bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, FixedText<N>& field)
 {
-    std::size_t n = 0;
-    for (;;) {
-        unsigned code;
-        if (!contactpack_detail::readCode(data, end, cur, code)) return false;
-        if (code == 0) break;
-        if (n < N) field.c[n] = static_cast<char16_t>(code);
-        ++n;
-    }
-    if (n < N) {
-        field.c[n] = 0;
-        for (std::size_t i = n + 1; i < N; ++i) field.c[i] = u' ';
-    }
+    std::size_t bits = cur.pos * 8 + static_cast<std::size_t>(cur.bit);
+    if (!contactpack_detail::read7BitText<N>(data, end, bits, field.c.data())) return false;
+    cur.pos = bits >> 3;
+    cur.bit = static_cast<int>(bits & 7);
     return true;
 }
 

@@ -135,6 +135,64 @@ public:
         }
     }
 
+    // A writer of slots in rising order, as a reader of a list stored in order gives them:
+    // a chunk without storage is made without its blank fill, and the slots passed over
+    // get their blank value when the writer moves past them (or closes). A chunk passed
+    // over whole stays without storage. A slot below the last one written may be written
+    // again. While the writer is open, nothing else may touch the list.
+    class InOrder {
+    public:
+        explicit InOrder(SharedSlots& s) : s_(s) {}
+        InOrder(const InOrder&) = delete;
+        InOrder& operator=(const InOrder&) = delete;
+        ~InOrder() { close(); }
+        T& operator[](std::size_t i)
+        {
+            const std::size_t k = chunkOf(i);
+            if (!base_ || k != k_) open(k);
+            const std::size_t j = i % ChunkSize;
+            if (j >= next_) {
+                s_.blankRange(base_, k, next_, j);
+                next_ = j + 1;
+            }
+            return base_[j];
+        }
+        void close()
+        {
+            if (base_) s_.blankRange(base_, k_, next_, ChunkSize);
+            base_ = nullptr;
+        }
+        // True when slot i holds nothing yet: the next write is its first.
+        bool unwritten(std::size_t i) const
+        {
+            const std::size_t k = chunkOf(i);
+            if (base_ && k == k_) return i % ChunkSize >= next_;
+            return !s_.chunks_[k];
+        }
+        // Slot i, just handed out unwritten, back to its blank value.
+        void unwrite(std::size_t i) { s_.blankRange(base_, k_, i % ChunkSize, i % ChunkSize + 1); }
+
+    private:
+        void open(std::size_t k)
+        {
+            close();
+            k_ = k;
+            Chunk& c = s_.chunks_[k];
+            if (c) {
+                base_ = s_.own(k);
+                next_ = ChunkSize;   // every slot holds its value already
+            } else {
+                c = s_.allocate();
+                base_ = c.get();
+                next_ = 0;
+            }
+        }
+        SharedSlots& s_;
+        T* base_ = nullptr;
+        std::size_t k_ = 0;
+        std::size_t next_ = ChunkSize;
+    };
+
     using iterator = IndexIterator<SharedSlots*, T&>;
     using const_iterator = IndexIterator<const SharedSlots*, const T&>;
     iterator begin() { return {this, 0}; }
@@ -154,6 +212,15 @@ private:
     {
         if (i >= n_) throw std::out_of_range("slot index");
     }
+    // Storage of a chunk, its slots not yet written: every user writes each slot before
+    // any read (a blank fill, a copy, or the in-order writer), so a constructor pass over
+    // 1,024 records would be wasted. Records are trivially copyable, so the storage holds them.
+    static T* newChunk()
+    {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        return static_cast<T*>(::operator new(sizeof(T) * ChunkSize));
+    }
+    static void freeChunk(T* p) { ::operator delete(p); }
     // Chunks the lists of one set and its copies let go of, kept for their next ones: fresh
     // memory costs its page faults (100 MB of them on every open of a full database).
     struct Pool {
@@ -161,7 +228,7 @@ private:
         std::size_t limit = 0;
         ~Pool()
         {
-            for (T* p : spare) delete[] p;
+            for (T* p : spare) freeChunk(p);
         }
     };
     struct Recycle {
@@ -172,7 +239,7 @@ private:
                 k->spare.push_back(p);
                 return;
             }
-            delete[] p;
+            freeChunk(p);
         }
     };
     static std::shared_ptr<Pool> newPool(std::size_t n)
@@ -188,18 +255,23 @@ private:
             p = pool_->spare.back();
             pool_->spare.pop_back();
         } else {
-            p = new T[ChunkSize];
+            p = newChunk();
         }
         return Chunk(p, Recycle{pool_});
+    }
+    // Slots from..to-1 of chunk k (storage p) to their blank value.
+    void blankRange(T* p, std::size_t k, std::size_t from, std::size_t to) const
+    {
+        const std::size_t first = k * ChunkSize;
+        for (std::size_t j = from; j < to; ++j) {
+            p[j] = T{};
+            if (blank_) blank_(p[j], first + j);
+        }
     }
     Chunk fresh(std::size_t k) const
     {
         Chunk c = allocate();
-        const std::size_t first = k * ChunkSize;
-        for (std::size_t j = 0; j < ChunkSize; ++j) {
-            c[j] = T{};
-            if (blank_) blank_(c[j], first + j);
-        }
+        blankRange(c.get(), k, 0, ChunkSize);
         return c;
     }
     T* made(std::size_t k) const

@@ -71,6 +71,7 @@ FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurre
             o.ok = rr.ok;
             if (!rr.ok) o.failure = failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
             o.notes = rr.notes;
+            o.contactDatabaseAsRead = true;
             return o;
         },
         makeCurrentFull, quiet);
@@ -101,7 +102,7 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
     }
     // A value the file cannot hold is brought into range here, so the codeplug saves and
     // reopens as it is shown.
-    FitResult fit = FitForFile(*target);
+    FitResult fit = po.contactDatabaseAsRead ? FitReadFile(*target) : FitForFile(*target);
     if (!fit.ok) {
         undo();
         return fail(TextFileError, QString::fromStdString(fit.error));

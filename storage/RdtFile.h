@@ -35,6 +35,8 @@ struct ParseOutcome {
     bool ok = false;
     FileResult failure;
     std::vector<std::string> notes;
+    // The contact database was read by this file's reader (see FitReadFile).
+    bool contactDatabaseAsRead = false;
 };
 // Runs `parse` on the file set (or on a copy of it while the codeplug has unsaved
 // changes) and makes the result current, all or nothing: on failure the current set,

@@ -60,10 +60,13 @@ WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int ed
     return r;
 }
 
-FitResult FitForFile(Codeplug& set)
+namespace {
+
+FitResult fit(Codeplug& set, bool contactDatabaseAsRead)
 {
     FitResult r;
     StreamContext ctx;
+    ctx.contactDatabaseAsRead = contactDatabaseAsRead;
     ctx.model = QStringLiteral("VELMO");
     ctx.version = QStringLiteral("V100");
     Writer w(CurrentStreamVersion, {}, Writer::Mode::Fit);
@@ -83,6 +86,18 @@ FitResult FitForFile(Codeplug& set)
     }
     r.ok = true;
     return r;
+}
+
+} // namespace
+
+FitResult FitForFile(Codeplug& set)
+{
+    return fit(set, false);
+}
+
+FitResult FitReadFile(Codeplug& set)
+{
+    return fit(set, true);
 }
 
 ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, Codeplug& set)

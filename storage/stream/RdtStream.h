@@ -53,6 +53,9 @@ ReadResult Get_FileData_Ver(std::span<const std::uint8_t> payload, int version, 
 // saved. Fails on what has no nearest value (more friend marks than the file counts);
 // the set may then be partly changed.
 FitResult FitForFile(Codeplug& set);
+// The same after Get_FileData_Ver: the contact database as read from packed records
+// always fits and is not walked again.
+FitResult FitReadFile(Codeplug& set);
 
 // Keeps a receive group call list's leading members that are not negative; a list
 // left without members is not in use.

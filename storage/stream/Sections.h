@@ -21,6 +21,9 @@ struct StreamContext {
     int edition = 1;
     ContactPackReport* talkGroupTexts = nullptr;
     ContactPackReport* contactTexts = nullptr;
+    // Fitting walk: the contact database and its friend marks were just read from this
+    // file, where a packed head and the 16-bit mark count always fit; they are not walked.
+    bool contactDatabaseAsRead = false;
 };
 
 namespace sec {
@@ -591,10 +594,11 @@ void packedBlob(S& s, RecordSpan<ContactData> L, int k, ContactPackReport* repor
         // Read only: a write would give a shared chunk its own copy.
         const RecordSpan<const ContactData> C = L;
         if (s.fitting()) {
-            // The head of a packed record: a 24-bit DMR ID, call type and ring 0-3.
+            // The head of a packed record: a 24-bit DMR ID, call type and ring 0-3. Only
+            // entries out of range are walked (a write costs a shared chunk its copy).
             std::vector<std::size_t> used;
             C.forEachWritten([&](std::size_t i, const ContactData& c) {
-                if (c.Valid > 0) used.push_back(i);
+                if (c.Valid > 0 && !PackedHeadFits(c)) used.push_back(i);
             });
             for (std::size_t i : used) {
                 s.entry(static_cast<long long>(i + 1));
@@ -606,7 +610,7 @@ void packedBlob(S& s, RecordSpan<ContactData> L, int k, ContactPackReport* repor
             return;
         }
         C.forEachWritten([&](std::size_t i, const ContactData& c) {
-            if (c.Valid > 0)
+            if (c.Valid > 0 && !PackedHeadFits(c))
                 if (const std::string why = PackedHeadProblem(c); !why.empty())
                     s.fail("entry " + std::to_string(i + 1) + ": " + why);
         });
@@ -652,13 +656,13 @@ template <class S>
 void contactsAndFriends(S& s, Codeplug& p, StreamContext& ctx)
 {
     s.section("contact database");
+    if constexpr (!S::reading)
+        if (s.fitting() && ctx.contactDatabaseAsRead) return;
     packedBlob(s, RecordSpan<ContactData>(p.RX_Contacts), s.above(1034) ? 4 : 3, ctx.contactTexts);
     s.section("friends");
     if constexpr (S::reading) {
+        // The list was just reset and read: no entry holds a mark yet.
         auto& L = p.RX_Contacts;
-        // Only entries that hold a mark are written to (a write costs a shared chunk its copy).
-        L.updateWritten([](const ContactData& c) { return c.MyFriend != 0; },
-                        [](ContactData& c) { c.MyFriend = 0; });
         Long count = 0;
         s.l(count, 2);
         for (Long k = 0; k < count; ++k) {

@@ -1,6 +1,9 @@
 #include "model/ContactPack.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 using namespace velmo;
 
@@ -184,4 +187,105 @@ TEST(ContactPack, ProgressReachesTotal)
     EXPECT_EQ(last, 10000u);
     EXPECT_EQ(back[19998].Code, 19998);
     EXPECT_EQ(back[19999].Valid, 0);
+}
+
+namespace {
+
+// One packed record built by hand: the head, then each text's 7-bit codes and its 0.
+std::vector<std::uint8_t> record(std::uint32_t code, std::uint32_t id, const std::vector<std::string>& texts)
+{
+    std::vector<std::uint8_t> r = {std::uint8_t(code), std::uint8_t(code >> 8), std::uint8_t(code >> 16),
+                                   std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16)};
+    std::size_t bit = 0;
+    auto put = [&](unsigned v) {
+        for (int i = 0; i < 7; ++i, ++bit) {
+            if (bit % 8 == 0) r.push_back(0);
+            if ((v >> i) & 1) r.back() |= std::uint8_t(1u << (bit % 8));
+        }
+    };
+    for (const std::string& t : texts) {
+        for (char ch : t) put(static_cast<unsigned char>(ch));
+        put(0);
+    }
+    return r;
+}
+
+// A field as read back: the characters (cut at the width), a NUL unless full, spaces.
+template <std::size_t N>
+QString stored(const std::string& t)
+{
+    QString s = QString::fromLatin1(t.data(), qsizetype(std::min(t.size(), N)));
+    if (s.size() < qsizetype(N)) s += QChar(u'\0');
+    return s.leftJustified(N, QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(ContactPack, TextsOfEveryLengthAtEveryBitOffset)
+{
+    // Names of 0 to 24 characters (longer than the field: a damaged record keeps the
+    // first 16) against every bit offset of the stream, the last records near the end.
+    std::vector<std::uint8_t> blob;
+    std::vector<std::vector<std::string>> texts;
+    const std::string abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        const std::vector<std::string> t = {abc.substr(i % 7, i % 25), abc.substr(3, i % 16), abc.substr(i % 5, i % 9),
+                                            "", abc.substr(1, (i * 7) % 17), "r" + std::to_string(i)};
+        texts.push_back(t);
+        const auto r = record(i, i + 1, t);
+        blob.insert(blob.end(), r.begin(), r.end());
+    }
+    blob.push_back(0);
+    std::vector<ContactData> list(200);
+    const ContactReadOnResult r = UnpackContactsReadOn(blob, list);
+    ASSERT_TRUE(r.result.ok) << r.result.error;
+    ASSERT_EQ(r.result.records, 200u);
+    for (std::size_t i = 0; i < 200; ++i) {
+        const ContactData& c = list[i];
+        const auto& t = texts[i];
+        EXPECT_EQ(c.Name.raw(), stored<16>(t[0])) << i;
+        EXPECT_EQ(c.City.raw(), stored<15>(t[1])) << i;
+        EXPECT_EQ(c.CallSign.raw(), stored<8>(t[2])) << i;
+        EXPECT_EQ(c.Prov.raw(), stored<16>(t[3])) << i;
+        EXPECT_EQ(c.Country.raw(), stored<16>(t[4])) << i;
+        EXPECT_EQ(c.Remarks.raw(), stored<16>(t[5])) << i;
+        EXPECT_EQ(c.Code, Long(i));
+    }
+}
+
+TEST(ContactPack, ReadOnIntoSharedSlots)
+{
+    SharedSlots<ContactData> list(5000);
+    list.resetAll([](ContactData& c, std::size_t i) {
+        c.ID = Long(i + 1);
+        c.Code = Long(i + 1);
+    });
+    std::vector<std::uint8_t> blob;
+    auto add = [&](std::uint32_t id, const char* name) {
+        const auto r = record(500 + id, id, {name, "", "", "", "", ""});
+        blob.insert(blob.end(), r.begin(), r.end());
+    };
+    add(1, "first");
+    add(2, "second");
+    add(3000, "far");
+    add(2, "again");   // a repeated number: the later record wins
+    add(4000, "cut");
+    blob.resize(blob.size() - 1);   // the last record runs past the data
+    blob.push_back(0);
+    const ContactReadOnResult r = UnpackContactsReadOn(blob, list);
+    ASSERT_TRUE(r.result.ok) << r.result.error;
+    EXPECT_EQ(r.result.records, 4u);
+    EXPECT_EQ(r.droppedRecord, 5u);
+    const auto& l = std::as_const(list);
+    EXPECT_EQ(l[0].Name.str(), QStringLiteral("first"));
+    EXPECT_EQ(l[1].Name.str(), QStringLiteral("again"));
+    EXPECT_EQ(l[1].Code, 502);
+    EXPECT_EQ(l[2999].Name.str(), QStringLiteral("far"));
+    // Slots no record wrote keep their blank value; a chunk no record named is not made.
+    for (std::size_t i : {std::size_t(2), std::size_t(1023), std::size_t(2048), std::size_t(3999)}) {
+        EXPECT_EQ(l[i].Valid, 0) << i;
+        EXPECT_EQ(l[i].Code, Long(i + 1)) << i;
+    }
+    EXPECT_EQ(list.chunk(1), nullptr);
+    EXPECT_NE(list.chunk(2), nullptr);
 }
