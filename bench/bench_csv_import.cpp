@@ -4,11 +4,17 @@
 #include "csv/Export.h"
 #include "csv/Import.h"
 #include "model/Defaults.h"
+#include "platform/CodePage.h"
 #include "tests/support/FullCodeplug.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace velmo;
 
@@ -86,5 +92,144 @@ void BM_ResolutionOfAllLists(benchmark::State& st)
     for (auto _ : st) csv::SetAllImportData(*f.target, run);
 }
 BENCHMARK(BM_ResolutionOfAllLists)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------- beside the floor
+
+// Each round runs the operation and its floor one after the other; the counters give the
+// floor's time, the ratio of the means, the ratio of the best rounds and the ratio of the
+// thread's CPU time (the last two steadier on a machine shared with other work).
+template <class Op, class Floor>
+void sideBySide(benchmark::State& st, Op&& op, Floor&& floor)
+{
+    using Clock = std::chrono::steady_clock;
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    };
+    double opSeconds = 0, floorSeconds = 0, bestOp = 1e300, bestFloor = 1e300, opCpu = 0, floorCpu = 0;
+    for (auto _ : st) {
+        const double c0 = cpuNow();
+        const auto t0 = Clock::now();
+        if (!op()) st.SkipWithError("operation failed");
+        const auto t1 = Clock::now();
+        const double c1 = cpuNow();
+        floor();
+        const auto t2 = Clock::now();
+        const double c2 = cpuNow();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        const double f = std::chrono::duration<double>(t2 - t1).count();
+        opSeconds += o;
+        floorSeconds += f;
+        bestOp = std::min(bestOp, o);
+        bestFloor = std::min(bestFloor, f);
+        opCpu += c1 - c0;
+        floorCpu += c2 - c1;
+        st.SetIterationTime(o);
+    }
+    const double n = double(st.iterations());
+    st.counters["floor_ms"] = floorSeconds * 1000 / n;
+    st.counters["ratio"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
+    st.counters["best_ratio"] = bestFloor > 0 ? bestOp / bestFloor : 0;
+    st.counters["cpu_ratio"] = floorCpu > 0 ? opCpu / floorCpu : 0;
+}
+
+// The floor of reading a list file: the file read into one buffer, every record split
+// into its cells (slices of the buffer; commas inside quotes stay in the cell, CR or LF
+// outside them ends the record) and decoded from the code page into one buffer kept from
+// record to record (plain ASCII widened, as any reader would).
+std::size_t readSplitDecode(const QString& path, int codePage)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return 0;
+    QByteArray bytes(in.size(), Qt::Uninitialized);
+    in.read(bytes.data(), bytes.size());
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    std::vector<std::pair<qsizetype, qsizetype>> cells;
+    cells.reserve(256);
+    QString text;
+    std::size_t total = 0;
+    auto record = [&](qsizetype from, qsizetype to) {
+        const qsizetype len = to - from;
+        unsigned char high = 0;
+        for (qsizetype i = from; i < to; ++i) high |= static_cast<unsigned char>(p[i]);
+        if (high >= 0x80) {
+            text = codepage::fromAnsi(QByteArray(p + from, len), codePage);
+        } else {
+            if (text.size() < len) text.resize(len);
+            char16_t* out = reinterpret_cast<char16_t*>(text.data());
+            for (qsizetype i = 0; i < len; ++i) out[i] = char16_t(static_cast<unsigned char>(p[from + i]));
+        }
+        total += cells.size();
+        benchmark::DoNotOptimize(text.constData());
+        benchmark::DoNotOptimize(cells.data());
+        cells.clear();
+    };
+    qsizetype recStart = 0, start = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == ',') {
+            cells.emplace_back(start - recStart, i - start);
+            start = i + 1;
+        } else if (c == '\r' || c == '\n') {
+            cells.emplace_back(start - recStart, i - start);
+            record(recStart, i);
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+            recStart = start = i + 1;
+        }
+    }
+    if (recStart < n) {
+        cells.emplace_back(start - recStart, n - start);
+        record(recStart, n);
+    }
+    return total;
+}
+
+void BM_DmrIdListBesideFloor(benchmark::State& st)
+{
+    auto& f = fx();
+    sideBySide(
+        st,
+        [&] {
+            csv::ImportRun run(0, kCp);
+            run.reset();
+            csv::ImportFromFile(run, *f.target, csv::CSVDMRIDList, f.ids);
+            if (!run.stage.flags[csv::CSVDMRIDList]) return false;
+            csv::SetAllImportData(*f.target, run);
+            return true;
+        },
+        [&] { benchmark::DoNotOptimize(readSplitDecode(f.ids, kCp)); });
+}
+BENCHMARK(BM_DmrIdListBesideFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of the list of files: the .LST file and every file it names.
+void BM_ListOfFilesBesideFloor(benchmark::State& st)
+{
+    auto& f = fx();
+    csv::ListFileResult r;
+    const std::vector<csv::ListFileEntry> files = csv::ReadListFile(f.lst, kCp, r);
+    sideBySide(
+        st,
+        [&] {
+            csv::ImportRun run(0, kCp);
+            run.reset();
+            if (csv::ImportFromFileList(run, *f.target, f.lst).status != csv::ListFileResult::Done || !run.issues.empty())
+                return false;
+            csv::SetAllImportData(*f.target, run);
+            return true;
+        },
+        [&] {
+            std::size_t cells = readSplitDecode(f.lst, kCp);
+            for (const csv::ListFileEntry& e : files) cells += readSplitDecode(e.fileName, kCp);
+            benchmark::DoNotOptimize(cells);
+        });
+}
+BENCHMARK(BM_ListOfFilesBesideFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

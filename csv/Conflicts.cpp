@@ -113,10 +113,24 @@ void ConflictIndex::remember(const ImportStaging& s, long record)
     if (names_) names_->add(k.name);
 }
 
-int ConflictIndex::check(ConflictState& st, const ImportStaging&, long record, int column, const QString& cell, CsvTexts& t,
+int ConflictIndex::check(ConflictState& st, const ImportStaging&, long record, int column, QStringView cell, CsvTexts& t,
                          int sameName)
 {
-    const QString v = TrimNull(cell);
+    // Most cells are not looked at here: the text is made only for those that are.
+    switch (list_) {
+    case CSVChannel:
+        if (column != 1 && column != 2 && column != 9 && column != 18 && column != 19) return NoConflict;
+        break;
+    case CSVRadioID:
+    case CSVZone:
+        if ((list_ == CSVRadioID && column != 2) || (list_ == CSVZone && column != 1)) return NoConflict;
+        break;
+    case CSVContact:
+        if (column != 1 && column != 3 && column != 8) return NoConflict;
+        break;
+    default: return NoConflict;
+    }
+    const QString v = TrimNullView(cell).toString();
     long earlier = -1;
     int kind = NoConflict;
     QString value = v;

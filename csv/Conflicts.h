@@ -55,7 +55,7 @@ public:
     void remember(const ImportStaging& s, long record);
 
     // The kind found for one cell (column number as mapped); adds the report line.
-    int check(ConflictState& st, const ImportStaging& s, long record, int column, const QString& cell, CsvTexts& t,
+    int check(ConflictState& st, const ImportStaging& s, long record, int column, QStringView cell, CsvTexts& t,
               int sameName);
     // A free name made from a repeated one.
     QString rename(const QString& name);

@@ -189,36 +189,98 @@ bool CsvOut::flush()
 
 // ---------------------------------------------------------------- splitting
 
+void CsvCells::replace(std::size_t i, QString text)
+{
+    own_.push_back(std::move(text));
+    cells_[i] = own_.back();
+}
+
+void CsvCells::assign(std::vector<QString> texts)
+{
+    cells_.clear();
+    own_.assign(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    for (const QString& t : own_) cells_.push_back(t);
+    sevenField = false;
+    overflow = false;
+}
+
+std::vector<QString> CsvCells::toStrings() const
+{
+    std::vector<QString> out;
+    out.reserve(cells_.size());
+    for (QStringView c : cells_) out.push_back(c.toString());
+    return out;
+}
+
+void SplitCsvCells(QStringView line, int list, CsvCells& out)
+{
+    out.cells_.clear();
+    out.own_.clear();
+    out.sevenField = false;
+    out.overflow = false;
+    if (list == CSVDMRIDList && line.size() > SevenFieldLineLength) {
+        out.sevenField = true;
+        return;
+    }
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    std::size_t used = 0;   // of the scratch copy, in this record
+    bool scratchSized = false;
+    qsizetype i = 0;
+    for (;;) {
+        // One cell: its text is every character but the quotes that open or close a stretch.
+        const qsizetype start = i;
+        int quotes = 0;
+        qsizetype first = -1, last = -1, count = 0;
+        for (; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c == u'"') {
+                if (++quotes < 3 || (quotes % 2) == 0) continue;
+            } else if (c == u',' && (quotes % 2) == 0) {
+                break;
+            }
+            if (first < 0) first = i;
+            last = i;
+            ++count;
+        }
+        QStringView cell;
+        if (count > 0 && last - first + 1 == count) {
+            cell = line.sliced(first, count);
+        } else if (count > 0) {
+            // Quotes inside the text: the cell is copied without them.
+            if (!scratchSized) {
+                if (out.scratch_.size() < std::size_t(n)) out.scratch_.resize(std::size_t(n));
+                scratchSized = true;
+            }
+            char16_t* to = out.scratch_.data() + used;
+            int q = 0;
+            for (qsizetype j = start; j < i; ++j) {
+                if (p[j] == u'"' && (++q < 3 || (q % 2) == 0)) continue;
+                *to++ = p[j];
+            }
+            cell = QStringView(out.scratch_.data() + used, count);
+            used += std::size_t(count);
+        }
+        const bool last_ = i >= n;
+        if (last_) cell = RTrimNullView(cell);
+        if (int(out.cells_.size()) == MaxCsvCells) {
+            out.overflow = true;
+            return;
+        }
+        out.cells_.push_back(cell);
+        if (last_) return;
+        ++i;   // the comma
+    }
+}
+
 CsvSplit SplitCsvLine(QStringView line, int list)
 {
+    CsvCells cells;
+    SplitCsvCells(line, list, cells);
     CsvSplit r;
-    if (list == CSVDMRIDList && line.size() > SevenFieldLineLength) {
-        r.sevenField = true;
-        return r;
-    }
-    QString cell;
-    int quotes = 0;
-    auto store = [&](QString text) {
-        if (int(r.cells.size()) == MaxCsvCells) {
-            r.overflow = true;
-            return false;
-        }
-        r.cells.push_back(std::move(text));
-        return true;
-    };
-    for (QChar c : line) {
-        if (c == QLatin1Char('"')) {
-            ++quotes;
-            if (quotes >= 3 && (quotes % 2) == 1) cell += c;
-        } else if (c == QLatin1Char(',') && (quotes % 2) == 0) {
-            if (!store(std::move(cell))) return r;
-            cell = QString();
-            quotes = 0;
-        } else {
-            cell += c;
-        }
-    }
-    store(RTrimNull(cell));
+    r.cells = cells.toStrings();
+    r.sevenField = cells.sevenField;
+    r.overflow = cells.overflow;
     return r;
 }
 
@@ -259,16 +321,17 @@ namespace {
 
 // Where the quotes of a record stand while its bytes are read. A quote opens a quoted cell
 // only at the cell's start; inside one, a doubled quote is a quote of the text and any
-// other quote closes it.
+// other quote closes it. Quote, comma, CR and LF are never part of a multi-byte character
+// in a supported code page, so the bytes can be read for them before decoding.
 struct QuoteScan {
     bool quoted = false;
     bool cellStart = true;
     qsizetype openedAt = -1;   // the opening quote of the cell still open
 };
 
-void scanQuotes(const QByteArray& rec, qsizetype from, QuoteScan& s)
+void scanQuotes(QByteArrayView rec, qsizetype from, QuoteScan& s)
 {
-    const char* p = rec.constData();
+    const char* p = rec.data();
     const qsizetype n = rec.size();
     for (qsizetype i = from; i < n; ++i) {
         const char b = p[i];
@@ -295,9 +358,9 @@ enum class Continued { Open, Closed, Broken };
 // cell only if the first quote that is not doubled stands at the cell's end (before a
 // comma or the line end, blanks aside). A quote anywhere else (a line that starts a new
 // record, say) means the open quote was a damaged or undoubled one.
-Continued continueQuoted(const QByteArray& rec, qsizetype from, QuoteScan& s)
+Continued continueQuoted(QByteArrayView rec, qsizetype from, QuoteScan& s)
 {
-    const char* p = rec.constData();
+    const char* p = rec.data();
     const qsizetype n = rec.size();
     for (qsizetype i = from; i < n; ++i) {
         if (p[i] != '"') continue;
@@ -318,113 +381,119 @@ Continued continueQuoted(const QByteArray& rec, qsizetype from, QuoteScan& s)
 
 } // namespace
 
-CsvLineReader::CsvLineReader(QIODevice& in, int codePage) : in_(in), codePage_(codePage) {}
-
-bool CsvLineReader::fill()
+CsvLineReader::CsvLineReader(QIODevice& in, int codePage)
+    : in_(in), codePage_(codePage),
+      utf8Decoder_(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
 {
-    if (eof_) return false;
-    buf_ = in_.read(ReadChunk);
-    pos_ = 0;
-    if (buf_.isEmpty()) eof_ = true;
-    if (!started_) {
-        started_ = true;
-        if (buf_.startsWith(Utf8Mark)) {
-            utf8_ = true;
-            pos_ = 3;
-        }
-    }
-    return !eof_;
 }
 
-// Appends the next physical line, without its line end, to `to`. False when the file has
-// ended before it.
-bool CsvLineReader::readLine(QByteArray& to, bool& endedByCr)
+void CsvLineReader::load()
+{
+    loaded_ = true;
+    bytes_ = in_.readAll();
+    if (bytes_.startsWith(Utf8Mark)) {
+        utf8_ = true;
+        pos_ = 3;
+    }
+}
+
+// The next physical line, without its line end. False when the file has ended before it.
+bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr)
 {
     endedByCr = false;
-    if (backPos_ < back_.size()) {
-        // Lines given back end at CR LF, or at the end of the file.
-        const qsizetype cr = back_.indexOf('\r', backPos_);
-        const qsizetype end = cr < 0 ? back_.size() : cr;
-        to.append(back_.constData() + backPos_, end - backPos_);
-        backPos_ = cr < 0 ? end : end + 2;
-        if (cr >= 0) {
-            ++line_;
-            endedByCr = true;
-        }
+    const qsizetype n = bytes_.size();
+    if (pos_ >= n) return false;
+    // Lines are short: a plain loop beats a library search set up for long ones.
+    const char* p = bytes_.constData() + pos_;
+    const char* const e = bytes_.constData() + n;
+    const char* cr = p;
+    while (cr < e && *cr != '\r') ++cr;
+    if (cr == e) {
+        line = QByteArrayView(p, n - pos_);
+        pos_ = n;
         return true;
     }
-    bool any = false;
-    for (;;) {
-        if (pos_ >= buf_.size() && !fill()) return any;
-        const char* p = buf_.constData() + pos_;
-        const qsizetype n = buf_.size() - pos_;
-        any = true;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(n)));
-        if (!cr) {
-            to.append(p, n);
-            pos_ = buf_.size();
-            continue;
-        }
-        to.append(p, cr - p);
-        pos_ += (cr - p) + 1;
-        if (pos_ < buf_.size() || fill()) {
-            if (buf_[pos_] == '\n') ++pos_;
-        }
-        ++line_;
-        endedByCr = true;
-        return true;
-    }
+    line = QByteArrayView(p, cr - p);
+    pos_ += (cr - p) + 1;
+    if (pos_ < n && bytes_.at(pos_) == '\n') ++pos_;
+    ++line_;
+    endedByCr = true;
+    return true;
 }
 
-QString CsvLineReader::decode() const
+// A record's text, in the buffer kept for it: plain ASCII widened as it is, other bytes
+// through the code page (or UTF-8).
+QStringView CsvLineReader::decode(QByteArrayView rec)
 {
-    return utf8_ ? QString::fromUtf8(rec_) : velmo::csv::decode(rec_, codePage_);
+    const qsizetype n = rec.size();
+    if (utf8_) {
+        if (text_.size() < n) text_.resize(n);
+        QChar* out = text_.data();
+        QChar* end = utf8Decoder_.appendToBuffer(out, rec);
+        return QStringView(out, end - out);
+    }
+    unsigned char high = 0;
+    for (char b : rec) high |= static_cast<unsigned char>(b);
+    if (high >= 0x80) {
+        text_ = codepage::fromAnsi(rec.toByteArray(), codePage_);
+        return text_;
+    }
+    if (text_.size() < n) text_.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(text_.data());
+    const char* p = rec.data();
+    for (qsizetype i = 0; i < n; ++i) out[i] = char16_t(static_cast<unsigned char>(p[i]));
+    return QStringView(out, n);
 }
 
 CsvLineReader::Status CsvLineReader::next(QString& line)
 {
-    line.clear();
-    rec_.clear();
+    QStringView v;
+    const Status st = next(v);
+    line = v.toString();
+    return st;
+}
+
+CsvLineReader::Status CsvLineReader::next(QStringView& line)
+{
+    if (!loaded_) load();
+    line = {};
     recordLine_ = line_;
     bool ended = false;
-    if (!readLine(rec_, ended)) return End;
+    QByteArrayView first;
+    if (!readLine(first, ended)) return End;
     QuoteScan s;
-    scanQuotes(rec_, 0, s);
+    // Most lines hold no quote at all, or close every one they open.
+    if (first.contains('"')) scanQuotes(first, 0, s);
     if (!s.quoted) {
-        line = decode();
+        line = decode(first);
         return Line;
     }
     // A quoted cell is open at the line end: a multi-line text, or a quote not doubled.
-    const qsizetype firstEnd = rec_.size();
+    const qsizetype afterFirst = pos_;
+    const long lineAfterFirst = line_;
     const qsizetype opened = s.openedAt;
+    joined_.truncate(0);
+    joined_ += first;
+    QByteArrayView more;
     while (ended) {
-        const qsizetype at = rec_.size();
-        rec_ += "\r\n";
-        if (!readLine(rec_, ended)) {
-            rec_.truncate(at);
-            break;
-        }
-        const Continued c = continueQuoted(rec_, at + 2, s);
+        const qsizetype at = joined_.size();
+        if (!readLine(more, ended)) break;
+        joined_ += "\r\n";
+        joined_ += more;
+        const Continued c = continueQuoted(joined_, at + 2, s);
         if (c == Continued::Closed) {
-            line = decode();
+            line = decode(joined_);
             return Line;
         }
         if (c == Continued::Broken) break;
     }
     // No later line closes the quote: the record is its first line, and the lines after
     // it are read again as records.
-    if (rec_.size() > firstEnd) {
-        QByteArray rest = rec_.mid(firstEnd + 2);
-        if (ended) rest += "\r\n";
-        rest += QByteArrayView(back_).sliced(backPos_);
-        back_ = std::move(rest);
-        backPos_ = 0;
-        line_ = recordLine_ + 1;
-        rec_.truncate(firstEnd);
-    }
-    line = decode();
+    pos_ = afterFirst;
+    line_ = lineAfterFirst;
+    line = decode(first);
     // Read with its quotes not doubled, a line whose open cell ends in a quote is whole.
-    const bool whole = firstEnd > opened + 1 && rec_.endsWith('"');
+    const bool whole = first.size() > opened + 1 && first.endsWith('"');
     return whole ? Line : UnclosedQuote;
 }
 

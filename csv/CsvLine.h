@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class QIODevice;
@@ -116,10 +118,38 @@ struct CsvSplit {
     bool overflow = false;        // more than MaxCsvCells cells: the rest was dropped
 };
 
+// The cells of one record, each a slice: of the record itself where the cell's text is one
+// stretch of it (a plain or a quoted cell), else of a copy with the quotes taken out. The
+// slices stay valid while the record's text does and until the next split into this object.
+class CsvCells {
+public:
+    bool sevenField = false;   // an over-long DMR ID list line: no cells
+    bool overflow = false;     // more than MaxCsvCells cells: the rest was dropped
+
+    std::size_t size() const { return cells_.size(); }
+    bool empty() const { return cells_.empty(); }
+    QStringView operator[](std::size_t i) const { return cells_[i]; }
+    std::vector<QStringView>::const_iterator begin() const { return cells_.begin(); }
+    std::vector<QStringView>::const_iterator end() const { return cells_.end(); }
+    // Cell i becomes a text of its own (a renamed name, say).
+    void replace(std::size_t i, QString text);
+    // Cells that are texts of their own (fields read one by one).
+    void assign(std::vector<QString> texts);
+    std::vector<QString> toStrings() const;
+
+private:
+    friend void SplitCsvCells(QStringView line, int list, CsvCells& out);
+    std::vector<QStringView> cells_;
+    std::vector<char16_t> scratch_;   // sized once per record: slices into it never move
+    std::deque<QString> own_;         // texts of replaced cells
+};
+
 // Splits one record (without its line end) of list `list` into cells. Quotes are counted
 // per cell: the opening quote and every quote that closes a quoted stretch vanish, a quote
 // right after a closing one (a doubled quote) stays once; commas inside quotes belong to
 // the cell. Only the last cell is right-trimmed and cut at its first NUL.
+void SplitCsvCells(QStringView line, int list, CsvCells& out);
+// The same, each cell a string of its own.
 CsvSplit SplitCsvLine(QStringView line, int list);
 // The message of a line of more than MaxCsvCells cells.
 QString CsvOverflowMessage(const QString& line);
@@ -150,6 +180,7 @@ private:
 // at a cell's end; otherwise the record is the one line, and when even the undoubled
 // reading leaves its last cell open the record comes as UnclosedQuote. A file that starts
 // with the UTF-8 byte-order mark is read as UTF-8, any other in the ANSI code page.
+// The device is read to its end on the first call; each record is decoded as it is read.
 class CsvLineReader {
 public:
     CsvLineReader(QIODevice& in, int codePage);
@@ -158,24 +189,25 @@ public:
     // quote opened on line lineNumber() is never closed (a damaged line, or the file ends
     // inside it); the following lines are read as records of their own.
     Status next(QString& line);
+    // The same without a string of its own: `line` is valid until the next call.
+    Status next(QStringView& line);
     // The 1-based physical line on which the last record began.
     long lineNumber() const { return recordLine_; }
 
 private:
-    bool fill();
-    bool readLine(QByteArray& to, bool& endedByCr);
-    QString decode() const;
+    void load();
+    bool readLine(QByteArrayView& line, bool& endedByCr);
+    QStringView decode(QByteArrayView rec);
 
     QIODevice& in_;
     int codePage_;
+    bool loaded_ = false;
     bool utf8_ = false;
-    bool started_ = false;
-    QByteArray buf_;
+    QByteArray bytes_;     // the whole file
     qsizetype pos_ = 0;
-    bool eof_ = false;
-    QByteArray back_;   // lines read ahead and given back, read before buf_
-    qsizetype backPos_ = 0;
-    QByteArray rec_;   // kept between records for its capacity
+    QByteArray joined_;    // a record of several lines, its line ends as CR LF
+    QString text_;         // the decoded record, its room kept from record to record
+    QStringDecoder utf8Decoder_;
     long line_ = 1;
     long recordLine_ = 0;
 };

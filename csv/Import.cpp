@@ -104,9 +104,9 @@ bool MapHeaderCells(int list, const std::vector<QString>& cells, int sameName, C
     return false;
 }
 
-long GetImportRecordNo(int list, const QString& cell)
+long GetImportRecordNo(int list, QStringView cell)
 {
-    const QString s = TrimNull(cell);
+    const QStringView s = TrimNullView(cell);
     if (list == CSVOneKey) {
         for (int n = 1; n <= 18; ++n)
             if (s == GetHotKeyName(n)) return n;
@@ -172,9 +172,9 @@ private:
         if (run_.progress) run_.progress->Next();
     }
     bool header(const std::vector<QString>& cells, long line, const QString& text);
-    bool importRecord(std::vector<QString>& cells, long row, long line);
+    bool importRecord(CsvCells& cells, long row, long line);
     // Conflicts of one row; false when the run is refused (the row is not stored).
-    bool checkConflicts(std::vector<QString>& cells, long record);
+    bool checkConflicts(CsvCells& cells, long record);
     void readCsv(QFile& f);
     void readCgi(QFile& f);
     void readSevenField(QFile& f, long row);
@@ -226,7 +226,7 @@ bool FileReader::header(const std::vector<QString>& cells, long line, const QStr
     return true;
 }
 
-bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
+bool FileReader::checkConflicts(CsvCells& cells, long record)
 {
     ConflictState& st = run_.conflicts;
     const std::size_t n = std::min(cells.size(), map_.entries.size());
@@ -250,7 +250,7 @@ bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
         if (st.renameMode != 1) continue;
         // A channel is renamed in its name cell.
         std::size_t at = i;
-        QString text = cells[i];
+        QString text = cells[i].toString();
         if (list_ == CSVChannel) {
             text = st.chName;
             at = n;
@@ -259,13 +259,13 @@ bool FileReader::checkConflicts(std::vector<QString>& cells, long record)
         }
         const QString renamed = conflicts_.rename(text);
         st.renamed = st.renamed || renamed != text;
-        if (at < n) cells[at] = renamed;
+        if (at < n) cells.replace(at, renamed);
         if (list_ == CSVChannel) st.chName = renamed;
     }
     return true;
 }
 
-bool FileReader::importRecord(std::vector<QString>& cells, long row, long line)
+bool FileReader::importRecord(CsvCells& cells, long row, long line)
 {
     const std::size_t n = std::min(cells.size(), map_.entries.size());
     long record = -1;
@@ -287,7 +287,7 @@ bool FileReader::importRecord(std::vector<QString>& cells, long row, long line)
         if (col <= 0) continue;
         if (!SetImportDataByCell(set_, run_.stage, list_, record, col, cells[i])) {
             fail(record > cap_ ? QStringLiteral("record %1 is beyond the list's %2 entries").arg(record).arg(cap_)
-                               : QStringLiteral("the cell \"%1\" cannot be read").arg(cells[i].left(40)),
+                               : QStringLiteral("the cell \"%1\" cannot be read").arg(cells[i].left(40).toString()),
                  line, int(i + 1));
             return false;
         }
@@ -299,7 +299,8 @@ bool FileReader::importRecord(std::vector<QString>& cells, long row, long line)
 void FileReader::readCsv(QFile& f)
 {
     CsvLineReader in(f, run_.codePage);
-    QString line;
+    QStringView line;
+    CsvCells cells;
     long row = 0, beyond = 0;
     for (;;) {
         const auto st = in.next(line);
@@ -309,10 +310,10 @@ void FileReader::readCsv(QFile& f)
             ++beyond;   // counted for the closing note, not read
             continue;
         }
-        CsvSplit sp = SplitCsvLine(line, list_);
+        SplitCsvCells(line, list_, cells);
         // An over-long first line, or one holding a line feed: a DMR ID list whose lines
         // end in a line feed alone, read whole as its first record.
-        if (row == 0 && (sp.sevenField || (list_ == CSVDMRIDList && line.contains(QLatin1Char('\n'))))) {
+        if (row == 0 && (cells.sevenField || (list_ == CSVDMRIDList && line.contains(QLatin1Char('\n'))))) {
             run_.stage.flags[std::size_t(list_)] = true;
             ResetImportList(run_.stage, ws_, list_);
             readSevenField(f, 1);
@@ -321,21 +322,21 @@ void FileReader::readCsv(QFile& f)
         if (st == CsvLineReader::UnclosedQuote)
             run_.issues.push_back({list_, path_, in.lineNumber(), 0,
                                    QStringLiteral("a quote opened on this line is never closed; the line was read on its own"), false});
-        if (sp.overflow)
-            run_.issues.push_back({list_, path_, in.lineNumber(), MaxCsvCells, CsvOverflowMessage(line.left(80)), false});
+        if (cells.overflow)
+            run_.issues.push_back({list_, path_, in.lineNumber(), MaxCsvCells, CsvOverflowMessage(line.left(80).toString()), false});
         if (row == 0) {
-            if (!header(sp.cells, in.lineNumber(), line)) return;
+            if (!header(cells.toStrings(), in.lineNumber(), line.toString())) return;
             row = 1;
             if (map_.sevenField) {
                 // Seven unknown captions: the first line is data of the fixed layout.
-                if (!importRecord(sp.cells, row, in.lineNumber())) return;
+                if (!importRecord(cells, row, in.lineNumber())) return;
                 step();
                 row = 2;
             }
             continue;
         }
-        const bool blank = std::all_of(sp.cells.begin(), sp.cells.end(), [](const QString& c) { return c.isEmpty(); });
-        if (!blank && !importRecord(sp.cells, row, in.lineNumber())) return;
+        const bool blank = std::all_of(cells.begin(), cells.end(), [](QStringView c) { return c.isEmpty(); });
+        if (!blank && !importRecord(cells, row, in.lineNumber())) return;
         step();
         ++row;
     }
@@ -367,7 +368,9 @@ void FileReader::readCgi(QFile& f)
             return true;
         }
         if (row > cap_) return true;
-        if (!importRecord(cells, row, 0)) return false;
+        CsvCells own;
+        own.assign(cells);
+        if (!importRecord(own, row, 0)) return false;
         step();
         return true;
     };
@@ -913,7 +916,7 @@ void replaceZones(Apply& a)
 void replaceDmrIds(Apply& a)
 {
     const FriendList friends = LoadFriendList(a.cp);
-    std::copy(a.s.rxContacts.begin(), a.s.rxContacts.end(), a.cp.RX_Contacts.begin());
+    a.cp.RX_Contacts = a.s.rxContacts;   // the chunks are shared, not copied
     RestoreFriendMarks(a.cp, friends);
 }
 

@@ -33,7 +33,8 @@ bool MapHeaderCells(int list, const std::vector<QString>& cells, int sameName, C
                     bool oldGCallLayout = false);
 
 // The record number a record-number cell gives; -1 when it gives none.
-long GetImportRecordNo(int list, const QString& cell);
+long GetImportRecordNo(int list, QStringView cell);
+inline long GetImportRecordNo(int list, const QString& cell) { return GetImportRecordNo(list, QStringView(cell)); }
 
 // ---------------------------------------------------------------- one run
 

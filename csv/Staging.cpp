@@ -1,6 +1,7 @@
 #include "csv/Staging.h"
 #include "model/Band.h"
 #include "model/ChannelEdit.h"
+#include "model/Defaults.h"
 #include "model/FixedText.h"
 #include "model/FreqCodec.h"
 #include "model/ListOps.h"
@@ -158,7 +159,12 @@ void ResetImportList(ImportStaging& s, const Workspace& ws, int list)
             k.Content_Index = -1;
         }
         break;
-    case CSVDMRIDList: resetContacts(s.rxContacts, RxContactCount); break;
+    case CSVDMRIDList:
+        // A copy of the codeplug's list, emptied at once: the chunks it lets go of are kept
+        // for the staging's, so a second import does not fault in 100 MB of fresh memory.
+        s.rxContacts = ws.cur.RX_Contacts;
+        s.rxContacts.resetAll(&BlankContactSlot);
+        break;
     case CSVAutoRepeaterOffset: s.offsets.assign(AutoRepFreqCount, 0.0); break;
     case CSVRoamingChannel: s.roamChannels.assign(WanderCHCount, WanderCHData{}); break;
     case CSVRoamingZone:
@@ -179,7 +185,7 @@ void ResetImportAll(ImportStaging& s) { s.flags.fill(false); }
 
 // ---------------------------------------------------------------- numbers
 
-bool IsCsvNumber(const QString& cell, double* v)
+bool IsCsvNumber(QStringView cell, double* v)
 {
     const qsizetype n = cell.size();
     if (n <= 0 || n > 64) return false;
@@ -247,7 +253,7 @@ bool toDmrId(double d, I& out)
 
 // An unguarded numeric column: a non-numeric cell is a failure.
 template <class I>
-bool strictInt(const QString& cell, I& out)
+bool strictInt(QStringView cell, I& out)
 {
     double d = 0;
     return IsCsvNumber(cell, &d) && toInt(d, out);
@@ -255,7 +261,7 @@ bool strictInt(const QString& cell, I& out)
 
 // A guarded numeric column: a non-numeric cell gives `other`.
 template <class I>
-bool guardedInt(const QString& cell, I& out, I other, double scale = 1.0, I minus = 0)
+bool guardedInt(QStringView cell, I& out, I other, double scale = 1.0, I minus = 0)
 {
     double d = 0;
     if (!IsCsvNumber(cell, &d)) {
@@ -270,30 +276,30 @@ bool guardedInt(const QString& cell, I& out, I other, double scale = 1.0, I minu
 
 // A choice: the first language text equal to the cell gives its value.
 template <class F>
-F choice(SetContext& c, const QString& cell, std::initializer_list<std::pair<int, int>> table, int other)
+F choice(SetContext& c, QStringView cell, std::initializer_list<std::pair<int, int>> table, int other)
 {
     for (const auto& [key, value] : table)
-        if (cell == c.texts.other(key)) return F(value);
+        if (cell == c.other(key)) return F(value);
     return F(other);
 }
 
 template <class F>
-F flag(SetContext& c, const QString& cell, int key)
+F flag(SetContext& c, QStringView cell, int key)
 {
-    return F(cell == c.texts.other(key) ? 1 : 0);
+    return F(cell == c.other(key) ? 1 : 0);
 }
 
 // Text plus NUL, cut to the field's width.
 template <std::size_t N>
-void textNul(FixedText<N>& f, const QString& cell)
+void textNul(FixedText<N>& f, QStringView cell)
 {
-    f = cell + QChar(0);
+    f.setWithNul(cell);
 }
 
 // Tone rule of the receive and transmit tone columns. The cell carries only the tone in
 // use: the code of the other kind (and both, for no tone) keeps its staged value, the one
 // a new channel has, so that an exported channel comes back with the bytes it had.
-bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, Integer& define)
+bool setTone(QStringView cell, Integer& type, Integer& ctcss, Integer& dcs, Integer& define)
 {
     double d = 0;
     if (IsCsvNumber(cell, &d)) {
@@ -314,7 +320,7 @@ bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, I
     }
     type = 2;
     dcs = 0;
-    const QString digits = cell.mid(1, 3);
+    const QStringView digits = cell.mid(1, 3);
     int code = 0;
     bool octal = !digits.isEmpty();
     for (QChar ch : digits) {
@@ -331,21 +337,21 @@ bool setTone(const QString& cell, Integer& type, Integer& ctcss, Integer& dcs, I
 // ---------------------------------------------------------------- setter tables
 
 template <class S>
-using Setter = bool (*)(SetContext&, S&, const QString&);
+using Setter = bool (*)(SetContext&, S&, QStringView);
 
 using Ch = ImpChannel;
 using Ctx = SetContext;
 
 // Column n is entry n - 1.
 const Setter<Ch> kChannelSetters[] = {
-    /* 1 */ [](Ctx&, Ch& r, const QString& c) { r.ch.Name = c; r.ch.Valid = 1; return true; },
-    /* 2 */ [](Ctx&, Ch& r, const QString& c) {
+    /* 1 */ [](Ctx&, Ch& r, QStringView c) { r.ch.Name = c; r.ch.Valid = 1; return true; },
+    /* 2 */ [](Ctx&, Ch& r, QStringView c) {
         double d;
         if (!IsCsvNumber(c, &d)) return true;
         r.ch.RX_Fre = d;
         return fitsFile(d, 5, 4);
     },
-    /* 3 */ [](Ctx&, Ch& r, const QString& c) {
+    /* 3 */ [](Ctx&, Ch& r, QStringView c) {
         double t;
         if (!IsCsvNumber(c, &t)) return true;
         const double rx = r.ch.RX_Fre;
@@ -354,59 +360,59 @@ const Setter<Ch> kChannelSetters[] = {
         else r.ch.Dup = 0;   // the offset, which then means nothing, keeps its staged value
         return fitsFile(r.ch.Offset_Fre, 5, 4);
     },
-    /* 4 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Type = choice<Integer>(x, c, {{20053, 0}, {20055, 2}, {20056, 3}}, 1); return true; },
-    /* 5 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Power = choice<Integer>(x, c, {{20058, 1}, {20059, 2}, {20060, 3}}, 0); return true; },
-    /* 6 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.WN = flag<Integer>(x, c, 20062); return true; },
-    /* 7 */ [](Ctx&, Ch& r, const QString& c) { return setTone(c, r.ch.Dec_Type, r.ch.Dec_CTCSS, r.ch.Dec_DCS, r.ch.Define_CTCSS); },
-    /* 8 */ [](Ctx&, Ch& r, const QString& c) { return setTone(c, r.ch.Enc_Type, r.ch.Enc_CTCSS, r.ch.Enc_DCS, r.ch.Define_CTCSS); },
-    /* 9 */ [](Ctx&, Ch& r, const QString& c) { r.ref.contact = c; return true; },
-    /* 10 */ [](Ctx&, Ch& r, const QString& c) { r.ref.person = c; return true; },
-    /* 11 */ [](Ctx& x, Ch& r, const QString& c) {
+    /* 4 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Type = choice<Integer>(x, c, {{20053, 0}, {20055, 2}, {20056, 3}}, 1); return true; },
+    /* 5 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Power = choice<Integer>(x, c, {{20058, 1}, {20059, 2}, {20060, 3}}, 0); return true; },
+    /* 6 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.WN = flag<Integer>(x, c, 20062); return true; },
+    /* 7 */ [](Ctx&, Ch& r, QStringView c) { return setTone(c, r.ch.Dec_Type, r.ch.Dec_CTCSS, r.ch.Dec_DCS, r.ch.Define_CTCSS); },
+    /* 8 */ [](Ctx&, Ch& r, QStringView c) { return setTone(c, r.ch.Enc_Type, r.ch.Enc_CTCSS, r.ch.Enc_DCS, r.ch.Define_CTCSS); },
+    /* 9 */ [](Ctx&, Ch& r, QStringView c) { r.ref.contact = c.toString(); return true; },
+    /* 10 */ [](Ctx&, Ch& r, QStringView c) { r.ref.person = c.toString(); return true; },
+    /* 11 */ [](Ctx& x, Ch& r, QStringView c) {
         r.ch.RepLock = choice<Integer>(x, c, {{20066, 1}, {20083, 1}, {20067, 2}, {20084, 2}, {20088, 3}}, 0);
         return true;
     },
-    /* 12 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.SQLCON = choice<Integer>(x, c, {{20069, 1}, {20070, 2}, {20071, 3}, {20072, 4}}, 0); return true; },
-    /* 13 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.RPGA = choice<Integer>(x, c, {{20063, 1}, {20064, 2}, {20065, 3}}, 0); return true; },
-    /* 14 */ [](Ctx&, Ch& r, const QString& c) { return guardedInt<Integer>(c, r.ch.DTMFCode, 0, 1.0, 1); },
-    /* 15 */ [](Ctx&, Ch& r, const QString& c) { return guardedInt<Integer>(c, r.ch.RPGRCODE_2T, 0, 1.0, 1); },
-    /* 16 */ [](Ctx&, Ch& r, const QString& c) { return guardedInt<Integer>(c, r.ch.RPGRCODE_5T, 0, 1.0, 1); },
-    /* 17 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Ptt_ID = choice<Integer>(x, c, {{20073, 1}, {20074, 2}, {20075, 3}}, 0); return true; },
-    /* 18 */ [](Ctx&, Ch& r, const QString& c) { return guardedInt<Integer>(c, r.ch.CC, 0); },
-    /* 19 */ [](Ctx&, Ch& r, const QString& c) { r.ch.Slot = c == QLatin1String("2") ? 1 : 0; return true; },
-    /* 20 */ [](Ctx&, Ch& r, const QString& c) { r.ref.scan = c; return true; },
-    /* 21 */ [](Ctx&, Ch& r, const QString& c) { r.ref.gcall = c; return true; },
-    /* 22 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.OVIE = flag<Integer>(x, c, 20085); return true; },
-    /* 23 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Invert = flag<Integer>(x, c, 20085); return true; },
-    /* 24 */ [](Ctx& x, Ch& r, const QString& c) {
+    /* 12 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.SQLCON = choice<Integer>(x, c, {{20069, 1}, {20070, 2}, {20071, 3}, {20072, 4}}, 0); return true; },
+    /* 13 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.RPGA = choice<Integer>(x, c, {{20063, 1}, {20064, 2}, {20065, 3}}, 0); return true; },
+    /* 14 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.DTMFCode, 0, 1.0, 1); },
+    /* 15 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.RPGRCODE_2T, 0, 1.0, 1); },
+    /* 16 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.RPGRCODE_5T, 0, 1.0, 1); },
+    /* 17 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Ptt_ID = choice<Integer>(x, c, {{20073, 1}, {20074, 2}, {20075, 3}}, 0); return true; },
+    /* 18 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.CC, 0); },
+    /* 19 */ [](Ctx&, Ch& r, QStringView c) { r.ch.Slot = c == QLatin1String("2") ? 1 : 0; return true; },
+    /* 20 */ [](Ctx&, Ch& r, QStringView c) { r.ref.scan = c.toString(); return true; },
+    /* 21 */ [](Ctx&, Ch& r, QStringView c) { r.ref.gcall = c.toString(); return true; },
+    /* 22 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.OVIE = flag<Integer>(x, c, 20085); return true; },
+    /* 23 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Invert = flag<Integer>(x, c, 20085); return true; },
+    /* 24 */ [](Ctx& x, Ch& r, QStringView c) {
         // On, Off, or the number the export writes for a value beyond them.
         double d = 0;
         Byte v = 0;
         r.ch.TDMA = IsCsvNumber(c, &d) && toInt(d, v) ? Integer(v) : flag<Integer>(x, c, 20085);
         return true;
     },
-    /* 25 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.TRUNK = flag<Integer>(x, c, 20085); return true; },
-    /* 26 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.EMG_Kind = flag<Integer>(x, c, 20087); return true; },
-    /* 27 */ [](Ctx&, Ch& r, const QString& c) { return guardedInt<Integer>(c, r.ch.EMG_Key, 0); },
-    /* 28 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.OacsuSet = flag<Integer>(x, c, 20085); return true; },
-    /* 29 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.TalkAround = flag<Integer>(x, c, 20085); return true; },
-    /* 30 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Alone = flag<Integer>(x, c, 20085); return true; },
-    /* 31 */ [](Ctx&, Ch& r, const QString& c) { return guardedInt<Integer>(c, r.ch.Define_CTCSS, 2511, 10.0); },
-    /* 32 */ [](Ctx&, Ch& r, const QString& c) {
+    /* 25 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.TRUNK = flag<Integer>(x, c, 20085); return true; },
+    /* 26 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.EMG_Kind = flag<Integer>(x, c, 20087); return true; },
+    /* 27 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.EMG_Key, 0); },
+    /* 28 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.OacsuSet = flag<Integer>(x, c, 20085); return true; },
+    /* 29 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.TalkAround = flag<Integer>(x, c, 20085); return true; },
+    /* 30 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Alone = flag<Integer>(x, c, 20085); return true; },
+    /* 31 */ [](Ctx&, Ch& r, QStringView c) { return guardedInt<Integer>(c, r.ch.Define_CTCSS, 2511, 10.0); },
+    /* 32 */ [](Ctx&, Ch& r, QStringView c) {
         double d;
         return !IsCsvNumber(c, &d) || toInt(d, r.ref.contactId);
     },
-    /* 33 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.R2ToneDecGroup); },
-    /* 34 */ [](Ctx&, Ch& r, const QString& c) { r.ref.contactType = GetCallTypeByStr(c); return true; },
-    /* 35 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.link_measure = flag<Byte>(x, c, 20085); return true; },
-    /* 36 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.simplex = flag<Byte>(x, c, 20085); return true; },
-    /* 37 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.BS_Mode = flag<Integer>(x, c, 20085); return true; },
-    /* 38 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.AprsUpDate = choice<Byte>(x, c, {{29981, 1}, {29982, 2}}, 0); return true; },
-    /* 39 */ [](Ctx& x, Ch& r, const QString& c) {
+    /* 33 */ [](Ctx&, Ch& r, QStringView c) { return strictInt(c, r.ch.R2ToneDecGroup); },
+    /* 34 */ [](Ctx&, Ch& r, QStringView c) { r.ref.contactType = GetCallTypeByStr(c.toString()); return true; },
+    /* 35 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.link_measure = flag<Byte>(x, c, 20085); return true; },
+    /* 36 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.simplex = flag<Byte>(x, c, 20085); return true; },
+    /* 37 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.BS_Mode = flag<Integer>(x, c, 20085); return true; },
+    /* 38 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.AprsUpDate = choice<Byte>(x, c, {{29981, 1}, {29982, 2}}, 0); return true; },
+    /* 39 */ [](Ctx& x, Ch& r, QStringView c) {
         r.ch.DigiAprsUpDate = choice<Byte>(x, c, {{29981, 1}, {29982, 1}, {29985, 1}}, 0);
         return true;
     },
-    /* 40 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.AprsUpKind = choice<Byte>(x, c, {{29993, 2}, {29992, 1}}, 0); return true; },
-    /* 41 */ [](Ctx&, Ch& r, const QString& c) {
+    /* 40 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.AprsUpKind = choice<Byte>(x, c, {{29993, 2}, {29992, 1}}, 0); return true; },
+    /* 41 */ [](Ctx&, Ch& r, QStringView c) {
         double d;
         r.ch.DigiAprsUpNum = 0;
         if (IsCsvNumber(c, &d) && d >= 1 && d <= 8) {
@@ -416,16 +422,16 @@ const Setter<Ch> kChannelSetters[] = {
         }
         return true;
     },
-    /* 42 */ [](Ctx&, Ch& r, const QString& c) {
+    /* 42 */ [](Ctx&, Ch& r, QStringView c) {
         double d;
         r.ch.Offset_Fre_Ex = 0;
         if (IsCsvNumber(c, &d) && d / 10 >= -1250 && d / 10 <= 1250) return toInt(d / 10, r.ch.Offset_Fre_Ex);
         return true;
     },
-    /* 43 */ [](Ctx&, Ch& r, const QString& c) { r.ref.roamZone = c; return true; },
-    /* 44 */ [](Ctx& x, Ch& r, const QString& c) { r.ch.Response = flag<Byte>(x, c, 20085); return true; },
-    /* 45 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.roam_forbid); },
-    /* 46 */ [](Ctx&, Ch& r, const QString& c) {
+    /* 43 */ [](Ctx&, Ch& r, QStringView c) { r.ref.roamZone = c.toString(); return true; },
+    /* 44 */ [](Ctx& x, Ch& r, QStringView c) { r.ch.Response = flag<Byte>(x, c, 20085); return true; },
+    /* 45 */ [](Ctx&, Ch& r, QStringView c) { return strictInt(c, r.ch.roam_forbid); },
+    /* 46 */ [](Ctx&, Ch& r, QStringView c) {
         Byte mode = 0;
         if (!strictInt(c, mode)) return false;
         // The DMR mode the editor shows: the simplex and TDMA cells of the same row that
@@ -434,14 +440,14 @@ const Setter<Ch> kChannelSetters[] = {
         else SetDmrMode(r.ch, mode);
         return true;
     },
-    /* 47 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.Ext1); },
-    /* 48 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.Ext2); },
-    /* 49 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.Ext3); },
-    /* 50 */ [](Ctx&, Ch& r, const QString& c) { return strictInt(c, r.ch.Ext4); },
+    /* 47 */ [](Ctx&, Ch& r, QStringView c) { return strictInt(c, r.ch.Ext1); },
+    /* 48 */ [](Ctx&, Ch& r, QStringView c) { return strictInt(c, r.ch.Ext2); },
+    /* 49 */ [](Ctx&, Ch& r, QStringView c) { return strictInt(c, r.ch.Ext3); },
+    /* 50 */ [](Ctx&, Ch& r, QStringView c) { return strictInt(c, r.ch.Ext4); },
 };
 
 const Setter<PersonData> kRadioIDSetters[] = {
-    /* 1 */ [](Ctx&, PersonData& r, const QString& c) {
+    /* 1 */ [](Ctx&, PersonData& r, QStringView c) {
         double d;
         if (!IsCsvNumber(c, &d)) {
             r.Valid = 0;
@@ -451,12 +457,12 @@ const Setter<PersonData> kRadioIDSetters[] = {
         r.Valid = 1;
         return toDmrId(d, r.Code);
     },
-    /* 2 */ [](Ctx&, PersonData& r, const QString& c) { r.Name = c; return true; },
+    /* 2 */ [](Ctx&, PersonData& r, QStringView c) { r.Name = c; return true; },
 };
 
 // Talk groups and the DMR ID list share their columns.
 const Setter<ContactData> kContactSetters[] = {
-    /* 1 */ [](Ctx&, ContactData& r, const QString& c) {
+    /* 1 */ [](Ctx&, ContactData& r, QStringView c) {
         double d;
         if (!IsCsvNumber(c, &d)) {
             r.Code = 0;
@@ -466,14 +472,14 @@ const Setter<ContactData> kContactSetters[] = {
         r.Valid = 1;
         return toDmrId(d, r.Code);
     },
-    /* 2 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.CallSign, c); return true; },
-    /* 3 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.Name, c); return true; },
-    /* 4 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.City, c); return true; },
-    /* 5 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.Prov, c); return true; },
-    /* 6 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.Country, c); return true; },
-    /* 7 */ [](Ctx&, ContactData& r, const QString& c) { textNul(r.Remarks, c); return true; },
-    /* 8 */ [](Ctx& x, ContactData& r, const QString& c) { r.Call_Type = choice<Integer>(x, c, {{20551, 1}, {20552, 2}}, 0); return true; },
-    /* 9 */ [](Ctx& x, ContactData& r, const QString& c) {
+    /* 2 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.CallSign, c); return true; },
+    /* 3 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Name, c); return true; },
+    /* 4 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.City, c); return true; },
+    /* 5 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Prov, c); return true; },
+    /* 6 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Country, c); return true; },
+    /* 7 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Remarks, c); return true; },
+    /* 8 */ [](Ctx& x, ContactData& r, QStringView c) { r.Call_Type = choice<Integer>(x, c, {{20551, 1}, {20552, 2}}, 0); return true; },
+    /* 9 */ [](Ctx& x, ContactData& r, QStringView c) {
         r.Ring = c == QLatin1String("Online Tips") ? 2 : choice<Integer>(x, c, {{20554, 1}, {20557, 2}, {20558, 2}}, 0);
         return true;
     },
@@ -484,11 +490,11 @@ const Setter<ContactData> kContactSetters[] = {
 // The non-empty pieces of a "|" list, each trimmed, passed to f; false when there are more
 // than `limit` or f refuses one.
 template <class F>
-bool forEachPiece(const QString& cell, std::size_t limit, F&& f)
+bool forEachPiece(QStringView cell, std::size_t limit, F&& f)
 {
     std::size_t n = 0;
-    for (const QString& raw : cell.split(QLatin1Char('|'))) {
-        const QString piece = TrimNull(raw);
+    for (QStringView raw : cell.split(QLatin1Char('|'))) {
+        const QStringView piece = TrimNullView(raw);
         if (piece.isEmpty()) continue;
         if (++n > limit) return false;
         if (!f(piece)) return false;
@@ -496,29 +502,29 @@ bool forEachPiece(const QString& cell, std::size_t limit, F&& f)
     return true;
 }
 
-bool setNames(std::vector<QString>& names, const QString& cell, std::size_t limit)
+bool setNames(std::vector<QString>& names, QStringView cell, std::size_t limit)
 {
     names.clear();
-    return forEachPiece(cell, limit, [&](const QString& p) {
-        names.push_back(p);
+    return forEachPiece(cell, limit, [&](QStringView p) {
+        names.push_back(p.toString());
         return true;
     });
 }
 
 // The numeric pieces, from member 1 on; other pieces are skipped without leaving a place.
-bool setFrequencies(std::vector<double>& out, const QString& cell, std::size_t limit)
+bool setFrequencies(std::vector<double>& out, QStringView cell, std::size_t limit)
 {
     out.clear();
-    for (const QString& raw : cell.split(QLatin1Char('|'))) {
+    for (QStringView raw : cell.split(QLatin1Char('|'))) {
         double d = 0;
-        if (!IsCsvNumber(TrimNull(raw), &d)) continue;
+        if (!IsCsvNumber(TrimNullView(raw), &d)) continue;
         if (out.size() >= limit) return false;
         out.push_back(d);
     }
     return true;
 }
 
-bool setNumber(double& f, const QString& cell)
+bool setNumber(double& f, QStringView cell)
 {
     double d = 0;
     if (IsCsvNumber(cell, &d)) f = d;
@@ -526,7 +532,7 @@ bool setNumber(double& f, const QString& cell)
 }
 
 // Seconds as tenths in a byte; a text leaves the field.
-bool setTenths(Byte& f, const QString& cell)
+bool setTenths(Byte& f, QStringView cell)
 {
     double d = 0;
     return !IsCsvNumber(cell, &d) || toInt(d * 10, f);
@@ -535,97 +541,97 @@ bool setTenths(Byte& f, const QString& cell)
 // ---------------------------------------------------------------- zones, scan lists
 
 const Setter<ImpZone> kZoneSetters[] = {
-    /* 1 */ [](Ctx&, ImpZone& r, const QString& c) { r.rec.ZoneName = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
-    /* 2 */ [](Ctx&, ImpZone& r, const QString& c) {
+    /* 1 */ [](Ctx&, ImpZone& r, QStringView c) { r.rec.ZoneName = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
+    /* 2 */ [](Ctx&, ImpZone& r, QStringView c) {
         const bool ok = setNames(r.members.names, c, ZoneMemberCount);
         r.rec.CH_Count = Integer(r.members.names.size());
         return ok;
     },
-    /* 3 */ [](Ctx&, ImpZone& r, const QString& c) { r.a.name = c; return true; },
-    /* 4 */ [](Ctx&, ImpZone& r, const QString& c) { r.b.name = c; return true; },
-    /* 5 */ [](Ctx&, ImpZone& r, const QString& c) { return setFrequencies(r.members.rx, c, ZoneMemberCount); },
-    /* 6 */ [](Ctx&, ImpZone& r, const QString& c) { return setFrequencies(r.members.tx, c, ZoneMemberCount); },
-    /* 7 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.a.rx, c); },
-    /* 8 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.a.tx, c); },
-    /* 9 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.b.rx, c); },
-    /* 10 */ [](Ctx&, ImpZone& r, const QString& c) { return setNumber(r.b.tx, c); },
+    /* 3 */ [](Ctx&, ImpZone& r, QStringView c) { r.a.name = c.toString(); return true; },
+    /* 4 */ [](Ctx&, ImpZone& r, QStringView c) { r.b.name = c.toString(); return true; },
+    /* 5 */ [](Ctx&, ImpZone& r, QStringView c) { return setFrequencies(r.members.rx, c, ZoneMemberCount); },
+    /* 6 */ [](Ctx&, ImpZone& r, QStringView c) { return setFrequencies(r.members.tx, c, ZoneMemberCount); },
+    /* 7 */ [](Ctx&, ImpZone& r, QStringView c) { return setNumber(r.a.rx, c); },
+    /* 8 */ [](Ctx&, ImpZone& r, QStringView c) { return setNumber(r.a.tx, c); },
+    /* 9 */ [](Ctx&, ImpZone& r, QStringView c) { return setNumber(r.b.rx, c); },
+    /* 10 */ [](Ctx&, ImpZone& r, QStringView c) { return setNumber(r.b.tx, c); },
 };
 
 // "Priority Channel1", "Priority Channel1 + Priority Channel2" and the like.
-std::function<QString(int)> otherOf(Ctx& x) { return [&x](int key) { return x.texts.other(key); }; }
+std::function<QString(int)> otherOf(Ctx& x) { return [&x](int key) { return x.other(key); }; }
 
 const Setter<ImpScan> kScanSetters[] = {
-    /* 1 */ [](Ctx&, ImpScan& r, const QString& c) { r.rec.Name = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
-    /* 2 */ [](Ctx&, ImpScan& r, const QString& c) {
+    /* 1 */ [](Ctx&, ImpScan& r, QStringView c) { r.rec.Name = c; r.rec.Valid = c.isEmpty() ? 0 : 1; return true; },
+    /* 2 */ [](Ctx&, ImpScan& r, QStringView c) {
         const bool ok = setNames(r.members.names, c, ScanMemberCount);
         r.rec.CHs.CH_Count = Integer(r.members.names.size());
         return ok;
     },
-    /* 3 */ [](Ctx& x, ImpScan& r, const QString& c) { r.rec.ScanSet.Scn_Mode = flag<Byte>(x, c, 2431); return true; },
-    /* 4 */ [](Ctx& x, ImpScan& r, const QString& c) {
+    /* 3 */ [](Ctx& x, ImpScan& r, QStringView c) { r.rec.ScanSet.Scn_Mode = flag<Byte>(x, c, 2431); return true; },
+    /* 4 */ [](Ctx& x, ImpScan& r, QStringView c) {
         r.rec.ScanSet.Scn_PriorityCh = Byte(std::max<qsizetype>(0, ScanModeTable(otherOf(x)).indexOf(c)));
         return true;
     },
-    /* 5 */ [](Ctx&, ImpScan& r, const QString& c) { r.pri1.name = c; return true; },
-    /* 6 */ [](Ctx&, ImpScan& r, const QString& c) { r.pri2.name = c; return true; },
-    /* 7 */ [](Ctx& x, ImpScan& r, const QString& c) {
+    /* 5 */ [](Ctx&, ImpScan& r, QStringView c) { r.pri1.name = c.toString(); return true; },
+    /* 6 */ [](Ctx&, ImpScan& r, QStringView c) { r.pri2.name = c.toString(); return true; },
+    /* 7 */ [](Ctx& x, ImpScan& r, QStringView c) {
         r.rec.ScanSet.Scn_RevertCh = Byte(std::max<qsizetype>(0, ScanRevertTable(otherOf(x)).indexOf(c)));
         return true;
     },
-    /* 8 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeA, c); },
-    /* 9 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeB, c); },
-    /* 10 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_DropoutDelay, c); },
-    /* 11 */ [](Ctx&, ImpScan& r, const QString& c) { return setTenths(r.rec.ScanSet.Scn_DwellTime, c); },
-    /* 12 */ [](Ctx&, ImpScan& r, const QString& c) { return setFrequencies(r.members.rx, c, ScanMemberCount); },
-    /* 13 */ [](Ctx&, ImpScan& r, const QString& c) { return setFrequencies(r.members.tx, c, ScanMemberCount); },
-    /* 14 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri1.rx, c); },
-    /* 15 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri1.tx, c); },
-    /* 16 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri2.rx, c); },
-    /* 17 */ [](Ctx&, ImpScan& r, const QString& c) { return setNumber(r.pri2.tx, c); },
+    /* 8 */ [](Ctx&, ImpScan& r, QStringView c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeA, c); },
+    /* 9 */ [](Ctx&, ImpScan& r, QStringView c) { return setTenths(r.rec.ScanSet.Scn_LookBackTimeB, c); },
+    /* 10 */ [](Ctx&, ImpScan& r, QStringView c) { return setTenths(r.rec.ScanSet.Scn_DropoutDelay, c); },
+    /* 11 */ [](Ctx&, ImpScan& r, QStringView c) { return setTenths(r.rec.ScanSet.Scn_DwellTime, c); },
+    /* 12 */ [](Ctx&, ImpScan& r, QStringView c) { return setFrequencies(r.members.rx, c, ScanMemberCount); },
+    /* 13 */ [](Ctx&, ImpScan& r, QStringView c) { return setFrequencies(r.members.tx, c, ScanMemberCount); },
+    /* 14 */ [](Ctx&, ImpScan& r, QStringView c) { return setNumber(r.pri1.rx, c); },
+    /* 15 */ [](Ctx&, ImpScan& r, QStringView c) { return setNumber(r.pri1.tx, c); },
+    /* 16 */ [](Ctx&, ImpScan& r, QStringView c) { return setNumber(r.pri2.rx, c); },
+    /* 17 */ [](Ctx&, ImpScan& r, QStringView c) { return setNumber(r.pri2.tx, c); },
 };
 
 // ---------------------------------------------------------------- address book, messages, FM, AM
 
 const Setter<CBData> kAddressBookSetters[] = {
-    /* 1 */ [](Ctx&, CBData& r, const QString& c) {
+    /* 1 */ [](Ctx&, CBData& r, QStringView c) {
         // The count never exceeds the digits the field holds.
         r.Num = Integer(std::min<qsizetype>(c.size(), decltype(r.CallID)::width));
         textNul(r.CallID, c);
         r.Valid = c.isEmpty() ? 0 : 1;
         return true;
     },
-    /* 2 */ [](Ctx&, CBData& r, const QString& c) { textNul(r.CBName, c); return true; },
+    /* 2 */ [](Ctx&, CBData& r, QStringView c) { textNul(r.CBName, c); return true; },
 };
 
 const Setter<SMSData> kMessageSetters[] = {
-    /* 1 */ [](Ctx&, SMSData& r, const QString& c) { textNul(r.Context, c); r.Valid = c.isEmpty() ? 0 : 1; return true; },
+    /* 1 */ [](Ctx&, SMSData& r, QStringView c) { textNul(r.Context, c); r.Valid = c.isEmpty() ? 0 : 1; return true; },
 };
 
 const Setter<FMData> kFMSetters[] = {
-    /* 1 */ [](Ctx&, FMData& r, const QString& c) {
+    /* 1 */ [](Ctx&, FMData& r, QStringView c) {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.RxFre = d;
         return !r.Valid || fitsFile(d, 2, 2);
     },
-    /* 2 */ [](Ctx& x, FMData& r, const QString& c) { r.Scan = c == x.texts.other(21350) ? 0 : 1; return true; },
+    /* 2 */ [](Ctx& x, FMData& r, QStringView c) { r.Scan = c == x.other(21350) ? 0 : 1; return true; },
 };
 
 const Setter<AMData> kAMSetters[] = {
-    /* 1 */ [](Ctx&, AMData&, const QString&) { return true; },   // the record number; rows number AM records
-    /* 2 */ [](Ctx&, AMData& r, const QString& c) {
+    /* 1 */ [](Ctx&, AMData&, QStringView) { return true; },   // the record number; rows number AM records
+    /* 2 */ [](Ctx&, AMData& r, QStringView c) {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.RxFre = d;
         return !r.Valid || fitsFile(d, 5, 4);
     },
-    /* 3 */ [](Ctx&, AMData& r, const QString& c) { return strictInt(c, r.Scan); },
-    /* 4 */ [](Ctx&, AMData& r, const QString& c) { r.Name = c; return true; },
+    /* 3 */ [](Ctx&, AMData& r, QStringView c) { return strictInt(c, r.Scan); },
+    /* 4 */ [](Ctx&, AMData& r, QStringView c) { r.Name = c; return true; },
 };
 
 // ---------------------------------------------------------------- receive group lists
 
-bool setGCall(Ctx& x, ImpGCall& r, int column, const QString& c)
+bool setGCall(Ctx& x, ImpGCall& r, int column, QStringView c)
 {
     const bool same = x.SameName > 0;
     if (column == 1) {
@@ -638,7 +644,7 @@ bool setGCall(Ctx& x, ImpGCall& r, int column, const QString& c)
             if (c.isEmpty()) return true;
             const std::size_t j = std::size_t(column - 2);
             if (r.names.size() <= j) r.names.resize(j + 1);
-            r.names[j] = c;
+            r.names[j] = c.toString();
             r.rec.Valid = 1;
             if (!same) ++r.rec.G_Count;
         } else if (column >= 16 && column <= 29 && same) {
@@ -661,7 +667,7 @@ bool setGCall(Ctx& x, ImpGCall& r, int column, const QString& c)
     }
     if (column == 3 && same) {
         r.ids.clear();
-        const bool ok = forEachPiece(c, GCallMemberCount, [&](const QString& p) {
+        const bool ok = forEachPiece(c, GCallMemberCount, [&](QStringView p) {
             Long id = 0;
             if (!strictInt(p, id)) return false;
             r.ids.push_back(id);
@@ -676,40 +682,40 @@ bool setGCall(Ctx& x, ImpGCall& r, int column, const QString& c)
 // ---------------------------------------------------------------- signalling, quick calls, status texts, hot keys
 
 const Setter<Tone5Code> kTone5Setters[] = {
-    /* 1 */ [](Ctx&, Tone5Code& r, const QString& c) {
+    /* 1 */ [](Ctx&, Tone5Code& r, QStringView c) {
         r.Tones = c;
         r.ToneCount = Byte(std::min<qsizetype>(c.size(), decltype(r.Tones)::width));   // never beyond the field
         r.Valid = c.isEmpty() ? 0 : 1;
         return true;
     },
-    /* 2 */ [](Ctx&, Tone5Code& r, const QString& c) { r.ToneSet = Byte(Get5ToneSetByStr(c)); return true; },
-    /* 3 */ [](Ctx&, Tone5Code& r, const QString& c) {
+    /* 2 */ [](Ctx&, Tone5Code& r, QStringView c) { r.ToneSet = Byte(Get5ToneSetByStr(c.toString())); return true; },
+    /* 3 */ [](Ctx&, Tone5Code& r, QStringView c) {
         double d;
         r.ToneLong = IsCsvNumber(c, &d) ? Byte(std::nearbyint(std::clamp(d, 30.0, 100.0))) : Byte(70);
         return true;
     },
-    /* 4 */ [](Ctx&, Tone5Code& r, const QString& c) { r.ToneShow = c; return true; },
+    /* 4 */ [](Ctx&, Tone5Code& r, QStringView c) { r.ToneShow = c; return true; },
 };
 
 double toneHz(double d) { return std::clamp(d, 288.0, 3106.0); }
 
 const Setter<Tone2Code> kTone2Setters[] = {
-    /* 1 */ [](Ctx&, Tone2Code& r, const QString& c) {
+    /* 1 */ [](Ctx&, Tone2Code& r, QStringView c) {
         double d;
         r.Valid = IsCsvNumber(c, &d) ? 1 : 0;
         if (r.Valid) r.FirstTone = toneHz(d);
         return true;
     },
-    /* 2 */ [](Ctx&, Tone2Code& r, const QString& c) {
+    /* 2 */ [](Ctx&, Tone2Code& r, QStringView c) {
         double d;
         r.SecondTone = IsCsvNumber(c, &d) ? toneHz(d) : 0.0;
         return true;
     },
-    /* 3 */ [](Ctx&, Tone2Code& r, const QString& c) { r.ToneShow = c; return true; },
+    /* 3 */ [](Ctx&, Tone2Code& r, QStringView c) { r.ToneShow = c; return true; },
 };
 
 const Setter<DTMFEncCode> kDTMFSetters[] = {
-    /* 1 */ [](Ctx&, DTMFEncCode& r, const QString& c) {
+    /* 1 */ [](Ctx&, DTMFEncCode& r, QStringView c) {
         r.Length = Integer(std::min<qsizetype>(c.size(), decltype(r.Code)::width));   // never beyond the field
         r.Code = c;
         return true;
@@ -717,52 +723,52 @@ const Setter<DTMFEncCode> kDTMFSetters[] = {
 };
 
 const Setter<QuickCallEntry> kQuickCallSetters[] = {
-    /* 1 */ [](Ctx& x, QuickCallEntry& r, const QString& c) { r.Kind = choice<Integer>(x, c, {{30351, 1}, {30352, 2}, {30353, 3}}, 0); return true; },
-    /* 2 */ [](Ctx&, QuickCallEntry& r, const QString& c) { return guardedInt<Integer>(c, r.Call_ID, 0); },
+    /* 1 */ [](Ctx& x, QuickCallEntry& r, QStringView c) { r.Kind = choice<Integer>(x, c, {{30351, 1}, {30352, 2}, {30353, 3}}, 0); return true; },
+    /* 2 */ [](Ctx&, QuickCallEntry& r, QStringView c) { return guardedInt<Integer>(c, r.Call_ID, 0); },
 };
 
 const Setter<StatusInfoEntry> kStatusSetters[] = {
-    /* 1 */ [](Ctx&, StatusInfoEntry& r, const QString& c) { r.Content = c; r.Valid = c.isEmpty() ? 0 : 1; return true; },
+    /* 1 */ [](Ctx&, StatusInfoEntry& r, QStringView c) { r.Content = c; r.Valid = c.isEmpty() ? 0 : 1; return true; },
 };
 
 const Setter<ImpHotKey> kHotKeySetters[] = {
-    /* 1 */ [](Ctx& x, ImpHotKey& r, const QString& c) { r.rec.Kind = c == x.texts.other(30354) ? 0 : 1; return true; },
-    /* 2 */ [](Ctx& x, ImpHotKey& r, const QString& c) {
+    /* 1 */ [](Ctx& x, ImpHotKey& r, QStringView c) { r.rec.Kind = c == x.other(30354) ? 0 : 1; return true; },
+    /* 2 */ [](Ctx& x, ImpHotKey& r, QStringView c) {
         r.rec.MenuType = 0;
         for (int n = 1; n <= 13; ++n)
-            if (c == x.texts.other(30369 + n)) {
+            if (c == x.other(30369 + n)) {
                 r.rec.MenuType = Integer(n);
                 break;
             }
         return true;
     },
-    /* 3 */ [](Ctx& x, ImpHotKey& r, const QString& c) { r.rec.CallAttr = choice<Integer>(x, c, {{30356, 1}, {30357, 2}}, 0); return true; },
-    /* 4 */ [](Ctx&, ImpHotKey& r, const QString& c) { r.contact = c; return true; },
-    /* 5 */ [](Ctx& x, ImpHotKey& r, const QString& c) {
+    /* 3 */ [](Ctx& x, ImpHotKey& r, QStringView c) { r.rec.CallAttr = choice<Integer>(x, c, {{30356, 1}, {30357, 2}}, 0); return true; },
+    /* 4 */ [](Ctx&, ImpHotKey& r, QStringView c) { r.contact = c.toString(); return true; },
+    /* 5 */ [](Ctx& x, ImpHotKey& r, QStringView c) {
         r.rec.CallKind = choice<Integer>(x, c, {{30358, 1}, {30359, 2}, {30383, 3}, {30360, 4}, {30361, 5}, {30362, 6}}, 0);
         return true;
     },
-    /* 6 */ [](Ctx&, ImpHotKey& r, const QString& c) { return guardedInt<Integer>(c, r.rec.Content_ID, 0); },
-    /* 7 */ [](Ctx&, ImpHotKey& r, const QString& c) {
+    /* 6 */ [](Ctx&, ImpHotKey& r, QStringView c) { return guardedInt<Integer>(c, r.rec.Content_ID, 0); },
+    /* 7 */ [](Ctx&, ImpHotKey& r, QStringView c) {
         double d;
         return !IsCsvNumber(c, &d) || toInt(d, r.contactId);
     },
-    /* 8 */ [](Ctx&, ImpHotKey& r, const QString& c) { r.contactType = GetCallTypeByStr(c); return true; },
+    /* 8 */ [](Ctx&, ImpHotKey& r, QStringView c) { r.contactType = GetCallTypeByStr(c.toString()); return true; },
 };
 
 // ---------------------------------------------------------------- offsets, roaming
 
 // "600.00 KHz" or "5.00000 MHz"; the unit is required.
-bool setOffset(double& f, const QString& c)
+bool setOffset(double& f, QStringView c)
 {
     auto before = [&](QLatin1String unit, int shift) {
-        const QString number = c.left(c.indexOf(unit)).trimmed();
+        const QStringView number = c.left(c.indexOf(unit)).trimmed();
         double d;
         if (!IsCsvNumber(number, &d)) return true;
         // kHz to MHz on the decimal text: 600.06 / 1000 in binary is not the nearest
         // double to 0.60006, so the offset would not come back as it was written.
         const bool exponent = number.contains(QLatin1Char('e'), Qt::CaseInsensitive);
-        if (shift == 0 || exponent || !IsCsvNumber(number + QStringLiteral("e-%1").arg(shift), &f)) f = d / std::pow(10.0, shift);
+        if (shift == 0 || exponent || !IsCsvNumber(number.toString() + QStringLiteral("e-%1").arg(shift), &f)) f = d / std::pow(10.0, shift);
         return fitsFile(f, 5, 3);   // 0 to 167.77215 MHz
     };
     if (c.contains(QLatin1String("KHz"))) return before(QLatin1String("KHz"), 3);
@@ -771,7 +777,7 @@ bool setOffset(double& f, const QString& c)
 }
 
 const Setter<WanderCHData> kRoamingChannelSetters[] = {
-    /* 1 */ [](Ctx&, WanderCHData& r, const QString& c) {
+    /* 1 */ [](Ctx&, WanderCHData& r, QStringView c) {
         double d;
         if (IsCsvNumber(c, &d)) {
             r.Valid = 1;
@@ -780,24 +786,24 @@ const Setter<WanderCHData> kRoamingChannelSetters[] = {
         }
         return true;
     },
-    /* 2 */ [](Ctx&, WanderCHData& r, const QString& c) { return setNumber(r.TX_Freq, c) && fitsFile(r.TX_Freq, 5, 4); },
-    /* 3 */ [](Ctx& x, WanderCHData& r, const QString& c) {
+    /* 2 */ [](Ctx&, WanderCHData& r, QStringView c) { return setNumber(r.TX_Freq, c) && fitsFile(r.TX_Freq, 5, 4); },
+    /* 3 */ [](Ctx& x, WanderCHData& r, QStringView c) {
         double d;
-        if (c == x.texts.other(11912)) r.CC = 16;
+        if (c == x.other(11912)) r.CC = 16;
         else if (IsCsvNumber(c, &d)) return toInt(d, r.CC);
         return true;
     },
-    /* 4 */ [](Ctx& x, WanderCHData& r, const QString& c) {
+    /* 4 */ [](Ctx& x, WanderCHData& r, QStringView c) {
         for (int v = 0; v < 3; ++v)
-            if (c == x.texts.other(11910 + v)) r.Slot = Byte(v);
+            if (c == x.other(11910 + v)) r.Slot = Byte(v);
         return true;
     },
     // Column 5, the name, is set from the untrimmed cell (SetImportDataByCell).
 };
 
 const Setter<ImpRomaZone> kRoamingZoneSetters[] = {
-    /* 1 */ [](Ctx&, ImpRomaZone& r, const QString& c) { r.rec.Name = c; return true; },
-    /* 2 */ [](Ctx&, ImpRomaZone& r, const QString& c) {
+    /* 1 */ [](Ctx&, ImpRomaZone& r, QStringView c) { r.rec.Name = c; return true; },
+    /* 2 */ [](Ctx&, ImpRomaZone& r, QStringView c) {
         if (!c.isEmpty()) r.rec.Valid = 1;
         const bool ok = setNames(r.members, c, RomaZoneMemberCount);
         r.rec.RomaCH_Count = Integer(r.members.size());
@@ -808,7 +814,7 @@ const Setter<ImpRomaZone> kRoamingZoneSetters[] = {
 // ---------------------------------------------------------------- APRS: every column unguarded
 
 template <class I>
-bool aprsInt(const QString& c, I& f)
+bool aprsInt(QStringView c, I& f)
 {
     // Bytes pass through a 16-bit integer first.
     if constexpr (sizeof(I) == 1) {
@@ -819,7 +825,7 @@ bool aprsInt(const QString& c, I& f)
     }
 }
 
-bool setAprs(AprsData& a, int col, const QString& c)
+bool setAprs(AprsData& a, int col, QStringView c)
 {
     switch (col) {
     case 1: return aprsInt(c, a.AprsTxSpace);
@@ -879,7 +885,7 @@ bool setAprs(AprsData& a, int col, const QString& c)
         AprsRxFilter& f = a.AprsRxFilters[(col - 64) / 3];
         switch ((col - 64) % 3) {
         case 0: return aprsInt(c, f.Receive);
-        case 1: f.CallSign = RTrimNull(c); return true;
+        case 1: f.CallSign = RTrimNullView(c); return true;
         default: return aprsInt(c, f.Ssid);
         }
     }
@@ -889,8 +895,8 @@ bool setAprs(AprsData& a, int col, const QString& c)
     return true;
 }
 
-template <class S, std::size_t N>
-bool apply(Ctx& x, std::vector<S>& list, const Setter<S> (&table)[N], long record, int column, const QString& cell)
+template <class S, class List, std::size_t N>
+bool apply(Ctx& x, List& list, const Setter<S> (&table)[N], long record, int column, QStringView cell)
 {
     if (record < 1 || std::size_t(record) > list.size()) return false;   // outside the staging list
     if (column < 1 || std::size_t(column) > N) return true;
@@ -899,9 +905,9 @@ bool apply(Ctx& x, std::vector<S>& list, const Setter<S> (&table)[N], long recor
 
 } // namespace
 
-bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, const QString& raw)
+bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, QStringView raw)
 {
-    const QString cell = TrimNull(raw);
+    const QStringView cell = TrimNullView(raw);
     auto one = [&](auto& staging, auto&& set) {
         if (record < 1 || std::size_t(record) > staging.size()) return false;   // outside the staging list
         return set(staging[std::size_t(record - 1)]);

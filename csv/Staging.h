@@ -100,7 +100,9 @@ struct ImportStaging {
     std::vector<QuickCallEntry> quickCalls;   // 4
     std::vector<StatusInfoEntry> status;      // 32
     std::vector<ImpHotKey> hotKeys;        // 24
-    std::vector<ContactData> rxContacts;   // 500,000 (the DMR ID list)
+    // 500,000 (the DMR ID list), in shared chunks like the codeplug's: a reset touches no
+    // memory and the list goes into the codeplug without a copy.
+    FixedSlots<ContactData, RxContactCount> rxContacts;
     std::vector<double> offsets;           // 250, MHz
     std::vector<WanderCHData> roamChannels;   // 250
     std::vector<ImpRomaZone> roamZones;    // 64
@@ -124,18 +126,36 @@ void ResetImportAll(ImportStaging& s);
 
 // Whether a trimmed cell is a plain decimal number in the C locale: optional sign,
 // digits with an optional "." and an optional exponent. v receives the value.
-bool IsCsvNumber(const QString& cell, double* v = nullptr);
+bool IsCsvNumber(QStringView cell, double* v = nullptr);
 
 struct SetContext {
     CsvTexts& texts;
     int SameName = 0;
     bool oldGCallLayout = false;   // receive group lists: one member per column
+
+    // A language text a cell is compared with, kept at hand: the same few are asked for on
+    // every row.
+    const QString& other(int key)
+    {
+        OtherText& t = otherTexts[std::size_t(key) % otherTexts.size()];
+        if (t.key != key) t = {key, texts.other(key)};
+        return t.text;
+    }
+    struct OtherText {
+        int key = -1;
+        QString text;
+    };
+    std::array<OtherText, 128> otherTexts{};
 };
 
 // Stores one cell (column number above 0) of record `record` (1-based) into the staging
 // list. False when the cell cannot be converted (a non-numeric cell where a number is
 // needed, a number outside its field's range, a record outside the list); the reader
 // then refuses the whole file. A column the list does not use changes nothing.
-bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, const QString& cell);
+bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, QStringView cell);
+inline bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, const QString& cell)
+{
+    return SetImportDataByCell(c, s, list, record, column, QStringView(cell));
+}
 
 } // namespace velmo::csv

@@ -13,6 +13,9 @@ namespace velmo {
 QString RTrimNull(const QString& s);
 // As RTrimNull, but leading spaces are removed too.
 QString TrimNull(const QString& s);
+// The same two rules on a view of the text, without a copy.
+QStringView RTrimNullView(QStringView s);
+QStringView TrimNullView(QStringView s);
 
 template <std::size_t N>
 struct FixedText {
@@ -29,6 +32,20 @@ struct FixedText {
         for (std::size_t i = n; i < N; ++i) c[i] = u' ';
     }
     FixedText& operator=(const QString& s) { set(s); return *this; }
+    // As set(), from a view (a cell of a file read, say) without a string of its own.
+    void set(QStringView s)
+    {
+        const std::size_t n = std::min<std::size_t>(N, static_cast<std::size_t>(s.size()));
+        if (n) std::memcpy(c.data(), s.utf16(), n * sizeof(char16_t));
+        for (std::size_t i = n; i < N; ++i) c[i] = u' ';
+    }
+    FixedText& operator=(QStringView s) { set(s); return *this; }
+    // The text followed by a NUL where the field has room for it: set(s + NUL) without the copy.
+    void setWithNul(QStringView s)
+    {
+        set(s);
+        if (static_cast<std::size_t>(s.size()) < N) c[static_cast<std::size_t>(s.size())] = 0;
+    }
     FixedText& operator=(const char* s) { set(QString::fromUtf8(s)); return *this; }
 
     // The whole field as stored, N characters.
