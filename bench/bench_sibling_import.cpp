@@ -1,7 +1,8 @@
 // Import of a full file of the reference sibling family (4002 channels, 10,000 talk
 // groups, 500,000 digital contacts; about three million tree nodes), stage by stage:
-// parse, tree, conversion, and the whole File > Open; and the whole File > Open of a
-// PALMRXEZ file of the same content, which should take about as long.
+// parse, tree, conversion, and the whole File > Open; the whole File > Open of a
+// PALMRXEZ file of the same content, which should take about as long; and each whole
+// Open beside a plain read of the same file.
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
 #include "model/Defaults.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 using namespace velmo;
@@ -64,8 +66,10 @@ void BM_SiblingParse(benchmark::State& st)
 {
     auto& f = fx();
     auto set = std::make_unique<refline::FamilySet>();
+    refline::ParseContext ctx;
+    ctx.contactsPacked = true;   // as File > Open parses
     for (auto _ : st)
-        if (!refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, {}, *set).ok) st.SkipWithError("parse failed");
+        if (!refline::Get_FileData_Ver(refline::Merlonka(), f.payload, 1293, ctx, *set).ok) st.SkipWithError("parse failed");
     st.counters["bytes"] = double(f.payload.size());
 }
 BENCHMARK(BM_SiblingParse)->Unit(benchmark::kMillisecond);
@@ -115,5 +119,44 @@ void BM_SiblingOpenFilePalmrxEz(benchmark::State& st)
         if (!rdt::OpenDataFile(*f.ws, f.path, true).ok) st.SkipWithError("open failed");
 }
 BENCHMARK(BM_SiblingOpenFilePalmrxEz)->Unit(benchmark::kMillisecond);
+
+// Each round runs the Open and its floor (one read of the same file) one after the
+// other; the counters give the floor's time and the ratio, so a loaded machine slows
+// both alike.
+void openBesideRead(benchmark::State& st, Fixture& f)
+{
+    using Clock = std::chrono::steady_clock;
+    double openSeconds = 0, readSeconds = 0;
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        if (!rdt::OpenDataFile(*f.ws, f.path, true).ok) st.SkipWithError("open failed");
+        const auto t1 = Clock::now();
+        {
+            QFile in(f.path);
+            in.open(QIODevice::ReadOnly);
+            QByteArray b(in.size(), Qt::Uninitialized);
+            in.read(b.data(), b.size());
+            benchmark::DoNotOptimize(b.data());
+        }
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        openSeconds += o;
+        readSeconds += std::chrono::duration<double>(t2 - t1).count();
+        st.SetIterationTime(o);
+    }
+    const double n = double(st.iterations());
+    st.counters["floor_ms"] = readSeconds * 1000 / n;
+    st.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+}
+
+void BM_SiblingOpenBesideRead(benchmark::State& st) { openBesideRead(st, fx()); }
+BENCHMARK(BM_SiblingOpenBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SiblingOpenBesideReadPalmrxEz(benchmark::State& st)
+{
+    static Fixture f(fixtures::SiblingFamily::PalmrxEz);
+    openBesideRead(st, f);
+}
+BENCHMARK(BM_SiblingOpenBesideReadPalmrxEz)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

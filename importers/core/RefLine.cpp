@@ -1,4 +1,5 @@
 #include "importers/core/RefLine.h"
+#include "importers/core/PackedContacts.h"
 #include "model/ContactPack.h"
 #include "platform/CodePage.h"
 #include "fileformat/ByteStream.h"
@@ -346,6 +347,93 @@ void readTalkGroups(Rd& s, const Profile& p, FamilySet& f, int edition)
     }
 }
 
+// Records in element-index order; of two with one index the later one stays.
+template <class V, class Index>
+void orderByIndex(V& v, Index index)
+{
+    std::stable_sort(v.begin(), v.end(), [&](const auto& a, const auto& b) { return index(a) < index(b); });
+    auto out = v.begin();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (out != v.begin() && index(*std::prev(out)) == index(*it)) *std::prev(out) = std::move(*it);
+        else *out++ = std::move(*it);
+    }
+    v.erase(out, v.end());
+}
+
+// A record takes at least 12 bytes (6 head bytes, six empty texts).
+std::size_t contactReserve(const Profile& p, long long len)
+{
+    return std::min<std::size_t>(static_cast<std::size_t>(p.contactTreeLimit) + 1,
+                                 static_cast<std::size_t>(std::max(len, 0LL)) / 12 + 1);
+}
+
+// The digital contacts, decoded. Only entries that reach the tree are kept; the others
+// are counted.
+void readContacts(Rd& s, const Profile& p, long long len, FamilySet& f)
+{
+    bool ordered = true;
+    f.contacts.reserve(contactReserve(p, len));
+    walkBlob(s, len, static_cast<std::size_t>(p.contactCount), f,
+             [&]() -> ContactData& { return f.contacts.emplace_back(0, ContactData{}).second; },
+             [&](bool ok) {
+                 if (!ok) {
+                     f.contacts.pop_back();
+                     return;
+                 }
+                 const std::int32_t i = f.contacts.back().second.ID - 1;
+                 f.contactLast = i;
+                 f.contactMax = std::max(f.contactMax, i);
+                 if (i >= p.contactTreeLimit) {
+                     f.contacts.pop_back();
+                     ++f.leftOut;
+                     return;
+                 }
+                 if (f.contacts.size() > 1 && f.contacts[f.contacts.size() - 2].first >= i) ordered = false;
+                 f.contacts.back().first = i;
+             });
+    if (!ordered) orderByIndex(f.contacts, [](const auto& e) { return e.first; });
+}
+
+// The same walk keeping each record where it lies: the same checks, counts and order,
+// no text decoded.
+void readPackedContacts(Rd& s, const Profile& p, long long len, FamilySet& f)
+{
+    if (len < 0 || static_cast<unsigned long long>(len) > s.r.size() - s.r.pos())
+        s.fail("packed contacts of " + std::to_string(len) + " bytes run past the end");
+    const auto blob = s.r.raw(static_cast<std::size_t>(len));
+    const std::uint8_t* d = blob.data();
+    const std::size_t e = len > 0 ? static_cast<std::size_t>(len) - 1 : 0;
+    f.contactBlob = std::span<const std::uint8_t>(d, e);
+    auto& v = f.packedContacts;
+    v.reserve(contactReserve(p, len));
+    const auto tableSize = static_cast<std::size_t>(p.contactCount);
+    bool ordered = true;
+    std::size_t c = 0, stored = 0;
+    while (c < e) {
+        if (stored == tableSize) {
+            ++f.leftOut;
+            break;
+        }
+        std::size_t next = c;
+        std::int32_t number = 0;
+        if (!SkipPackedContact(d, e, next, number)) break;   // cut by the end: dropped
+        if (number < 1 || static_cast<std::size_t>(number) > tableSize)
+            s.fail("packed contact number " + std::to_string(number) + " outside a table of " + std::to_string(tableSize));
+        ++stored;
+        const std::int32_t i = number - 1;
+        f.contactLast = i;
+        f.contactMax = std::max(f.contactMax, i);
+        if (i >= p.contactTreeLimit) {
+            ++f.leftOut;
+        } else {
+            if (!v.empty() && v.back().index >= i) ordered = false;
+            v.push_back({i, static_cast<std::uint32_t>(c), 0});
+        }
+        c = next;
+    }
+    if (!ordered) orderByIndex(v, [](const PackedContactAt& a) { return a.index; });
+}
+
 } // namespace
 
 ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
@@ -407,39 +495,10 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         s.r.section("digital contacts");
         {
             const long long len = s.getLE(p.contactLength4From > 0 && s.has(p.contactLength4From) ? 4 : 3);
-            bool ordered = true;
-            // A record takes at least 12 bytes (6 head bytes, six empty texts).
-            f.contacts.reserve(std::min<std::size_t>(static_cast<std::size_t>(p.contactTreeLimit) + 1,
-                                                     static_cast<std::size_t>(std::max(len, 0LL)) / 12 + 1));
-            // Only entries that reach the tree are kept; the others are counted.
-            walkBlob(s, len, static_cast<std::size_t>(p.contactCount), f,
-                     [&]() -> ContactData& { return f.contacts.emplace_back(0, ContactData{}).second; },
-                     [&](bool ok) {
-                         if (!ok) {
-                             f.contacts.pop_back();
-                             return;
-                         }
-                         const std::int32_t i = f.contacts.back().second.ID - 1;
-                         f.contactLast = i;
-                         f.contactMax = std::max(f.contactMax, i);
-                         if (i >= p.contactTreeLimit) {
-                             f.contacts.pop_back();
-                             ++f.leftOut;
-                             return;
-                         }
-                         if (f.contacts.size() > 1 && f.contacts[f.contacts.size() - 2].first >= i) ordered = false;
-                         f.contacts.back().first = i;
-                     });
-            if (!ordered) {
-                // A record whose number came before replaces the earlier one.
-                std::stable_sort(f.contacts.begin(), f.contacts.end(),
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
-                auto out = f.contacts.begin();
-                for (auto it = f.contacts.begin(); it != f.contacts.end(); ++it) {
-                    if (out != f.contacts.begin() && std::prev(out)->first == it->first) *std::prev(out) = std::move(*it);
-                    else *out++ = std::move(*it);
-                }
-                f.contacts.erase(out, f.contacts.end());
+            if (ctx.contactsPacked) {
+                readPackedContacts(s, p, len, f);
+            } else {
+                readContacts(s, p, len, f);
             }
             if (p.friendsFrom > 0 && s.has(p.friendsFrom)) {
                 const long long count = s.num(Form::Num2);
@@ -447,9 +506,17 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
                     const long long i = s.getLE(3);
                     if (i < 0 || i >= p.contactCount) s.fail("friend " + std::to_string(i) + " outside the contacts");
                     // A mark on an entry the blob did not fill marks nothing in use.
-                    const auto it = std::lower_bound(f.contacts.begin(), f.contacts.end(), static_cast<std::int32_t>(i),
-                                                     [](const auto& a, std::int32_t x) { return a.first < x; });
-                    if (it != f.contacts.end() && it->first == i) it->second.MyFriend = 1;
+                    if (ctx.contactsPacked) {
+                        auto& v = f.packedContacts;
+                        const auto it = std::lower_bound(v.begin(), v.end(), static_cast<std::int32_t>(i),
+                                                         [](const auto& a, std::int32_t x) { return a.index < x; });
+                        if (it != v.end() && it->index == i) it->myFriend = 1;
+                    } else {
+                        auto& v = f.contacts;
+                        const auto it = std::lower_bound(v.begin(), v.end(), static_cast<std::int32_t>(i),
+                                                         [](const auto& a, std::int32_t x) { return a.first < x; });
+                        if (it != v.end() && it->first == i) it->second.MyFriend = 1;
+                    }
                 }
             }
         }
@@ -894,8 +961,9 @@ void contactItems(TreeWriter& w, std::int32_t section, const char* item, const E
         if (ascii) w.child(parent, id, std::string_view(b, n));
         else w.childText(parent, id, f.str());
     };
+    ContactData scratch;
     for (const auto& entry : list) {
-        const auto [i, cp] = get(entry);
+        const auto [i, cp] = get(entry, scratch);
         if (i >= limit) break;
         const ContactData& c = *cp;
         if (c.Valid <= 0) continue;
@@ -917,7 +985,7 @@ void contactItems(TreeWriter& w, std::int32_t section, const char* item, const E
 
 } // namespace
 
-void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
+void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree, TreeContacts contacts)
 {
     const Layout& L = p.layout;
     const TreeKeys& K = L.keys;
@@ -972,10 +1040,26 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
     items(w, w.top("Zones"), "Zone", L.zones, f.zones, K.zone, true);
     items(w, w.top("Scans"), "Scan", L.scans, f.scans, K.scan, true);
     items(w, w.top("CBs"), "CB", L.cbs, f.cbs, K.cb, true);
-    contactItems(w, w.top("Contacts"), "Contact", f.talkGroups, static_cast<std::int32_t>(f.talkGroups.size()),
-                 [&](const ContactData& c) { return std::pair(static_cast<std::int32_t>(&c - f.talkGroups.data()), &c); });
-    contactItems(w, w.top("RX_Contacts"), "RX_Contact", f.contacts, p.contactTreeLimit,
-                 [](const auto& e) { return std::pair(e.first, &e.second); });
+    if (contacts == TreeContacts::Included) {
+        contactItems(w, w.top("Contacts"), "Contact", f.talkGroups, static_cast<std::int32_t>(f.talkGroups.size()),
+                     [&](const ContactData& c, ContactData&) {
+                         return std::pair(static_cast<std::int32_t>(&c - f.talkGroups.data()), &c);
+                     });
+        const std::int32_t rx = w.top("RX_Contacts");
+        if (!f.packedContacts.empty()) {
+            const std::uint8_t* d = f.contactBlob.data();
+            contactItems(w, rx, "RX_Contact", f.packedContacts, p.contactTreeLimit,
+                         [&](const PackedContactAt& e, ContactData& c) {
+                             std::size_t pos = e.offset;
+                             GetContacts_Compression(d, f.contactBlob.size(), pos, c);
+                             c.MyFriend = e.myFriend;
+                             return std::pair(e.index, &c);
+                         });
+        } else {
+            contactItems(w, rx, "RX_Contact", f.contacts, p.contactTreeLimit,
+                         [](const auto& e, ContactData&) { return std::pair(e.first, &e.second); });
+        }
+    }
     items(w, w.top("PreSMSs"), "PreSMS", L.sms, f.sms, K.sms, true);
     items(w, w.top("FMDadas"), "FM", L.fm, f.fm, K.fm, true);
     items(w, w.top("GCall_List"), "GCall", L.gcall, f.gcall, K.gcall, true);
@@ -1021,6 +1105,66 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree)
             keys(w, s, L.aprs, K.aprs, f.aprs);
             keys(w, s, L.aprsLate, K.aprsLate, f.aprsLate);
             break;
+        }
+    }
+}
+
+} // namespace velmo::importers::refline
+
+namespace velmo::importers::refline {
+
+void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
+{
+    // As the converter's list sections: first every entry in use is freed; then each
+    // contact the tree would carry is stored. The talk groups in use go by position;
+    // the digital contacts in use below the profile's limit by element index. An index
+    // beyond its list is passed over.
+    for (ContactData& c : target.Contacts)
+        if (c.Valid != 0) c.Valid = 0;
+    const std::size_t groups = std::min(f.talkGroups.size(), target.Contacts.size());
+    for (std::size_t i = 0; i < groups; ++i)
+        if (f.talkGroups[i].Valid > 0) StoreContactAsTree(f.talkGroups[i], target.Contacts[i]);
+
+    // The digital contacts chunk by chunk, freeing and storing while a chunk is at hand.
+    // A chunk is written only when it holds an entry in use or a contact to store (the
+    // first write gives a chunk shared with the current set its own copy).
+    auto& L = target.RX_Contacts;
+    const std::size_t size = L.size(), chunk = std::remove_reference_t<decltype(L)>::ChunkSize;
+    const bool packed = !f.packedContacts.empty();
+    const std::size_t count = packed ? f.packedContacts.size() : f.contacts.size();
+    auto indexOf = [&](std::size_t k) { return packed ? f.packedContacts[k].index : f.contacts[k].first; };
+    auto store = [&](std::size_t k, ContactData& slot) {
+        if (packed) {
+            const PackedContactAt& e = f.packedContacts[k];
+            StorePackedContact(f.contactBlob.data(), f.contactBlob.size(), e.offset, e.myFriend, slot);
+        } else if (f.contacts[k].second.Valid > 0) {
+            StoreContactAsTree(f.contacts[k].second, slot);
+        }
+    };
+    std::size_t next = 0;   // the next contact of the set
+    bool done = false;      // the tree's list ends at the first contact beyond the limit
+    for (std::size_t k = 0; k < L.chunkCount(); ++k) {
+        const std::size_t first = k * chunk, n = std::min(chunk, size - first);
+        const auto last = static_cast<std::int64_t>(first + n);
+        const ContactData* held = L.chunk(k);
+        bool inUse = false;
+        for (std::size_t j = 0; held && j < n && !inUse; ++j) inUse = held[j].Valid != 0;
+        const bool toStore = !done && next < count && indexOf(next) < last;
+        if (!inUse && !toStore) continue;
+        ContactData* own = &L[first];   // the chunk's slots, its own from here
+        if (inUse)
+            for (std::size_t j = 0; j < n; ++j)
+                if (own[j].Valid != 0) own[j].Valid = 0;
+        for (; !done && next < count && indexOf(next) < last; ++next) {
+            const std::int32_t index = indexOf(next);
+            if (index >= p.contactTreeLimit) {
+                done = true;
+                break;
+            }
+            if (index < 0) continue;
+            // Below the chunk only when the set is not in index order (another reader).
+            const auto i = static_cast<std::size_t>(index);
+            store(next, i < first ? L[i] : own[i - first]);
         }
     }
 }

@@ -8,6 +8,7 @@
 // The parser reads the payload into a family record set of its own (fresh for every
 // import); the builder writes that set into the standard tree.
 #include "importers/core/StandardTree.h"
+#include "model/Codeplug.h"
 #include "model/Records.h"
 #include <QString>
 #include <array>
@@ -85,6 +86,14 @@ struct ListVals {
     std::vector<Rec> e;
 };
 
+// A digital contact kept as its packed record in the payload: its element index, where
+// the record starts in the blob, and its friend mark.
+struct PackedContactAt {
+    std::int32_t index = 0;
+    std::uint32_t offset = 0;
+    std::uint8_t myFriend = 0;
+};
+
 // The family record set.
 struct FamilySet {
     Rec head, tone5, tone5Ext, infoStart, infoEnd, dtmf, tone2, option, alert, gps, aprs, aprsLate, optLate, optEx,
@@ -95,6 +104,11 @@ struct FamilySet {
     // The digital contacts that reach the tree (element index below the profile's tree
     // limit), by element index in ascending order; records beyond it are only counted.
     std::vector<std::pair<std::int32_t, ContactData>, LargePageAllocator<std::pair<std::int32_t, ContactData>>> contacts;
+    // The same contacts kept packed (ParseContext::contactsPacked): the blob of the
+    // payload (without its final byte; the payload must outlive the set) and the records
+    // by element index, ascending. `contacts` is then empty.
+    std::span<const std::uint8_t> contactBlob;
+    std::vector<PackedContactAt> packedContacts;
     std::int32_t contactLast = -1;    // element index of the last contact stored
     std::int32_t contactMax = -1;     // highest element index stored
     std::size_t leftOut = 0;          // packed records that do not reach the tree
@@ -195,6 +209,9 @@ struct ParseResult {
 // fields older files lack).
 struct ParseContext {
     std::array<double, 4> autoRepDefaults{};   // VHF low, VHF high, UHF low, UHF high (MHz)
+    // The digital contacts are walked, not decoded, and kept packed (FamilySet::
+    // packedContacts); StoreContacts decodes them into their slots.
+    bool contactsPacked = false;
 };
 
 // Parses the whole payload into `out` (a fresh set). The payload must be consumed
@@ -206,9 +223,19 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
 // (for a reader that fills the set from another layout).
 std::unique_ptr<FamilySet> FreshFamilySet(const Profile& p);
 
+// Whether the tree holds the two contact lists ("Contacts", "RX_Contacts"), or leaves
+// them to StoreContacts.
+enum class TreeContacts { Included, Apart };
+
 // Builds the standard tree from the family set. Throws on a failure before the digital
 // contacts (a broken record set); the caller fails the import.
-void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree);
+void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree,
+                    TreeContacts contacts = TreeContacts::Included);
+
+// Writes the two contact lists of the set into `target` exactly as a tree with them
+// and the converter (TreeConvert.h) would: every entry in use loses its Valid mark, then
+// each contact the tree would carry is stored into the slot of its index.
+void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target);
 
 QString GetFamilyBandStr(const Profile& p, int bandIndex);
 QString GetSideKeyName(int index);

@@ -68,6 +68,7 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
 
     refline::ParseContext ctx;
     ctx.autoRepDefaults = {ws.band.BandRxLow[1], ws.band.BandRxHigh[1], ws.band.BandRxLow[0], ws.band.BandRxHigh[0]};
+    ctx.contactsPacked = true;   // the payload outlives the import
     auto family = std::make_unique<refline::FamilySet>();
     const refline::ParseResult pr = refline::Get_FileData_Ver(p, info.payload, info.version, ctx, *family);
     if (!pr.ok) return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(pr.error));
@@ -92,9 +93,10 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
         if (!modified) GetCurAllData(ws);
     };
     try {
+        // The contact lists go straight from the record set into their slots: as tree
+        // nodes they would be most of the tree.
         auto tree = std::make_unique<StandardTree>();
-        refline::DataToStandard(p, *family, *tree);
-        family.reset();
+        refline::DataToStandard(p, *family, *tree, refline::TreeContacts::Apart);
         if (modified) {
             scratch = std::make_unique<Codeplug>(ws.cur);
             target = scratch.get();
@@ -102,6 +104,9 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
             return fail(rdt::TextFileError, QString(), QStringLiteral("the current codeplug could not be copied"));
         }
         DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
+        tree.reset();
+        refline::StoreContacts(p, *family, *target);
+        family.reset();
     } catch (const std::exception& e) {
         undo();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));

@@ -635,6 +635,35 @@ TEST_F(MerlonkaOpen, ContactsBeyondTheTreeLimitAreReported)
     EXPECT_EQ(ws->cur.RX_Contacts[199999].Name.str(), QStringLiteral("Last in"));
 }
 
+TEST_F(MerlonkaOpen, ContactTextsAreCutToTheirFields)
+{
+    // Texts as long as their field, longer, and far longer than any writer makes; the
+    // records after such a one still come in place.
+    MerlonkaFile f = sample(1293);
+    const std::string longText(150, 'x');
+    f.contacts = {{1, 11, 1, 2, std::string(16, 'N'), std::string(15, 'C'), "ABCDEFGHIJ", "", "P", "R  "},
+                  {2, 22, 0, 0, longText, longText, longText, longText, longText, longText},
+                  {3, 33, 2, 3, "After", "", "", "", "", "End"}};
+    for (int k = 4; k < 40; ++k) f.contacts.push_back({std::uint32_t(k), 0, 0, 0, "Filler", "", "", "", "", ""});
+    ASSERT_TRUE(open(f).ok);
+    const auto& c = ws->cur.RX_Contacts;
+    EXPECT_EQ(c[0].Name.str(), QString(16, QLatin1Char('N')));
+    EXPECT_EQ(c[0].City.str(), QString(15, QLatin1Char('C')));
+    EXPECT_EQ(c[0].CallSign.str(), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(c[0].Prov.str(), QString());
+    EXPECT_EQ(c[0].Remarks.str(), QStringLiteral("R"));
+    EXPECT_EQ(c[0].Call_Type, 1);
+    EXPECT_EQ(c[0].Ring, 2);
+    EXPECT_EQ(c[1].Name.str(), QString(16, QLatin1Char('x')));
+    EXPECT_EQ(c[1].CallSign.str(), QString(8, QLatin1Char('x')));
+    EXPECT_EQ(c[1].Remarks.str(), QString(16, QLatin1Char('x')));
+    EXPECT_EQ(c[2].Name.str(), QStringLiteral("After"));
+    EXPECT_EQ(c[2].Remarks.str(), QStringLiteral("End"));
+    EXPECT_EQ(c[2].Code, 33);
+    EXPECT_EQ(c[2].Ring, 3);
+    EXPECT_EQ(c[38].Name.str(), QStringLiteral("Filler"));
+}
+
 TEST_F(MerlonkaOpen, EachImportStartsFromFreshRecords)
 {
     ASSERT_TRUE(open(sample(1293)).ok);
