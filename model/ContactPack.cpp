@@ -1,5 +1,6 @@
 #include "model/ContactPack.h"
 #include <algorithm>
+#include <utility>
 
 namespace velmo {
 
@@ -158,9 +159,140 @@ inline bool readTexts(const std::uint8_t* data, std::size_t end, PackCursor& cur
 
 } // namespace
 
+namespace {
+
+// Longest stream the record reader decodes in one go: 12 runs of eight codes, more than
+// the 93 codes of the longest record a writer makes.
+constexpr std::size_t RecordRuns = 12;
+
+// One text of `len` codes at codes[0..] into a field of N characters: the codes, then a
+// NUL unless the field is full, then spaces. codes[] holds 16 readable bytes.
+template <std::size_t N>
+inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
+{
+    static_assert(N >= 8 && N <= 16);
+#if defined(__SSE2__)
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i n = _mm_set1_epi8(static_cast<char>(len < 16 ? len : 16));
+    const __m128i isCode = _mm_cmpgt_epi8(n, lane);
+    const __m128i isCodeOrEnd = _mm_or_si128(isCode, _mm_cmpeq_epi8(n, lane));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes));
+    const __m128i t = _mm_or_si128(_mm_and_si128(isCode, v), _mm_andnot_si128(isCodeOrEnd, _mm_set1_epi8(' ')));
+    const __m128i lo = _mm_unpacklo_epi8(t, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+    if constexpr (N > 8) {
+        const __m128i hi = _mm_unpackhi_epi8(t, _mm_setzero_si128());
+        if constexpr (N == 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), hi);
+        } else {
+            char16_t rest[8];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), hi);
+            std::memcpy(out + 8, rest, (N - 8) * sizeof(char16_t));
+        }
+    }
+#else
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = i < len ? static_cast<char16_t>(codes[i]) : i == len ? u'\0' : u' ';
+#endif
+}
+
+// The whole record at data[pos] when its stream lies well before `end`: the codes are
+// spread eight at a time from fixed places (no load waits on the previous text's end),
+// the six terminators are found in the spread codes, then each field is filled in one
+// go. False, touching nothing, when the stream is too near `end` or has fewer than six
+// terminators in RecordRuns runs; the code-by-code reader then decides.
+inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
+{
+    using namespace contactpack_detail;
+    const std::uint8_t* s = data + pos + 6;
+    const std::size_t avail = end - pos - 6;
+    std::uint8_t codes[RecordRuns * 8 + 16];
+    std::uint64_t zeros[2] = {0, 0};   // bit i: code i is 0
+    unsigned found = 0;
+#if defined(__SSE2__)
+    // Sixteen codes a step: two runs of seven bytes side by side in one register.
+    constexpr unsigned char bitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    auto lanes = [](std::uint64_t a, std::uint64_t b) {
+        return _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+    };
+    const __m128i m28 = lanes(0x000000000FFFFFFFull, 0x000000000FFFFFFFull);
+    const __m128i m28h = lanes(0x00FFFFFFF0000000ull, 0x00FFFFFFF0000000ull);
+    const __m128i m14 = lanes(0x00003FFF00003FFFull, 0x00003FFF00003FFFull);
+    const __m128i m14h = lanes(0x0FFFC0000FFFC000ull, 0x0FFFC0000FFFC000ull);
+    const __m128i m7 = lanes(0x007F007F007F007Full, 0x007F007F007F007Full);
+    const __m128i m7h = lanes(0x3F803F803F803F80ull, 0x3F803F803F803F80ull);
+    for (std::size_t j = 0;; ++j) {
+        if (2 * j == RecordRuns || 14 * j + 15 > avail) return false;
+        const std::uint8_t* q = s + 14 * j;
+        __m128i x = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 7)));
+        x = _mm_or_si128(_mm_and_si128(x, m28), _mm_slli_epi64(_mm_and_si128(x, m28h), 4));
+        x = _mm_or_si128(_mm_and_si128(x, m14), _mm_slli_epi64(_mm_and_si128(x, m14h), 2));
+        x = _mm_or_si128(_mm_and_si128(x, m7), _mm_slli_epi64(_mm_and_si128(x, m7h), 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + 16 * j), x);
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+        zeros[j >> 2] |= static_cast<std::uint64_t>(m) << (16 * (j & 3));
+        found += bitCount[m & 15] + bitCount[(m >> 4) & 15] + bitCount[(m >> 8) & 15] + bitCount[m >> 12];
+        if (found >= ContactTextFieldCount) break;
+    }
+#else
+    for (std::size_t i = 0;; ++i) {
+        if (i == RecordRuns || 7 * i + 8 > avail) return false;
+        std::uint64_t x;
+        std::memcpy(&x, s + 7 * i, 8);
+        const std::uint64_t v = spreadCodes(x);
+        std::memcpy(codes + 8 * i, &v, 8);
+        // Codes are below 0x80, so adding 0x7F sets a byte's top bit exactly when it is not 0.
+        const std::uint64_t z = ~(v + 0x7F7F7F7F7F7F7F7Full) & 0x8080808080808080ull;
+        const std::uint64_t bits = ((z >> 7) * 0x0102040810204080ull) >> 56;
+        zeros[i >> 3] |= bits << (8 * (i & 7));
+        found += static_cast<unsigned>(((z >> 7) * 0x0101010101010101ull) >> 56);
+        if (found >= ContactTextFieldCount) break;
+    }
+#endif
+    std::size_t at = 0;
+    auto text = [&]() {
+        const std::size_t start = at;
+        if (zeros[0]) {
+            at = static_cast<std::size_t>(std::countr_zero(zeros[0]));
+            zeros[0] &= zeros[0] - 1;
+        } else {
+            at = 64 + static_cast<std::size_t>(std::countr_zero(zeros[1]));
+            zeros[1] &= zeros[1] - 1;
+        }
+        const std::size_t len = at - start;
+        ++at;
+        return std::pair<const std::uint8_t*, std::size_t>(codes + start, len);
+    };
+    readHead(data + pos, c);
+    auto [p0, n0] = text();
+    putText<16>(c.Name.c.data(), p0, n0);
+    auto [p1, n1] = text();
+    putText<15>(c.City.c.data(), p1, n1);
+    auto [p2, n2] = text();
+    putText<8>(c.CallSign.c.data(), p2, n2);
+    auto [p3, n3] = text();
+    putText<16>(c.Prov.c.data(), p3, n3);
+    auto [p4, n4] = text();
+    putText<16>(c.Country.c.data(), p4, n4);
+    auto [p5, n5] = text();
+    putText<16>(c.Remarks.c.data(), p5, n5);
+    c.Reserved_Name.c = {};
+    c.Reserved_City.c = {};
+    c.Reserved_CallSign.c = {};
+    c.Reserved_Prov.c = {};
+    c.Reserved_Country.c = {};
+    c.Reserved_Remarks.c = {};
+    pos += 6 + (7 * at + 7) / 8;
+    return true;
+}
+
+} // namespace
+
 bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
 {
     if (pos > end || end - pos < 6) return false;
+    if (readRecordWhole(data, end, pos, c)) return true;
     const std::uint8_t* h = data + pos;
     // Each text is stored whole; only the fields between them are cleared here.
     readHead(h, c);

@@ -229,14 +229,17 @@ TEST(ContactPack, TextsOfEveryLengthAtEveryBitOffset)
     std::vector<std::vector<std::string>> texts;
     const std::string abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (std::uint32_t i = 0; i < 200; ++i) {
-        const std::vector<std::string> t = {abc.substr(i % 7, i % 25), abc.substr(3, i % 16), abc.substr(i % 5, i % 9),
-                                            "", abc.substr(1, (i * 7) % 17), "r" + std::to_string(i)};
+        std::vector<std::string> t = {abc.substr(i % 7, i % 25), abc.substr(3, i % 16), abc.substr(i % 5, i % 9),
+                                      "", abc.substr(1, (i * 7) % 17), "r" + std::to_string(i)};
+        // Now and then a damaged record far longer than any a writer makes.
+        if (i % 50 == 7) t[3] = abc + abc.substr(i % 11);
         texts.push_back(t);
         const auto r = record(i, i + 1, t);
         blob.insert(blob.end(), r.begin(), r.end());
     }
     blob.push_back(0);
     std::vector<ContactData> list(200);
+    for (ContactData& c : list) c.Reserved_City.c[0] = c.Reserved_Remarks.c[0] = u'x';
     const ContactReadOnResult r = UnpackContactsReadOn(blob, list);
     ASSERT_TRUE(r.result.ok) << r.result.error;
     ASSERT_EQ(r.result.records, 200u);
@@ -250,6 +253,8 @@ TEST(ContactPack, TextsOfEveryLengthAtEveryBitOffset)
         EXPECT_EQ(c.Country.raw(), stored<16>(t[4])) << i;
         EXPECT_EQ(c.Remarks.raw(), stored<16>(t[5])) << i;
         EXPECT_EQ(c.Code, Long(i));
+        EXPECT_EQ(c.Reserved_City.c[0], 0) << i;
+        EXPECT_EQ(c.Reserved_Remarks.c[0], 0) << i;
     }
 }
 
