@@ -1,6 +1,7 @@
 #include "csv/Import.h"
 #include "csv/CsvLine.h"
 #include "model/DefaultChannel.h"
+#include "model/Defaults.h"
 #include "model/FixedText.h"
 #include "model/GridRows.h"
 #include "model/ListChecks.h"
@@ -189,6 +190,25 @@ private:
     bool failed_ = false;
     bool refused_ = false;
     ConflictIndex conflicts_;
+    // The DMR ID list is written in rising order as its rows come: a chunk is filled once,
+    // without a blank pass before the cells. Closed before the list is reset or read.
+    std::optional<SharedSlots<ContactData>::InOrder> ids_;
+    void resetList()
+    {
+        ids_.reset();
+        ResetImportList(run_.stage, ws_, list_);
+    }
+    ContactData& idSlot(std::size_t i)
+    {
+        if (!ids_) ids_.emplace(run_.stage.rxContacts);
+        const bool first = ids_->unwritten(i);
+        ContactData& r = (*ids_)[i];
+        if (first) {
+            r = ContactData{};
+            BlankContactSlot(r, i);
+        }
+        return r;
+    }
 };
 
 ReadResult FileReader::read()
@@ -222,7 +242,7 @@ bool FileReader::header(const std::vector<QString>& cells, long line, const QStr
         return false;
     }
     run_.stage.flags[std::size_t(list_)] = true;
-    ResetImportList(run_.stage, ws_, list_);
+    resetList();
     return true;
 }
 
@@ -282,10 +302,18 @@ bool FileReader::importRecord(CsvCells& cells, long row, long line)
         }
         conflicts_.forget(run_.stage, record);
     }
+    ContactData* id = nullptr;   // the DMR ID list's slot, once a cell is stored
     for (std::size_t i = 0; i < n; ++i) {
         const int col = map_.entries[i];
         if (col <= 0) continue;
-        if (!SetImportDataByCell(set_, run_.stage, list_, record, col, cells[i])) {
+        bool ok;
+        if (list_ == CSVDMRIDList) {
+            if (!id && record >= 1 && std::size_t(record) <= run_.stage.rxContacts.size()) id = &idSlot(std::size_t(record - 1));
+            ok = id && SetContactCell(set_, *id, col, cells[i]);
+        } else {
+            ok = SetImportDataByCell(set_, run_.stage, list_, record, col, cells[i]);
+        }
+        if (!ok) {
             fail(record > cap_ ? QStringLiteral("record %1 is beyond the list's %2 entries").arg(record).arg(cap_)
                                : QStringLiteral("the cell \"%1\" cannot be read").arg(cells[i].left(40).toString()),
                  line, int(i + 1));
@@ -315,7 +343,7 @@ void FileReader::readCsv(QFile& f)
         // end in a line feed alone, read whole as its first record.
         if (row == 0 && (cells.sevenField || (list_ == CSVDMRIDList && line.contains(QLatin1Char('\n'))))) {
             run_.stage.flags[std::size_t(list_)] = true;
-            ResetImportList(run_.stage, ws_, list_);
+            resetList();
             readSevenField(f, 1);
             return;
         }

@@ -905,6 +905,12 @@ bool apply(Ctx& x, List& list, const Setter<S> (&table)[N], long record, int col
 
 } // namespace
 
+bool SetContactCell(SetContext& c, ContactData& r, int column, QStringView cell)
+{
+    if (column < 1 || std::size_t(column) > std::size(kContactSetters)) return true;
+    return kContactSetters[column - 1](c, r, TrimNullView(cell));
+}
+
 bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long record, int column, QStringView raw)
 {
     const QStringView cell = TrimNullView(raw);

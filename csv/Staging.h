@@ -158,4 +158,7 @@ inline bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long 
     return SetImportDataByCell(c, s, list, record, column, QStringView(cell));
 }
 
+// The same for one record of the contact lists (talk groups, DMR IDs) held by the caller.
+bool SetContactCell(SetContext& c, ContactData& r, int column, QStringView cell);
+
 } // namespace velmo::csv

@@ -6,7 +6,11 @@
 // gives the writer its own copy of that one chunk, and a chunk nobody has written yet
 // costs no memory: its slots read as the list's blank value. Two lists whose chunk is
 // the same object hold equal slots there, which lets a comparison skip it.
+#include <sys/mman.h>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -215,20 +219,80 @@ private:
     // Storage of a chunk, its slots not yet written: every user writes each slot before
     // any read (a blank fill, a copy, or the in-order writer), so a constructor pass over
     // 1,024 records would be wasted. Records are trivially copyable, so the storage holds them.
-    static T* newChunk()
+    //
+    // Chunks are cut from 2 MB slabs the kernel may back with huge pages: the first touch
+    // of 100 MB in small pages costs some 25,000 page faults, several times the work of
+    // filling it. A slab goes back to the system when its last chunk does.
+    static constexpr std::size_t SlabBytes = std::size_t(2) << 20;
+    static constexpr std::size_t ChunkBytes = sizeof(T) * ChunkSize;
+    struct SlabHead {
+        std::atomic<std::size_t> live{0};   // chunks handed out, plus one while it is being cut
+    };
+    static constexpr std::size_t HeadBytes = 64;
+    static constexpr std::size_t PerSlab = ChunkBytes + HeadBytes <= SlabBytes ? (SlabBytes - HeadBytes) / ChunkBytes : 0;
+    static_assert(alignof(T) <= HeadBytes && ChunkBytes % alignof(T) == 0);
+
+    static SlabHead* slabOf(T* p)
     {
-        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        return static_cast<T*>(::operator new(sizeof(T) * ChunkSize));
+        return reinterpret_cast<SlabHead*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(SlabBytes - 1));
     }
-    static void freeChunk(T* p) { ::operator delete(p); }
+    static SlabHead* newSlab()
+    {
+        // Twice the size, then the aligned middle kept.
+        void* m = ::mmap(nullptr, 2 * SlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<std::uintptr_t>(m);
+        const std::uintptr_t base = (at + SlabBytes - 1) & ~std::uintptr_t(SlabBytes - 1);
+        if (base > at) ::munmap(m, base - at);
+        if (base + SlabBytes < at + 2 * SlabBytes) ::munmap(reinterpret_cast<void*>(base + SlabBytes), at + 2 * SlabBytes - base - SlabBytes);
+#ifdef MADV_HUGEPAGE
+        ::madvise(reinterpret_cast<void*>(base), SlabBytes, MADV_HUGEPAGE);   // a hint; small pages otherwise
+#endif
+        return new (reinterpret_cast<void*>(base)) SlabHead{};
+    }
+    static void release(SlabHead* h)
+    {
+        if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            h->~SlabHead();
+            ::munmap(static_cast<void*>(h), SlabBytes);
+        }
+    }
+    static void freeChunk(T* p)
+    {
+        if constexpr (PerSlab > 0) release(slabOf(p));
+        else ::operator delete(p);
+    }
     // Chunks the lists of one set and its copies let go of, kept for their next ones: fresh
     // memory costs its page faults (100 MB of them on every open of a full database).
     struct Pool {
         std::vector<T*> spare;
         std::size_t limit = 0;
+        SlabHead* cutting = nullptr;   // the slab new chunks come from
+        std::size_t cut = 0;           // chunks cut from it so far
         ~Pool()
         {
             for (T* p : spare) freeChunk(p);
+            if (cutting) release(cutting);
+        }
+        T* newChunk()
+        {
+            if constexpr (PerSlab == 0) {
+                static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+                return static_cast<T*>(::operator new(ChunkBytes));
+            } else {
+                if (!cutting) {
+                    cutting = newSlab();
+                    cutting->live.store(1, std::memory_order_relaxed);
+                    cut = 0;
+                }
+                cutting->live.fetch_add(1, std::memory_order_relaxed);
+                T* p = reinterpret_cast<T*>(reinterpret_cast<char*>(cutting) + HeadBytes + cut * ChunkBytes);
+                if (++cut == PerSlab) {
+                    release(cutting);
+                    cutting = nullptr;
+                }
+                return p;
+            }
         }
     };
     struct Recycle {
@@ -255,7 +319,7 @@ private:
             p = pool_->spare.back();
             pool_->spare.pop_back();
         } else {
-            p = newChunk();
+            p = pool_->newChunk();
         }
         return Chunk(p, Recycle{pool_});
     }
