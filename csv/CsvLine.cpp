@@ -1,4 +1,5 @@
 #include "csv/CsvLine.h"
+#include <sys/mman.h>
 #include "csv/Catalogue.h"
 #include "model/FixedText.h"
 #include "platform/CodePage.h"
@@ -387,10 +388,50 @@ CsvLineReader::CsvLineReader(QIODevice& in, int codePage)
 {
 }
 
+namespace {
+
+// Room for a large file's bytes in memory the kernel may back with huge pages: a 28 MB
+// list read into small pages costs some 7,000 page faults, more than reading it.
+std::shared_ptr<void> hugeBuffer(std::size_t n)
+{
+    constexpr std::size_t Huge = std::size_t(2) << 20;
+    const std::size_t len = (n + Huge - 1) / Huge * Huge;
+    void* m = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return {};
+#ifdef MADV_HUGEPAGE
+    ::madvise(m, len, MADV_HUGEPAGE);   // a hint; small pages otherwise
+#endif
+    return std::shared_ptr<void>(m, [len](void* p) { ::munmap(p, len); });
+}
+
+} // namespace
+
 void CsvLineReader::load()
 {
     loaded_ = true;
-    bytes_ = in_.readAll();
+    const qint64 left = in_.isSequential() ? -1 : in_.size() - in_.pos();
+    if (left >= qint64(4) << 20) {
+        if (auto room = hugeBuffer(std::size_t(left))) {
+            char* d = static_cast<char*>(room.get());
+            qint64 got = 0;
+            while (got < left) {
+                const qint64 r = in_.read(d + got, left - got);
+                if (r <= 0) break;
+                got += r;
+            }
+            if (got == left && in_.atEnd()) {
+                mapping_ = std::move(room);
+                bytes_ = QByteArray::fromRawData(d, qsizetype(got));
+            } else {
+                // The file changed under us: what was read, then the rest as it comes.
+                bytes_ = QByteArray(d, qsizetype(got)) + in_.readAll();
+            }
+        } else {
+            bytes_ = in_.readAll();
+        }
+    } else {
+        bytes_ = in_.readAll();
+    }
     if (bytes_.startsWith(Utf8Mark)) {
         utf8_ = true;
         pos_ = 3;

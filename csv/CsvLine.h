@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -203,6 +204,7 @@ private:
     int codePage_;
     bool loaded_ = false;
     bool utf8_ = false;
+    std::shared_ptr<void> mapping_;   // the memory of bytes_ when it was read into pages of its own
     QByteArray bytes_;     // the whole file
     qsizetype pos_ = 0;
     QByteArray joined_;    // a record of several lines, its line ends as CR LF
