@@ -166,8 +166,9 @@ namespace {
 constexpr std::size_t RecordRuns = 12;
 
 // One text of `len` codes at codes[0..] into a field of N characters: the codes, then a
-// NUL unless the field is full, then spaces. codes[] holds 16 readable bytes.
-template <std::size_t N>
+// NUL unless the field is full (Padded: a blank), then spaces. codes[] holds 16 readable
+// bytes.
+template <std::size_t N, bool Padded = false>
 inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
 {
     static_assert(N >= 8 && N <= 16);
@@ -175,7 +176,7 @@ inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
     const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m128i n = _mm_set1_epi8(static_cast<char>(len < 16 ? len : 16));
     const __m128i isCode = _mm_cmpgt_epi8(n, lane);
-    const __m128i isCodeOrEnd = _mm_or_si128(isCode, _mm_cmpeq_epi8(n, lane));
+    const __m128i isCodeOrEnd = Padded ? isCode : _mm_or_si128(isCode, _mm_cmpeq_epi8(n, lane));
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes));
     const __m128i t = _mm_or_si128(_mm_and_si128(isCode, v), _mm_andnot_si128(isCodeOrEnd, _mm_set1_epi8(' ')));
     const __m128i lo = _mm_unpacklo_epi8(t, _mm_setzero_si128());
@@ -192,7 +193,7 @@ inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
     }
 #else
     for (std::size_t i = 0; i < N; ++i)
-        out[i] = i < len ? static_cast<char16_t>(codes[i]) : i == len ? u'\0' : u' ';
+        out[i] = i < len ? static_cast<char16_t>(codes[i]) : i == len && !Padded ? u'\0' : u' ';
 #endif
 }
 
@@ -200,7 +201,9 @@ inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
 // spread eight at a time from fixed places (no load waits on the previous text's end),
 // the six terminators are found in the spread codes, then each field is filled in one
 // go. False, touching nothing, when the stream is too near `end` or has fewer than six
-// terminators in RecordRuns runs; the code-by-code reader then decides.
+// terminators in RecordRuns runs; the code-by-code reader then decides. Padded: each
+// text padded with blanks only, the reserved fields left as they are.
+template <bool Padded = false>
 inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
 {
     using namespace contactpack_detail;
@@ -266,28 +269,36 @@ inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size
     };
     readHead(data + pos, c);
     auto [p0, n0] = text();
-    putText<16>(c.Name.c.data(), p0, n0);
+    putText<16, Padded>(c.Name.c.data(), p0, n0);
     auto [p1, n1] = text();
-    putText<15>(c.City.c.data(), p1, n1);
+    putText<15, Padded>(c.City.c.data(), p1, n1);
     auto [p2, n2] = text();
-    putText<8>(c.CallSign.c.data(), p2, n2);
+    putText<8, Padded>(c.CallSign.c.data(), p2, n2);
     auto [p3, n3] = text();
-    putText<16>(c.Prov.c.data(), p3, n3);
+    putText<16, Padded>(c.Prov.c.data(), p3, n3);
     auto [p4, n4] = text();
-    putText<16>(c.Country.c.data(), p4, n4);
+    putText<16, Padded>(c.Country.c.data(), p4, n4);
     auto [p5, n5] = text();
-    putText<16>(c.Remarks.c.data(), p5, n5);
-    c.Reserved_Name.c = {};
-    c.Reserved_City.c = {};
-    c.Reserved_CallSign.c = {};
-    c.Reserved_Prov.c = {};
-    c.Reserved_Country.c = {};
-    c.Reserved_Remarks.c = {};
+    putText<16, Padded>(c.Remarks.c.data(), p5, n5);
+    if constexpr (!Padded) {
+        c.Reserved_Name.c = {};
+        c.Reserved_City.c = {};
+        c.Reserved_CallSign.c = {};
+        c.Reserved_Prov.c = {};
+        c.Reserved_Country.c = {};
+        c.Reserved_Remarks.c = {};
+    }
     pos += 6 + (7 * at + 7) / 8;
     return true;
 }
 
 } // namespace
+
+bool GetContactsPadded(const std::uint8_t* data, std::size_t end, std::size_t pos, ContactData& c)
+{
+    if (pos > end || end - pos < 6) return false;
+    return readRecordWhole<true>(data, end, pos, c);
+}
 
 bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
 {
