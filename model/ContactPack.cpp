@@ -363,18 +363,22 @@ ContactUnpackResult walkBlob(std::span<const std::uint8_t> blob, std::size_t max
     return r;
 }
 
+// A count of records beyond the list's size is refused before anything is unpacked.
+bool countAboveList(std::size_t count, std::size_t size, ContactUnpackResult& r)
+{
+    if (count <= size) return false;
+    r.ok = false;
+    r.error = "packed contacts: count " + std::to_string(count) + " above the list's " + std::to_string(size);
+    return true;
+}
+
 } // namespace
 
 ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob, std::size_t count,
                                              RecordSpan<ContactData> list, const ContactProgress& progress)
 {
     ContactUnpackResult r;
-    if (count > list.size()) {
-        r.ok = false;
-        r.error = "packed contacts: count " + std::to_string(count) + " above the list's "
-            + std::to_string(list.size());
-        return r;
-    }
+    if (countAboveList(count, list.size(), r)) return r;
     if (count > 0 && blob.size() < 2) {
         r.ok = false;
         r.error = "packed contacts: blob ends before record 1";
@@ -521,12 +525,7 @@ ContactUnpackResult unpackAsFarAsItGoes(std::span<const std::uint8_t> blob, std:
                                         RecordSpan<ContactData> list, const ContactProgress& progress)
 {
     ContactUnpackResult r;
-    if (count > list.size()) {
-        r.ok = false;
-        r.error = "packed contacts: count " + std::to_string(count) + " above the list's "
-            + std::to_string(list.size());
-        return r;
-    }
+    if (countAboveList(count, list.size(), r)) return r;
     const std::size_t end = blob.empty() ? 0 : blob.size() - 1;   // the last byte carries nothing
     std::size_t pos = 0;
     for (; r.records < count; ++r.records) {
