@@ -434,6 +434,27 @@ ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, Recor
 
 namespace {
 
+enum class NextRecord { Read, Dropped, OutOfList };
+
+// Reads the record at pos into c. A record cut short is noted as dropped; a number
+// outside 1-cap makes the whole read fail.
+NextRecord readNumbered(const std::uint8_t* d, std::size_t end, std::size_t& pos, std::size_t cap, ContactData& c,
+                        ContactReadOnResult& out)
+{
+    ContactUnpackResult& r = out.result;
+    if (!GetContacts_Compression(d, end, pos, c)) {
+        out.droppedRecord = r.records + 1;
+        return NextRecord::Dropped;
+    }
+    if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
+        r.ok = false;
+        r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number " + std::to_string(c.ID)
+            + " outside 1-" + std::to_string(cap);
+        return NextRecord::OutOfList;
+    }
+    return NextRecord::Read;
+}
+
 // `slot(i)` gives entry i for writing.
 template <class Slot>
 ContactReadOnResult readOn(std::span<const std::uint8_t> blob, std::size_t cap, Slot&& slot)
@@ -449,14 +470,8 @@ ContactReadOnResult readOn(std::span<const std::uint8_t> blob, std::size_t cap, 
             out.moreThanList = true;
             break;
         }
-        if (!GetContacts_Compression(blob.data(), end, pos, c)) {
-            out.droppedRecord = r.records + 1;
-            break;
-        }
-        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
-            r.ok = false;
-            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number "
-                + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
+        if (const NextRecord k = readNumbered(blob.data(), end, pos, cap, c, out); k != NextRecord::Read) {
+            if (k == NextRecord::Dropped) break;
             return out;
         }
         slot(static_cast<std::size_t>(c.ID) - 1) = c;
@@ -503,14 +518,8 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, Rec
         }
         // A repeated number, one outside the list, or a head cut short.
         ContactData c{};
-        if (!GetContacts_Compression(d, end, pos, c)) {
-            out.droppedRecord = r.records + 1;
-            break;
-        }
-        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
-            r.ok = false;
-            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number "
-                + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
+        if (const NextRecord k = readNumbered(d, end, pos, cap, c, out); k != NextRecord::Read) {
+            if (k == NextRecord::Dropped) break;
             return out;
         }
         w[static_cast<std::size_t>(c.ID) - 1] = c;
