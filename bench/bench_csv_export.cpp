@@ -1,5 +1,6 @@
 // CSV export of every list of a full codeplug (500,000 named contacts), next to a plain
 // write of the same bytes. Run from the build folder, where the language files are.
+#include "bench/BesideFloor.h"
 #include "csv/Export.h"
 #include "model/Defaults.h"
 #include "platform/CodePage.h"
@@ -9,7 +10,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <utility>
@@ -75,7 +75,6 @@ BENCHMARK(BM_PlainWriteSameBytes)->DenseRange(0, 20)->Unit(benchmark::kMilliseco
 // time and the ratio of the two, so a loaded machine slows both alike.
 void BM_ExportAllBesideWrite(benchmark::State& st)
 {
-    using Clock = std::chrono::steady_clock;
     auto& f = fx();
     const QDir out(f.dir.filePath(QStringLiteral("all")));
     out.mkpath(QStringLiteral("."));
@@ -96,29 +95,18 @@ void BM_ExportAllBesideWrite(benchmark::State& st)
         in.open(QIODevice::ReadOnly);
         files.emplace_back(plainOut.filePath(name), in.readAll());
     }
-    double opSeconds = 0, floorSeconds = 0, bytes = 0;
+    double bytes = 0;
     for (const auto& file : files) bytes += double(file.second.size());
-    for (auto _ : st) {
-        const auto t0 = Clock::now();
-        if (!exportAll()) st.SkipWithError("export failed");
-        const auto t1 = Clock::now();
+    bench::SideBySide(st, exportAll, [&] {
         for (const auto& [path, data] : files) {
             QSaveFile plain(path);
             plain.open(QIODevice::WriteOnly);
             plain.write(data);
             plain.commit();
         }
-        const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
-        opSeconds += o;
-        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
-        st.SetIterationTime(o);
-    }
-    const double n = double(st.iterations());
+    });
     st.counters["files"] = double(files.size());
     st.counters["bytes"] = bytes;
-    st.counters["floor_ms"] = floorSeconds * 1000 / n;
-    st.counters["ratio"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
 }
 BENCHMARK(BM_ExportAllBesideWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 

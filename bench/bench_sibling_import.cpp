@@ -3,6 +3,7 @@
 // parse, tree, conversion, and the whole File > Open; the whole File > Open of a
 // PALMRXEZ file of the same content, which should take about as long; and each whole
 // Open beside a plain read of the same file.
+#include "bench/BesideFloor.h"
 #include "importers/core/RefLine.h"
 #include "importers/core/TreeConvert.h"
 #include "model/Defaults.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 using namespace velmo;
@@ -120,33 +120,18 @@ void BM_SiblingOpenFilePalmrxEz(benchmark::State& st)
 }
 BENCHMARK(BM_SiblingOpenFilePalmrxEz)->Unit(benchmark::kMillisecond);
 
-// Each round runs the Open and its floor (one read of the same file) one after the
-// other; the counters give the floor's time and the ratio, so a loaded machine slows
-// both alike.
+// The whole Open beside its floor, one read of the same file.
 void openBesideRead(benchmark::State& st, Fixture& f)
 {
-    using Clock = std::chrono::steady_clock;
-    double openSeconds = 0, readSeconds = 0;
-    for (auto _ : st) {
-        const auto t0 = Clock::now();
-        if (!rdt::OpenDataFile(*f.ws, f.path, true).ok) st.SkipWithError("open failed");
-        const auto t1 = Clock::now();
-        {
+    bench::SideBySide(
+        st, [&] { return rdt::OpenDataFile(*f.ws, f.path, true).ok; },
+        [&] {
             QFile in(f.path);
             in.open(QIODevice::ReadOnly);
             QByteArray b(in.size(), Qt::Uninitialized);
             in.read(b.data(), b.size());
             benchmark::DoNotOptimize(b.data());
-        }
-        const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
-        openSeconds += o;
-        readSeconds += std::chrono::duration<double>(t2 - t1).count();
-        st.SetIterationTime(o);
-    }
-    const double n = double(st.iterations());
-    st.counters["floor_ms"] = readSeconds * 1000 / n;
-    st.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+        });
 }
 
 void BM_SiblingOpenBesideRead(benchmark::State& st) { openBesideRead(st, fx()); }

@@ -166,8 +166,9 @@ namespace {
 constexpr std::size_t RecordRuns = 12;
 
 // One text of `len` codes at codes[0..] into a field of N characters: the codes, then a
-// NUL unless the field is full, then spaces. codes[] holds 16 readable bytes.
-template <std::size_t N>
+// NUL unless the field is full (Padded: a blank), then spaces. codes[] holds 16 readable
+// bytes.
+template <std::size_t N, bool Padded = false>
 inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
 {
     static_assert(N >= 8 && N <= 16);
@@ -175,7 +176,7 @@ inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
     const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m128i n = _mm_set1_epi8(static_cast<char>(len < 16 ? len : 16));
     const __m128i isCode = _mm_cmpgt_epi8(n, lane);
-    const __m128i isCodeOrEnd = _mm_or_si128(isCode, _mm_cmpeq_epi8(n, lane));
+    const __m128i isCodeOrEnd = Padded ? isCode : _mm_or_si128(isCode, _mm_cmpeq_epi8(n, lane));
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes));
     const __m128i t = _mm_or_si128(_mm_and_si128(isCode, v), _mm_andnot_si128(isCodeOrEnd, _mm_set1_epi8(' ')));
     const __m128i lo = _mm_unpacklo_epi8(t, _mm_setzero_si128());
@@ -192,7 +193,7 @@ inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
     }
 #else
     for (std::size_t i = 0; i < N; ++i)
-        out[i] = i < len ? static_cast<char16_t>(codes[i]) : i == len ? u'\0' : u' ';
+        out[i] = i < len ? static_cast<char16_t>(codes[i]) : i == len && !Padded ? u'\0' : u' ';
 #endif
 }
 
@@ -200,7 +201,9 @@ inline void putText(char16_t* out, const std::uint8_t* codes, std::size_t len)
 // spread eight at a time from fixed places (no load waits on the previous text's end),
 // the six terminators are found in the spread codes, then each field is filled in one
 // go. False, touching nothing, when the stream is too near `end` or has fewer than six
-// terminators in RecordRuns runs; the code-by-code reader then decides.
+// terminators in RecordRuns runs; the code-by-code reader then decides. Padded: each
+// text padded with blanks only, the reserved fields left as they are.
+template <bool Padded = false>
 inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
 {
     using namespace contactpack_detail;
@@ -266,28 +269,36 @@ inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size
     };
     readHead(data + pos, c);
     auto [p0, n0] = text();
-    putText<16>(c.Name.c.data(), p0, n0);
+    putText<16, Padded>(c.Name.c.data(), p0, n0);
     auto [p1, n1] = text();
-    putText<15>(c.City.c.data(), p1, n1);
+    putText<15, Padded>(c.City.c.data(), p1, n1);
     auto [p2, n2] = text();
-    putText<8>(c.CallSign.c.data(), p2, n2);
+    putText<8, Padded>(c.CallSign.c.data(), p2, n2);
     auto [p3, n3] = text();
-    putText<16>(c.Prov.c.data(), p3, n3);
+    putText<16, Padded>(c.Prov.c.data(), p3, n3);
     auto [p4, n4] = text();
-    putText<16>(c.Country.c.data(), p4, n4);
+    putText<16, Padded>(c.Country.c.data(), p4, n4);
     auto [p5, n5] = text();
-    putText<16>(c.Remarks.c.data(), p5, n5);
-    c.Reserved_Name.c = {};
-    c.Reserved_City.c = {};
-    c.Reserved_CallSign.c = {};
-    c.Reserved_Prov.c = {};
-    c.Reserved_Country.c = {};
-    c.Reserved_Remarks.c = {};
+    putText<16, Padded>(c.Remarks.c.data(), p5, n5);
+    if constexpr (!Padded) {
+        c.Reserved_Name.c = {};
+        c.Reserved_City.c = {};
+        c.Reserved_CallSign.c = {};
+        c.Reserved_Prov.c = {};
+        c.Reserved_Country.c = {};
+        c.Reserved_Remarks.c = {};
+    }
     pos += 6 + (7 * at + 7) / 8;
     return true;
 }
 
 } // namespace
+
+bool GetContactsPadded(const std::uint8_t* data, std::size_t end, std::size_t pos, ContactData& c)
+{
+    if (pos > end || end - pos < 6) return false;
+    return readRecordWhole<true>(data, end, pos, c);
+}
 
 bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& c)
 {
@@ -352,18 +363,22 @@ ContactUnpackResult walkBlob(std::span<const std::uint8_t> blob, std::size_t max
     return r;
 }
 
+// A count of records beyond the list's size is refused before anything is unpacked.
+bool countAboveList(std::size_t count, std::size_t size, ContactUnpackResult& r)
+{
+    if (count <= size) return false;
+    r.ok = false;
+    r.error = "packed contacts: count " + std::to_string(count) + " above the list's " + std::to_string(size);
+    return true;
+}
+
 } // namespace
 
 ContactUnpackResult UnpackContactsInSequence(std::span<const std::uint8_t> blob, std::size_t count,
                                              RecordSpan<ContactData> list, const ContactProgress& progress)
 {
     ContactUnpackResult r;
-    if (count > list.size()) {
-        r.ok = false;
-        r.error = "packed contacts: count " + std::to_string(count) + " above the list's "
-            + std::to_string(list.size());
-        return r;
-    }
+    if (countAboveList(count, list.size(), r)) return r;
     if (count > 0 && blob.size() < 2) {
         r.ok = false;
         r.error = "packed contacts: blob ends before record 1";
@@ -419,6 +434,27 @@ ContactUnpackResult UnpackContactsById(std::span<const std::uint8_t> blob, Recor
 
 namespace {
 
+enum class NextRecord { Read, Dropped, OutOfList };
+
+// Reads the record at pos into c. A record cut short is noted as dropped; a number
+// outside 1-cap makes the whole read fail.
+NextRecord readNumbered(const std::uint8_t* d, std::size_t end, std::size_t& pos, std::size_t cap, ContactData& c,
+                        ContactReadOnResult& out)
+{
+    ContactUnpackResult& r = out.result;
+    if (!GetContacts_Compression(d, end, pos, c)) {
+        out.droppedRecord = r.records + 1;
+        return NextRecord::Dropped;
+    }
+    if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
+        r.ok = false;
+        r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number " + std::to_string(c.ID)
+            + " outside 1-" + std::to_string(cap);
+        return NextRecord::OutOfList;
+    }
+    return NextRecord::Read;
+}
+
 // `slot(i)` gives entry i for writing.
 template <class Slot>
 ContactReadOnResult readOn(std::span<const std::uint8_t> blob, std::size_t cap, Slot&& slot)
@@ -434,14 +470,8 @@ ContactReadOnResult readOn(std::span<const std::uint8_t> blob, std::size_t cap, 
             out.moreThanList = true;
             break;
         }
-        if (!GetContacts_Compression(blob.data(), end, pos, c)) {
-            out.droppedRecord = r.records + 1;
-            break;
-        }
-        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
-            r.ok = false;
-            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number "
-                + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
+        if (const NextRecord k = readNumbered(blob.data(), end, pos, cap, c, out); k != NextRecord::Read) {
+            if (k == NextRecord::Dropped) break;
             return out;
         }
         slot(static_cast<std::size_t>(c.ID) - 1) = c;
@@ -488,14 +518,8 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, Rec
         }
         // A repeated number, one outside the list, or a head cut short.
         ContactData c{};
-        if (!GetContacts_Compression(d, end, pos, c)) {
-            out.droppedRecord = r.records + 1;
-            break;
-        }
-        if (c.ID < 1 || static_cast<std::size_t>(c.ID) > cap) {
-            r.ok = false;
-            r.error = "packed contacts: record " + std::to_string(r.records + 1) + " has number "
-                + std::to_string(c.ID) + " outside 1-" + std::to_string(cap);
+        if (const NextRecord k = readNumbered(d, end, pos, cap, c, out); k != NextRecord::Read) {
+            if (k == NextRecord::Dropped) break;
             return out;
         }
         w[static_cast<std::size_t>(c.ID) - 1] = c;
@@ -510,12 +534,7 @@ ContactUnpackResult unpackAsFarAsItGoes(std::span<const std::uint8_t> blob, std:
                                         RecordSpan<ContactData> list, const ContactProgress& progress)
 {
     ContactUnpackResult r;
-    if (count > list.size()) {
-        r.ok = false;
-        r.error = "packed contacts: count " + std::to_string(count) + " above the list's "
-            + std::to_string(list.size());
-        return r;
-    }
+    if (countAboveList(count, list.size(), r)) return r;
     const std::size_t end = blob.empty() ? 0 : blob.size() - 1;   // the last byte carries nothing
     std::size_t pos = 0;
     for (; r.records < count; ++r.records) {

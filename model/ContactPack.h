@@ -91,6 +91,12 @@ bool Get_7BitStr(const std::uint8_t* data, std::size_t end, PackCursor& cur, Fix
 // record runs into `end`; cur is then undefined.
 bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::size_t& pos, ContactData& out);
 
+// The record at pos as a text converter stores it: the head fields (MyFriend 0), each text
+// padded with blanks only; the reserved fields are left as they are. False, touching
+// nothing, for a record near `end` or longer than a writer makes: read it with
+// GetContacts_Compression then.
+bool GetContactsPadded(const std::uint8_t* data, std::size_t end, std::size_t pos, ContactData& c);
+
 struct ContactUnpackResult {
     bool ok = true;
     std::string error;       // what was met, for the damaged-file message

@@ -157,7 +157,7 @@ FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& p
         return fail(TextFileError, QStringLiteral("the file is not a codeplug file of this radio"));
     case FileKind::OtherModel: {
         // The sibling families, asked in their fixed order.
-        if (auto sibling = importers::OpenSiblingFile(ws, info, FitForFile)) {
+        if (auto sibling = importers::OpenSiblingFile(ws, info, {FitForFile, FitReadFile})) {
             r = *sibling;
             // A file of another model is converted, so its load is told even at start-up.
             r.showMessage = true;

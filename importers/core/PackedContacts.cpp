@@ -121,8 +121,13 @@ bool SkipPackedContact(const std::uint8_t* d, std::size_t end, std::size_t& pos,
 void StorePackedContact(const std::uint8_t* d, std::size_t end, std::size_t pos, std::uint8_t myFriend,
                         ContactData& slot)
 {
-    // The codes of the six texts a byte each, and where each text ends; a record longer
-    // than the writer makes (or near `end`) takes the exact reader.
+    // The shared whole-record decoder first; what it leaves (near `end`, a long record)
+    // is spread here, and what this leaves takes the exact reader.
+    if (GetContactsPadded(d, end, pos, slot)) {
+        slot.MyFriend = myFriend;
+        return;
+    }
+    // The codes of the six texts a byte each, and where each text ends.
     constexpr std::size_t Capacity = 128;
     alignas(8) std::uint8_t codes[Capacity + 16];
     std::size_t ends[TextCount];

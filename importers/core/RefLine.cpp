@@ -1113,7 +1113,7 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree, Tr
 
 namespace velmo::importers::refline {
 
-void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
+bool StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
 {
     // As the converter's list sections: first every entry in use is freed; then each
     // contact the tree would carry is stored. The talk groups in use go by position;
@@ -1133,9 +1133,13 @@ void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
     const bool packed = !f.packedContacts.empty();
     const std::size_t count = packed ? f.packedContacts.size() : f.contacts.size();
     auto indexOf = [&](std::size_t k) { return packed ? f.packedContacts[k].index : f.contacts[k].first; };
+    // Friend marks stored (at least as many as the list ends up with: a slot stored twice
+    // counts twice).
+    std::size_t friends = 0;
     auto store = [&](std::size_t k, ContactData& slot) {
         if (packed) {
             const PackedContactAt& e = f.packedContacts[k];
+            friends += e.myFriend != 0 && ((f.contactBlob[e.offset + 5] >> 4) & 3) == 0;
             StorePackedContact(f.contactBlob.data(), f.contactBlob.size(), e.offset, e.myFriend, slot);
         } else if (f.contacts[k].second.Valid > 0) {
             StoreContactAsTree(f.contacts[k].second, slot);
@@ -1167,6 +1171,9 @@ void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
             store(next, i < first ? L[i] : own[i - first]);
         }
     }
+    // A packed record's head always fits (24-bit code, 2-bit call type and ring); the
+    // file counts friend marks in 16 bits.
+    return packed && friends <= 0xFFFF;
 }
 
 } // namespace velmo::importers::refline

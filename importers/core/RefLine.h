@@ -234,8 +234,10 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree,
 
 // Writes the two contact lists of the set into `target` exactly as a tree with them
 // and the converter (TreeConvert.h) would: every entry in use loses its Valid mark, then
-// each contact the tree would carry is stored into the slot of its index.
-void StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target);
+// each contact the tree would carry is stored into the slot of its index. True when the
+// digital contacts all came from packed records and at most 65,535 of them carry a friend
+// mark: the contact database then fits this radio's file as it stands.
+bool StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target);
 
 QString GetFamilyBandStr(const Profile& p, int bandIndex);
 QString GetSideKeyName(int index);

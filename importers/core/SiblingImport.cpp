@@ -23,7 +23,7 @@ rdt::FileResult fail(int key, const QString& text, const QString& detail)
 struct Family {
     const char* name;
     int (*modelCheck)(const QByteArray& model, const QByteArray& modelVersion);
-    rdt::FileResult (*open)(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit);
+    rdt::FileResult (*open)(Workspace& ws, const rdt::ContainerInfo& info, FitSteps fit);
 };
 
 template <const refline::Profile& (*P)()>
@@ -33,7 +33,7 @@ int refLineModelCheck(const QByteArray& model, const QByteArray& version)
 }
 
 template <const refline::Profile& (*P)()>
-rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit)
+rdt::FileResult refLineOpen(Workspace& ws, const rdt::ContainerInfo& info, FitSteps fit)
 {
     return ImportRefLineFile(ws, info, P(), fit);
 }
@@ -53,14 +53,14 @@ const Family Families[] = {
 
 } // namespace
 
-std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit)
+std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info, FitSteps fit)
 {
     for (const Family& f : Families)
         if (f.modelCheck(info.headModel, info.headVersion) == 0) return f.open(ws, info, fit);
     return std::nullopt;
 }
 
-rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& p, FitStep fit)
+rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& p, FitSteps fit)
 {
     const int vc = refline::IsFileData_Ver(p, info.fileVersion);
     if (vc == 3) return fail(0, refline::VersionRefusalText(p, info.fileVersion), QString());
@@ -78,7 +78,7 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
 }
 
 rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::unique_ptr<refline::FamilySet> family,
-                                int band, FitStep fit)
+                                int band, FitSteps fit)
 {
     const bool leftOut = family->leftOut > 0 || family->contactMax >= p.contactTreeLimit;
 
@@ -92,6 +92,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     auto undo = [&] {
         if (!modified) GetCurAllData(ws);
     };
+    bool contactsFit = false;
     try {
         // The contact lists go straight from the record set into their slots: as tree
         // nodes they would be most of the tree.
@@ -105,7 +106,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
         }
         DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
         tree.reset();
-        refline::StoreContacts(p, *family, *target);
+        contactsFit = refline::StoreContacts(p, *family, *target);
         family.reset();
     } catch (const std::exception& e) {
         undo();
@@ -119,7 +120,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
     DelSameMemberAll(*target);
     // What this radio's file cannot hold is brought into range (and listed) or refused.
-    const rdt::FitResult fitted = fit(*target);
+    const rdt::FitResult fitted = contactsFit && fit.contactsFit ? fit.contactsFit(*target) : fit.any(*target);
     if (!fitted.ok) {
         undo();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(fitted.error));

@@ -13,6 +13,17 @@ namespace velmo::importers {
 // The loader's step that brings what this radio's file cannot hold into range, or
 // refuses the set (storage's FitForFile; the importers stay below the storage).
 using FitStep = rdt::FitResult (*)(Codeplug& set);
+// The same step for a set whose contact database is known to fit (storage's FitReadFile):
+// it leaves that list unwalked. Without one, `fit` does the whole set.
+struct FitSteps {
+    FitStep any = nullptr;
+    FitStep contactsFit = nullptr;
+    FitSteps(FitStep all, FitStep known = nullptr)
+        : any(all)
+        , contactsFit(known)
+    {
+    }
+};
 
 // Language text of section "OTHER": some contacts of the file were left out.
 constexpr int TextContactsLeftOut = 302536;
@@ -21,16 +32,16 @@ constexpr int TextContactsLeftOut = 302536;
 // of the first family whose model check accepts the head, or nothing when none does.
 // All or nothing: on failure the workspace (current set, snapshot, band) is exactly as
 // it was.
-std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info, FitStep fit);
+std::optional<rdt::FileResult> OpenSiblingFile(Workspace& ws, const rdt::ContainerInfo& info, FitSteps fit);
 
 // The import path of a reference-line family, after its model check accepted the file.
 rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info, const refline::Profile& profile,
-                                  FitStep fit);
+                                  FitSteps fit);
 
 // The second half of that path, for a record set filled by any reader: the tree, the
 // conversion and the after-open step, all or nothing. `band` is the band mode the
 // codeplug takes on success (-1: it keeps the current one).
 rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& profile,
-                                std::unique_ptr<refline::FamilySet> family, int band, FitStep fit);
+                                std::unique_ptr<refline::FamilySet> family, int band, FitSteps fit);
 
 } // namespace velmo::importers
