@@ -1,6 +1,7 @@
 // CSV import: a downloaded DMR ID list of 500,000 lines, every list of a full codeplug
 // through the list of files, and the resolution of the references alone. Run from the
 // build folder, where the language files are.
+#include "bench/BesideFloor.h"
 #include "csv/Export.h"
 #include "csv/Import.h"
 #include "model/Defaults.h"
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,45 +94,6 @@ BENCHMARK(BM_ResolutionOfAllLists)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 // ---------------------------------------------------------------- beside the floor
 
-// Each round runs the operation and its floor one after the other; the counters give the
-// floor's time, the ratio of the means, the ratio of the best rounds and the ratio of the
-// thread's CPU time (the last two steadier on a machine shared with other work).
-template <class Op, class Floor>
-void sideBySide(benchmark::State& st, Op&& op, Floor&& floor)
-{
-    using Clock = std::chrono::steady_clock;
-    auto cpuNow = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-    };
-    double opSeconds = 0, floorSeconds = 0, bestOp = 1e300, bestFloor = 1e300, opCpu = 0, floorCpu = 0;
-    for (auto _ : st) {
-        const double c0 = cpuNow();
-        const auto t0 = Clock::now();
-        if (!op()) st.SkipWithError("operation failed");
-        const auto t1 = Clock::now();
-        const double c1 = cpuNow();
-        floor();
-        const auto t2 = Clock::now();
-        const double c2 = cpuNow();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
-        const double f = std::chrono::duration<double>(t2 - t1).count();
-        opSeconds += o;
-        floorSeconds += f;
-        bestOp = std::min(bestOp, o);
-        bestFloor = std::min(bestFloor, f);
-        opCpu += c1 - c0;
-        floorCpu += c2 - c1;
-        st.SetIterationTime(o);
-    }
-    const double n = double(st.iterations());
-    st.counters["floor_ms"] = floorSeconds * 1000 / n;
-    st.counters["ratio"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
-    st.counters["best_ratio"] = bestFloor > 0 ? bestOp / bestFloor : 0;
-    st.counters["cpu_ratio"] = floorCpu > 0 ? opCpu / floorCpu : 0;
-}
-
 // The floor of reading a list file: the file read into one buffer, every record split
 // into its cells (slices of the buffer; commas inside quotes stay in the cell, CR or LF
 // outside them ends the record) and decoded from the code page into one buffer kept from
@@ -194,7 +154,7 @@ std::size_t readSplitDecode(const QString& path, int codePage)
 void BM_DmrIdListBesideFloor(benchmark::State& st)
 {
     auto& f = fx();
-    sideBySide(
+    bench::SideBySide(
         st,
         [&] {
             csv::ImportRun run(0, kCp);
@@ -214,7 +174,7 @@ void BM_ListOfFilesBesideFloor(benchmark::State& st)
     auto& f = fx();
     csv::ListFileResult r;
     const std::vector<csv::ListFileEntry> files = csv::ReadListFile(f.lst, kCp, r);
-    sideBySide(
+    bench::SideBySide(
         st,
         [&] {
             csv::ImportRun run(0, kCp);
