@@ -447,7 +447,10 @@ ContactData BlankContact()
     return blank;
 }
 
-void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
+namespace {
+
+// The head of a free contact slot: numbered by its position, nothing else set.
+void blankContactHead(ContactData& c, std::size_t index)
 {
     c.ID = static_cast<Long>(index + 1);
     c.Valid = 0;
@@ -455,6 +458,13 @@ void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
     c.Code = static_cast<Long>(index + 1);
     c.Ring = 0;
     c.MyFriend = 0;
+}
+
+} // namespace
+
+void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
+{
+    blankContactHead(c, index);
     c.Name = blank.Name;
     c.City = blank.City;
     c.CallSign = blank.CallSign;
@@ -465,12 +475,7 @@ void InitContact(ContactData& c, std::size_t index, const ContactData& blank)
 
 void BlankContactSlot(ContactData& c, std::size_t index)
 {
-    c.ID = static_cast<Long>(index + 1);
-    c.Valid = 0;
-    c.Call_Type = 0;
-    c.Code = static_cast<Long>(index + 1);
-    c.Ring = 0;
-    c.MyFriend = 0;
+    blankContactHead(c, index);
     setNulText(c.Name);
     setNulText(c.City);
     setNulText(c.CallSign);

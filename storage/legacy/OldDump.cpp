@@ -186,22 +186,19 @@ void readOptimised(PackedReader& r, Codeplug& set, std::vector<std::string>& not
     }
     steps.listDone(counts[3]);
     list(4, set.CBs);
-    if (flags.Contact_Compression == 1) {
-        const Long planned = counts[5];
-        counts[5] = static_cast<Long>(
-            readPackedSection(r, set, Decompress_ContactList, n(5), "talk groups", notes, steps));
+    // A contact list stored packed: what the unpacking read replaces the count planned.
+    auto packedOrWhole = [&](int k, bool packed, Decompress unpack, const char* what, auto& records) {
+        if (!packed) {
+            list(k, records);
+            return;
+        }
+        const Long planned = counts[static_cast<std::size_t>(k)];
+        counts[static_cast<std::size_t>(k)] =
+            static_cast<Long>(readPackedSection(r, set, unpack, n(k), what, notes, steps));
         steps.listDone(planned);
-    } else {
-        list(5, set.Contacts);
-    }
-    if (flags.RX_Contact_Compression == 1) {
-        const Long planned = counts[6];
-        counts[6] = static_cast<Long>(
-            readPackedSection(r, set, Decompress_RX_ContactList, n(6), "contact database", notes, steps));
-        steps.listDone(planned);
-    } else {
-        list(6, set.RX_Contacts);
-    }
+    };
+    packedOrWhole(5, flags.Contact_Compression == 1, Decompress_ContactList, "talk groups", set.Contacts);
+    packedOrWhole(6, flags.RX_Contact_Compression == 1, Decompress_RX_ContactList, "contact database", set.RX_Contacts);
     list(7, set.CallLogs1);
     list(8, set.CallLogs2);
     list(9, set.CallLogs3);
