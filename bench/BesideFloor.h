@@ -1,8 +1,9 @@
 // An operation beside its floor (the least the same work costs: one read, one write of
 // the same bytes, ...). Each round runs the two one after the other, so a loaded machine
 // slows both alike; the counters give the floor's time and the ratio of the means. On a
-// machine shared with other work the thread's CPU time and the best round of each are
-// steadier than the mean wall time: cpu_ratio and best_ratio give those.
+// machine shared with other work the CPU time and the best round of each are steadier
+// than the mean wall time: cpu_ratio and best_ratio give those. The CPU time is the
+// process's, so work an operation hands to other threads counts too.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@ void SideBySide(benchmark::State& st, Op&& op, Floor&& floor)
     using Clock = std::chrono::steady_clock;
     auto cpuNow = [] {
         timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
         return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     };
     double opSeconds = 0, floorSeconds = 0, opCpu = 0, floorCpu = 0;

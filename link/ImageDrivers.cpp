@@ -6,12 +6,16 @@
 namespace velmo {
 
 // The codecs ask the export's section flags by their numbers.
-static_assert(SectionChannels == epm::SecChannel && SectionRadioIDs == epm::SecPerson && SectionZones == epm::SecZone &&
-              SectionScans == epm::SecScan && SectionSettings == epm::SecOption && SectionContacts == epm::SecContact &&
-              SectionDTMF == epm::SecDTMF && Section2Tone == epm::Sec2Tone && Section5Tone == epm::Sec5Tone &&
-              SectionAlarm == epm::SecAlarm && SectionAddressBook == epm::SecCB && SectionMessages == epm::SecPreSMS &&
-              SectionFM == epm::SecFM && SectionOneKey == epm::SecOneKey && SectionGCall == epm::SecGCall &&
-              SectionEncryptionCodes == epm::SecEMGCode && SectionAutoRepeater == epm::SecAutoRep);
+constexpr bool sameNumber(ImageSection a, epm::Section b) { return static_cast<int>(a) == static_cast<int>(b); }
+static_assert(sameNumber(SectionChannels, epm::SecChannel) && sameNumber(SectionRadioIDs, epm::SecPerson) &&
+              sameNumber(SectionZones, epm::SecZone) && sameNumber(SectionScans, epm::SecScan) &&
+              sameNumber(SectionSettings, epm::SecOption) && sameNumber(SectionContacts, epm::SecContact) &&
+              sameNumber(SectionDTMF, epm::SecDTMF) && sameNumber(Section2Tone, epm::Sec2Tone) &&
+              sameNumber(Section5Tone, epm::Sec5Tone) && sameNumber(SectionAlarm, epm::SecAlarm) &&
+              sameNumber(SectionAddressBook, epm::SecCB) && sameNumber(SectionMessages, epm::SecPreSMS) &&
+              sameNumber(SectionFM, epm::SecFM) && sameNumber(SectionOneKey, epm::SecOneKey) &&
+              sameNumber(SectionGCall, epm::SecGCall) && sameNumber(SectionEncryptionCodes, epm::SecEMGCode) &&
+              sameNumber(SectionAutoRepeater, epm::SecAutoRep));
 
 void SetCommDataByCBInContext(ImageContext& ctx)
 {

@@ -197,6 +197,37 @@ public:
         std::size_t next_ = ChunkSize;
     };
 
+    // Chunk k given storage of its own that is filled later, by fill(), perhaps on
+    // another thread: for a writer that fills many chunks side by side. `from` keeps
+    // what the chunk held until the writer drops it, on the thread that owns the list
+    // (dropping may hand storage back to the list's pool).
+    struct Unfilled {
+        T* to = nullptr;
+        std::shared_ptr<T[]> from;   // storage to copy, shared with another list
+        bool blank = false;          // the chunk had no storage: its slots take their blank value
+    };
+    Unfilled ownUnfilled(std::size_t k)
+    {
+        Chunk& c = chunks_[k];
+        Unfilled u;
+        if (!c) {
+            c = allocate();
+            u.blank = true;
+        } else if (c.use_count() > 1) {
+            u.from = std::move(c);
+            c = allocate();
+        }
+        u.to = c.get();
+        return u;
+    }
+    // The slots ownUnfilled(k) left unfilled, as own(k) would have filled them. Touches
+    // only chunk k's new storage: chunks of one list may be filled on several threads.
+    void fill(const Unfilled& u, std::size_t k) const
+    {
+        if (u.blank) blankRange(u.to, k, 0, ChunkSize);
+        else if (u.from) std::copy(u.from.get(), u.from.get() + ChunkSize, u.to);
+    }
+
     using iterator = IndexIterator<SharedSlots*, T&>;
     using const_iterator = IndexIterator<const SharedSlots*, const T&>;
     iterator begin() { return {this, 0}; }

@@ -7,6 +7,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <optional>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <stdexcept>
 
 namespace velmo::importers::refline {
 
@@ -394,20 +402,37 @@ void readContacts(Rd& s, const Profile& p, long long len, FamilySet& f)
     if (!ordered) orderByIndex(f.contacts, [](const auto& e) { return e.first; });
 }
 
-// The same walk keeping each record where it lies: the same checks, counts and order,
-// no text decoded.
-void readPackedContacts(Rd& s, const Profile& p, long long len, FamilySet& f)
+// The packed contacts kept where they lie: only the blob's length is checked here; the
+// walk (WalkPackedContacts) follows.
+void keepPackedContacts(Rd& s, long long len, FamilySet& f)
 {
     if (len < 0 || static_cast<unsigned long long>(len) > s.r.size() - s.r.pos())
         s.fail("packed contacts of " + std::to_string(len) + " bytes run past the end");
     const auto blob = s.r.raw(static_cast<std::size_t>(len));
-    const std::uint8_t* d = blob.data();
     const std::size_t e = len > 0 ? static_cast<std::size_t>(len) - 1 : 0;
-    f.contactBlob = std::span<const std::uint8_t>(d, e);
-    auto& v = f.packedContacts;
-    v.reserve(contactReserve(p, len));
+    f.contactBlob = std::span<const std::uint8_t>(blob.data(), e);
+    f.contactBlobEnd = s.r.pos();
+    f.contactsPending = true;
+}
+
+// Where a friend mark lands in a list by element index: the first record of that index.
+template <class V, class Index>
+auto markedRecord(V& v, std::int32_t i, Index index)
+{
+    const auto it = std::lower_bound(v.begin(), v.end(), i, [&](const auto& a, std::int32_t x) { return index(a) < x; });
+    return it != v.end() && index(*it) == i ? it : v.end();
+}
+
+// The walk of a packed blob: every record's number checked against the table, the counts
+// kept; keep(index, offset) gets each record that reaches the tree, in file order. The
+// parse's message for a number outside the table; empty when the walk went through.
+template <class Keep>
+std::string walkPacked(const Profile& p, FamilySet& f, Keep&& keep)
+{
+    f.contactsPending = false;
+    const std::uint8_t* d = f.contactBlob.data();
+    const std::size_t e = f.contactBlob.size();
     const auto tableSize = static_cast<std::size_t>(p.contactCount);
-    bool ordered = true;
     std::size_t c = 0, stored = 0;
     while (c < e) {
         if (stored == tableSize) {
@@ -418,23 +443,53 @@ void readPackedContacts(Rd& s, const Profile& p, long long len, FamilySet& f)
         std::int32_t number = 0;
         if (!SkipPackedContact(d, e, next, number)) break;   // cut by the end: dropped
         if (number < 1 || static_cast<std::size_t>(number) > tableSize)
-            s.fail("packed contact number " + std::to_string(number) + " outside a table of " + std::to_string(tableSize));
+            return "digital contacts: packed contact number " + std::to_string(number) + " outside a table of " +
+                std::to_string(tableSize) + " at byte " + std::to_string(f.contactBlobEnd);
         ++stored;
         const std::int32_t i = number - 1;
         f.contactLast = i;
         f.contactMax = std::max(f.contactMax, i);
-        if (i >= p.contactTreeLimit) {
-            ++f.leftOut;
-        } else {
-            if (!v.empty() && v.back().index >= i) ordered = false;
-            v.push_back({i, static_cast<std::uint32_t>(c), 0});
-        }
+        if (i >= p.contactTreeLimit) ++f.leftOut;
+        else keep(i, static_cast<std::uint32_t>(c));
         c = next;
     }
-    if (!ordered) orderByIndex(v, [](const PackedContactAt& a) { return a.index; });
+    return {};
+}
+
+ParseResult walkResult(std::string error)
+{
+    ParseResult r;
+    r.error = std::move(error);
+    r.ok = r.error.empty();
+    return r;
 }
 
 } // namespace
+
+ParseResult WalkPackedContacts(const Profile& p, FamilySet& f)
+{
+    if (!f.contactsPending) return walkResult({});
+    auto& v = f.packedContacts;
+    bool ordered = true;
+    std::string error;
+    try {
+        v.clear();
+        v.reserve(contactReserve(p, static_cast<long long>(f.contactBlob.size()) + 1));
+        error = walkPacked(p, f, [&](std::int32_t i, std::uint32_t at) {
+            if (!v.empty() && v.back().index >= i) ordered = false;
+            v.push_back({i, at, 0});
+        });
+        if (error.empty() && !ordered) orderByIndex(v, [](const PackedContactAt& a) { return a.index; });
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
+    // A mark on an entry the blob did not fill marks nothing in use.
+    if (error.empty())
+        for (const std::int32_t i : f.friendMarks)
+            if (auto it = markedRecord(v, i, [](const PackedContactAt& a) { return a.index; }); it != v.end())
+                it->myFriend = 1;
+    return walkResult(std::move(error));
+}
 
 ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
                              const ParseContext& ctx, FamilySet& f)
@@ -496,7 +551,7 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         {
             const long long len = s.getLE(p.contactLength4From > 0 && s.has(p.contactLength4From) ? 4 : 3);
             if (ctx.contactsPacked) {
-                readPackedContacts(s, p, len, f);
+                keepPackedContacts(s, len, f);
             } else {
                 readContacts(s, p, len, f);
             }
@@ -507,15 +562,11 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
                     if (i < 0 || i >= p.contactCount) s.fail("friend " + std::to_string(i) + " outside the contacts");
                     // A mark on an entry the blob did not fill marks nothing in use.
                     if (ctx.contactsPacked) {
-                        auto& v = f.packedContacts;
-                        const auto it = std::lower_bound(v.begin(), v.end(), static_cast<std::int32_t>(i),
-                                                         [](const auto& a, std::int32_t x) { return a.index < x; });
-                        if (it != v.end() && it->index == i) it->myFriend = 1;
-                    } else {
-                        auto& v = f.contacts;
-                        const auto it = std::lower_bound(v.begin(), v.end(), static_cast<std::int32_t>(i),
-                                                         [](const auto& a, std::int32_t x) { return a.first < x; });
-                        if (it != v.end() && it->first == i) it->second.MyFriend = 1;
+                        f.friendMarks.push_back(static_cast<std::int32_t>(i));
+                    } else if (auto it = markedRecord(f.contacts, static_cast<std::int32_t>(i),
+                                                      [](const auto& a) { return a.first; });
+                               it != f.contacts.end()) {
+                        it->second.MyFriend = 1;
                     }
                 }
             }
@@ -582,6 +633,10 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
         res.error = e.what();
     } catch (const std::bad_alloc&) {
         res.error = "out of memory";
+    }
+    // A fault in the packed contacts comes before whatever failed after them.
+    if (!res.ok && f.contactsPending) {
+        if (const ParseResult w = WalkPackedContacts(p, f); !w.ok) res.error = w.error;
     }
     return res;
 }
@@ -1041,6 +1096,7 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree, Tr
     items(w, w.top("Scans"), "Scan", L.scans, f.scans, K.scan, true);
     items(w, w.top("CBs"), "CB", L.cbs, f.cbs, K.cb, true);
     if (contacts == TreeContacts::Included) {
+        if (f.contactsPending) throw std::logic_error("the packed contacts were not walked");
         contactItems(w, w.top("Contacts"), "Contact", f.talkGroups, static_cast<std::int32_t>(f.talkGroups.size()),
                      [&](const ContactData& c, ContactData&) {
                          return std::pair(static_cast<std::int32_t>(&c - f.talkGroups.data()), &c);
@@ -1113,38 +1169,237 @@ void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree, Tr
 
 namespace velmo::importers::refline {
 
-bool StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
+namespace {
+
+// Packed digital contacts written into their slots a chunk of 1,024 slots at a time, by
+// up to three further threads, while the walk is still finding them. A chunk's first
+// task fills it (its own copy of a chunk shared with the current set, or its blank
+// slots), frees its entries in use and decodes its records into their slots; a later
+// task (records that came out of order) only decodes. Tasks touch disjoint slots and
+// read only the blob; the chunks change hands (ownUnfilled) on the thread that makes
+// the tasks, which owns the list meanwhile.
+class PackedStore {
+public:
+    using Slots = SharedSlots<ContactData>;
+    static constexpr std::size_t Chunk = Slots::ChunkSize;
+
+    PackedStore(const FamilySet& f, Slots& list) : f_(f), L_(list)
+    {
+        for (const std::int32_t i : f.friendMarks) {
+            const auto u = static_cast<std::size_t>(i);
+            if (u / 64 >= friends_.size()) friends_.resize(u / 64 + 1);
+            friends_[u / 64] |= std::uint64_t(1) << (u % 64);
+        }
+        // A thread is worth its start for some sixteen chunks of records.
+        const std::size_t chunks = std::min(L_.chunkCount(), f.contactBlob.size() / (12 * Chunk) + 1);
+        const std::size_t helpers = std::min<std::size_t>({3, std::thread::hardware_concurrency(), chunks / 16});
+        for (std::size_t n = 0; n < helpers; ++n) {
+            try {
+                helpers_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;   // fewer helpers then
+            }
+        }
+    }
+    // Without finish() (the walk failed): the tasks not yet begun are dropped.
+    ~PackedStore()
+    {
+        failed_.store(true, std::memory_order_relaxed);
+        join();
+    }
+
+    // Record v[n] (index below the tree limit), while the records come in rising index
+    // order: a chunk is handed out once the records have moved past it. `v` keeps its
+    // storage while records are handed out this way.
+    void inOrder(const std::vector<PackedContactAt>& v, std::size_t n)
+    {
+        const std::size_t k = chunkOf(v[n]);
+        if (k >= L_.chunkCount()) return;   // beyond the list: passed over, as are all after it
+        if (open_ && k == k_) {
+            end_ = n + 1;
+            return;
+        }
+        if (open_) handOut(k_, v.data() + begin_, v.data() + end_);
+        passTo(k);
+        open_ = true;
+        k_ = k;
+        begin_ = n;
+        end_ = n + 1;
+    }
+    // The records from v[n] on were not handed out (the order broke there).
+    std::size_t notHandedOut() const { return open_ ? begin_ : npos; }
+
+    // The walk is over: the chunk still open of the in-order records (when they are
+    // `inOrderList`), then `rest` (by element index, each index once; after every task
+    // so far, since its records may land in chunks already written), then the chunks in
+    // use that no record reached. Returns the friend marks stored, once every task is
+    // done (a slot stored twice counts twice).
+    std::size_t finish(const std::vector<PackedContactAt>* inOrderList, const std::vector<PackedContactAt>& rest)
+    {
+        if (open_ && inOrderList) handOut(k_, inOrderList->data() + begin_, inOrderList->data() + end_);
+        open_ = false;
+        if (!rest.empty()) drain();
+        for (std::size_t r = 0; r < rest.size();) {
+            const std::size_t k = chunkOf(rest[r]);
+            if (k >= L_.chunkCount()) break;
+            std::size_t e = r + 1;
+            while (e < rest.size() && chunkOf(rest[e]) == k) ++e;
+            if (handled_[k]) push({k, rest.data() + r, rest.data() + e, L_.ownUnfilled(k), false});
+            else handOut(k, rest.data() + r, rest.data() + e);
+            r = e;
+        }
+        passTo(L_.chunkCount());
+        join();
+        if (fault_) std::rethrow_exception(fault_);
+        return marks_.load();
+    }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+private:
+    struct Task {
+        std::size_t k;
+        const PackedContactAt *begin, *end;
+        Slots::Unfilled u;
+        bool first;
+    };
+
+    static std::size_t chunkOf(const PackedContactAt& e) { return static_cast<std::size_t>(e.index) / Chunk; }
+
+    // Chunk k's first task, with the records [b, e) that land in it; the chunks passed
+    // over on the way get theirs.
+    void handOut(std::size_t k, const PackedContactAt* b, const PackedContactAt* e)
+    {
+        passTo(k);
+        push({k, b, e, L_.ownUnfilled(k), true});
+        reached_ = std::max(reached_, k + 1);
+    }
+    // The chunks from the first not yet passed up to k (not included) that hold entries
+    // in use get a first task that frees them; the others stay as they are.
+    void passTo(std::size_t k)
+    {
+        for (; reached_ < k; ++reached_) {
+            if (handled_[reached_]) continue;
+            const ContactData* held = L_.chunk(reached_);
+            const std::size_t n = std::min(Chunk, L_.size() - reached_ * Chunk);
+            bool inUse = false;
+            for (std::size_t j = 0; held && j < n && !inUse; ++j) inUse = held[j].Valid != 0;
+            if (inUse) push({reached_, nullptr, nullptr, L_.ownUnfilled(reached_), true});
+        }
+    }
+    void push(Task t)
+    {
+        if (t.first) handled_[t.k] = 1;
+        if (helpers_.empty()) {
+            run(t);   // the copied-from storage goes back here, on the list's thread
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> hold(m_);
+            tasks_.push_back(std::move(t));
+        }
+        ready_.notify_one();
+    }
+    // Until every task so far is done.
+    void drain()
+    {
+        std::unique_lock<std::mutex> hold(m_);
+        idle_.wait(hold, [&] { return finished_ == tasks_.size(); });
+    }
+    void join()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_);
+            closed_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& h : helpers_) h.join();
+        helpers_.clear();
+    }
+    void work()
+    {
+        for (;;) {
+            const Task* task = nullptr;
+            {
+                std::unique_lock<std::mutex> hold(m_);
+                ready_.wait(hold, [&] { return next_ < tasks_.size() || closed_; });
+                if (next_ == tasks_.size()) return;
+                task = &tasks_[next_++];   // a deque keeps its elements where they are
+            }
+            std::exception_ptr fault;
+            try {
+                if (!failed_.load(std::memory_order_relaxed)) run(*task);
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> hold(m_);
+            if (fault && !fault_) fault_ = fault;
+            if (fault) failed_.store(true, std::memory_order_relaxed);
+            if (++finished_ == tasks_.size()) idle_.notify_all();
+        }
+    }
+    bool marked(std::int32_t i) const
+    {
+        const auto u = static_cast<std::size_t>(i);
+        return u / 64 < friends_.size() && (friends_[u / 64] >> (u % 64) & 1) != 0;
+    }
+    void run(const Task& t)
+    {
+        ContactData* own = t.u.to;
+        const std::size_t first = t.k * Chunk;
+        if (t.first) {
+            L_.fill(t.u, t.k);
+            const std::size_t n = std::min(Chunk, L_.size() - first);
+            for (std::size_t j = 0; j < n; ++j)
+                if (own[j].Valid != 0) own[j].Valid = 0;
+        }
+        std::size_t marks = 0;
+        const std::span<const std::uint8_t> blob = f_.contactBlob;
+        for (const PackedContactAt* e = t.begin; e != t.end; ++e) {
+            const bool mark = marked(e->index);
+            marks += mark && ((blob[e->offset + 5] >> 4) & 3) == 0;
+            StorePackedContact(blob.data(), blob.size(), e->offset, mark ? 1 : 0,
+                               own[static_cast<std::size_t>(e->index) - first]);
+        }
+        marks_.fetch_add(marks, std::memory_order_relaxed);
+    }
+
+    const FamilySet& f_;
+    Slots& L_;
+    std::vector<std::uint64_t> friends_;   // friend marks by element index
+    std::size_t reached_ = 0;              // chunks below have had their first task
+    bool open_ = false;                    // in-order records of chunk k_ at [begin_, end_)
+    std::size_t k_ = 0, begin_ = 0, end_ = 0;
+    std::vector<char> handled_ = std::vector<char>(L_.chunkCount(), 0);   // had its first task
+    std::vector<std::thread> helpers_;
+    std::mutex m_;
+    std::condition_variable ready_, idle_;
+    std::deque<Task> tasks_;   // kept to the end: their storage to copy goes back on this thread
+    std::size_t next_ = 0, finished_ = 0;
+    bool closed_ = false;
+    std::exception_ptr fault_;
+    std::atomic<bool> failed_{false};
+    std::atomic<std::size_t> marks_{0};
+};
+
+// The digital contacts of a walked set: as the converter's list section, every entry in
+// use is freed, then each contact in use below the profile's limit is stored by element
+// index; an index beyond the list is passed over. True as WalkAndStoreContacts' fit.
+bool storeDigitalContacts(const Profile& p, const FamilySet& f, Codeplug& target)
 {
-    // As the converter's list sections: first every entry in use is freed; then each
-    // contact the tree would carry is stored. The talk groups in use go by position;
-    // the digital contacts in use below the profile's limit by element index. An index
-    // beyond its list is passed over.
-    for (ContactData& c : target.Contacts)
-        if (c.Valid != 0) c.Valid = 0;
-    const std::size_t groups = std::min(f.talkGroups.size(), target.Contacts.size());
-    for (std::size_t i = 0; i < groups; ++i)
-        if (f.talkGroups[i].Valid > 0) StoreContactAsTree(f.talkGroups[i], target.Contacts[i]);
+    auto& L = target.RX_Contacts;
+    if (!f.packedContacts.empty()) {
+        // A packed record's head always fits (24-bit code, 2-bit call type and ring); the
+        // file counts friend marks in 16 bits.
+        PackedStore store(f, L);
+        return store.finish(nullptr, f.packedContacts) <= 0xFFFF;
+    }
 
     // The digital contacts chunk by chunk, freeing and storing while a chunk is at hand.
     // A chunk is written only when it holds an entry in use or a contact to store (the
     // first write gives a chunk shared with the current set its own copy).
-    auto& L = target.RX_Contacts;
     const std::size_t size = L.size(), chunk = std::remove_reference_t<decltype(L)>::ChunkSize;
-    const bool packed = !f.packedContacts.empty();
-    const std::size_t count = packed ? f.packedContacts.size() : f.contacts.size();
-    auto indexOf = [&](std::size_t k) { return packed ? f.packedContacts[k].index : f.contacts[k].first; };
-    // Friend marks stored (at least as many as the list ends up with: a slot stored twice
-    // counts twice).
-    std::size_t friends = 0;
-    auto store = [&](std::size_t k, ContactData& slot) {
-        if (packed) {
-            const PackedContactAt& e = f.packedContacts[k];
-            friends += e.myFriend != 0 && ((f.contactBlob[e.offset + 5] >> 4) & 3) == 0;
-            StorePackedContact(f.contactBlob.data(), f.contactBlob.size(), e.offset, e.myFriend, slot);
-        } else if (f.contacts[k].second.Valid > 0) {
-            StoreContactAsTree(f.contacts[k].second, slot);
-        }
-    };
+    const std::size_t count = f.contacts.size();
     std::size_t next = 0;   // the next contact of the set
     bool done = false;      // the tree's list ends at the first contact beyond the limit
     for (std::size_t k = 0; k < L.chunkCount(); ++k) {
@@ -1153,14 +1408,14 @@ bool StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
         const ContactData* held = L.chunk(k);
         bool inUse = false;
         for (std::size_t j = 0; held && j < n && !inUse; ++j) inUse = held[j].Valid != 0;
-        const bool toStore = !done && next < count && indexOf(next) < last;
+        const bool toStore = !done && next < count && f.contacts[next].first < last;
         if (!inUse && !toStore) continue;
         ContactData* own = &L[first];   // the chunk's slots, its own from here
         if (inUse)
             for (std::size_t j = 0; j < n; ++j)
                 if (own[j].Valid != 0) own[j].Valid = 0;
-        for (; !done && next < count && indexOf(next) < last; ++next) {
-            const std::int32_t index = indexOf(next);
+        for (; !done && next < count && f.contacts[next].first < last; ++next) {
+            const std::int32_t index = f.contacts[next].first;
             if (index >= p.contactTreeLimit) {
                 done = true;
                 break;
@@ -1168,12 +1423,68 @@ bool StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target)
             if (index < 0) continue;
             // Below the chunk only when the set is not in index order (another reader).
             const auto i = static_cast<std::size_t>(index);
-            store(next, i < first ? L[i] : own[i - first]);
+            const ContactData& c = f.contacts[next].second;
+            if (c.Valid > 0) StoreContactAsTree(c, i < first ? L[i] : own[i - first]);
         }
     }
-    // A packed record's head always fits (24-bit code, 2-bit call type and ring); the
-    // file counts friend marks in 16 bits.
-    return packed && friends <= 0xFFFF;
+    return false;
+}
+
+} // namespace
+
+ParseResult WalkAndStoreContacts(const Profile& p, FamilySet& f, Codeplug& target, bool& fit)
+{
+    if (!f.contactsPending) {
+        fit = storeDigitalContacts(p, f, target);
+        return walkResult({});
+    }
+    PackedStore store(f, target.RX_Contacts);
+    // Records in rising index order go to the store as they are found; from the first
+    // out of order on they wait for the end of the walk.
+    auto& v = f.packedContacts;
+    std::vector<PackedContactAt> rest;
+    bool ordered = true;
+    std::string error;
+    try {
+        v.clear();
+        v.reserve(contactReserve(p, static_cast<long long>(f.contactBlob.size()) + 1));
+        error = walkPacked(p, f, [&](std::int32_t i, std::uint32_t at) {
+            if (ordered && (v.empty() || v.back().index < i) && v.size() < v.capacity()) {
+                v.push_back({i, at, 0});
+                store.inOrder(v, v.size() - 1);
+            } else {
+                ordered = false;
+                rest.push_back({i, at, 0});
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
+    if (!error.empty()) return walkResult(std::move(error));   // the target is dropped
+    // The contacts fit when every one came from a packed record (with none, the list is
+    // the current codeplug's, freed).
+    const bool any = !v.empty() || !rest.empty();
+    if (ordered) {
+        fit = store.finish(&v, rest) <= 0xFFFF && any;
+    } else {
+        // The open chunk's records come before the others in file order.
+        if (const std::size_t from = store.notHandedOut(); from != PackedStore::npos)
+            rest.insert(rest.begin(), v.begin() + static_cast<std::ptrdiff_t>(from), v.end());
+        orderByIndex(rest, [](const PackedContactAt& a) { return a.index; });
+        fit = store.finish(nullptr, rest) <= 0xFFFF && any;
+    }
+    return walkResult({});
+}
+
+void StoreTalkGroups(const FamilySet& f, Codeplug& target)
+{
+    // As the converter's list section: first every entry in use is freed; then each talk
+    // group in use is stored by position.
+    for (ContactData& c : target.Contacts)
+        if (c.Valid != 0) c.Valid = 0;
+    const std::size_t groups = std::min(f.talkGroups.size(), target.Contacts.size());
+    for (std::size_t i = 0; i < groups; ++i)
+        if (f.talkGroups[i].Valid > 0) StoreContactAsTree(f.talkGroups[i], target.Contacts[i]);
 }
 
 } // namespace velmo::importers::refline

@@ -109,6 +109,13 @@ struct FamilySet {
     // by element index, ascending. `contacts` is then empty.
     std::span<const std::uint8_t> contactBlob;
     std::vector<PackedContactAt> packedContacts;
+    // A packed parse leaves the blob to WalkPackedContacts (contactsPending), which makes
+    // packedContacts, the counts below and the friend marks: the element indices read
+    // from the friend list, in file order. contactBlobEnd: the payload offset after the
+    // blob, which the walk's messages name as the parse's would.
+    bool contactsPending = false;
+    std::size_t contactBlobEnd = 0;
+    std::vector<std::int32_t> friendMarks;
     std::int32_t contactLast = -1;    // element index of the last contact stored
     std::int32_t contactMax = -1;     // highest element index stored
     std::size_t leftOut = 0;          // packed records that do not reach the tree
@@ -209,8 +216,8 @@ struct ParseResult {
 // fields older files lack).
 struct ParseContext {
     std::array<double, 4> autoRepDefaults{};   // VHF low, VHF high, UHF low, UHF high (MHz)
-    // The digital contacts are walked, not decoded, and kept packed (FamilySet::
-    // packedContacts); StoreContacts decodes them into their slots.
+    // The digital contacts are kept packed, walked later (the parse checks only the
+    // blob's length) and decoded into their slots by WalkAndStoreContacts.
     bool contactsPacked = false;
 };
 
@@ -219,25 +226,39 @@ struct ParseContext {
 ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
                              const ParseContext& ctx, FamilySet& out);
 
+// The walk a packed parse left (FamilySet::contactsPending): every record's number
+// checked, the records that reach the tree listed by element index, the others counted,
+// the friend marks placed. Fails, with the parse's message, as the parse would have. A
+// set without a pending walk is left as it is. Touches only the walk's members of the
+// set, so it may run beside readers of the others.
+ParseResult WalkPackedContacts(const Profile& p, FamilySet& f);
+
 // A record set as a parse starts it: every block at its initial values, every list reset
 // (for a reader that fills the set from another layout).
 std::unique_ptr<FamilySet> FreshFamilySet(const Profile& p);
 
 // Whether the tree holds the two contact lists ("Contacts", "RX_Contacts"), or leaves
-// them to StoreContacts.
+// them to StoreTalkGroups and WalkAndStoreContacts.
 enum class TreeContacts { Included, Apart };
 
 // Builds the standard tree from the family set. Throws on a failure before the digital
-// contacts (a broken record set); the caller fails the import.
+// contacts (a broken record set); the caller fails the import. A tree that includes the
+// contacts needs a packed set walked first.
 void DataToStandard(const Profile& p, const FamilySet& f, StandardTree& tree,
                     TreeContacts contacts = TreeContacts::Included);
 
-// Writes the two contact lists of the set into `target` exactly as a tree with them
-// and the converter (TreeConvert.h) would: every entry in use loses its Valid mark, then
-// each contact the tree would carry is stored into the slot of its index. True when the
-// digital contacts all came from packed records and at most 65,535 of them carry a friend
-// mark: the contact database then fits this radio's file as it stands.
-bool StoreContacts(const Profile& p, const FamilySet& f, Codeplug& target);
+// The two contact lists of the set written into `target` exactly as a tree with them and
+// the converter (TreeConvert.h) would: every entry in use loses its Valid mark, then each
+// contact the tree would carry is stored into the slot of its index. The two parts touch
+// disjoint parts of the target and of the set and may run side by side: the talk groups;
+// the digital contacts, of a packed set walked here (each chunk of slots written, on
+// further threads, as soon as the walk has passed it). `fit` is true when the digital
+// contacts all came from packed records and at most 65,535 of them carry a friend mark:
+// the contact database then fits this radio's file as it stands. On a fault of the walk
+// (returned, with the parse's message) the target holds a part of the contacts and is to
+// be dropped.
+void StoreTalkGroups(const FamilySet& f, Codeplug& target);
+ParseResult WalkAndStoreContacts(const Profile& p, FamilySet& f, Codeplug& target, bool& fit);
 
 QString GetFamilyBandStr(const Profile& p, int bandIndex);
 QString GetSideKeyName(int index);

@@ -4,7 +4,9 @@
 #include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
+#include <future>
 #include <memory>
+#include <system_error>
 
 namespace velmo::importers {
 
@@ -80,8 +82,6 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
 rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::unique_ptr<refline::FamilySet> family,
                                 int band, FitSteps fit)
 {
-    const bool leftOut = family->leftOut > 0 || family->contactMax >= p.contactTreeLimit;
-
     // The conversion starts from the current codeplug, so what the tree does not carry
     // keeps its value. All or nothing: an unchanged codeplug is converted in its snapshot
     // (which a failure rebuilds from the current set); a changed one in a scratch copy,
@@ -92,26 +92,67 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     auto undo = [&] {
         if (!modified) GetCurAllData(ws);
     };
-    bool contactsFit = false;
+    // A packed parse left its contact records unwalked; a fault the walk finds fails the
+    // import as a parse fault would, before any other.
+    auto parseFault = [](const refline::ParseResult& w) -> std::optional<rdt::FileResult> {
+        if (w.ok) return std::nullopt;
+        return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(w.error));
+    };
+
+    // The contact lists go straight from the record set into their slots (as tree nodes
+    // they would be most of the tree). The digital contacts' walk and store run on a
+    // second thread while this one builds and converts the tree and stores the talk
+    // groups: the two write disjoint parts of the target and of the set.
+    struct ContactsDone {
+        refline::ParseResult walk;
+        bool fit = false, leftOut = false;
+    };
+    auto contacts = [&p, set = family.get(), &target] {
+        ContactsDone d;
+        d.walk = refline::WalkAndStoreContacts(p, *set, *target, d.fit);
+        d.leftOut = set->leftOut > 0 || set->contactMax >= p.contactTreeLimit;
+        return d;
+    };
+    std::future<ContactsDone> pending;
+    ContactsDone done;
     try {
-        // The contact lists go straight from the record set into their slots: as tree
-        // nodes they would be most of the tree.
-        auto tree = std::make_unique<StandardTree>();
-        refline::DataToStandard(p, *family, *tree, refline::TreeContacts::Apart);
         if (modified) {
             scratch = std::make_unique<Codeplug>(ws.cur);
             target = scratch.get();
         } else if (!GetCurAllData(ws)) {
+            if (auto f = parseFault(refline::WalkPackedContacts(p, *family))) return *f;
             return fail(rdt::TextFileError, QString(), QStringLiteral("the current codeplug could not be copied"));
         }
+        try {
+            pending = std::async(std::launch::async, contacts);
+        } catch (const std::system_error&) {
+            // No thread to be had: the contacts follow the tree here.
+        }
+        auto tree = std::make_unique<StandardTree>();
+        refline::DataToStandard(p, *family, *tree, refline::TreeContacts::Apart);
         DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
         tree.reset();
-        contactsFit = refline::StoreContacts(p, *family, *target);
+        refline::StoreTalkGroups(*family, *target);
+        done = pending.valid() ? pending.get() : contacts();
+        if (auto f = parseFault(done.walk)) {
+            undo();
+            return *f;
+        }
         family.reset();
     } catch (const std::exception& e) {
+        // The second thread finishes its writes into the target before anything else.
+        std::optional<ContactsDone> late;
+        if (pending.valid()) {
+            try {
+                late = pending.get();
+            } catch (const std::exception&) {
+            }
+        }
         undo();
+        if (auto f = parseFault(late ? late->walk : refline::WalkPackedContacts(p, *family))) return *f;
         return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));
     }
+    const bool contactsFit = done.fit, leftOut = done.leftOut;
 
     RadioSettingsData& rs = target->RadioSettings;
     rs.Model = "VELMO";

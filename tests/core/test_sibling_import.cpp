@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace velmo;
 using namespace velmo::importers;
@@ -662,6 +664,71 @@ TEST_F(MerlonkaOpen, ContactTextsAreCutToTheirFields)
     EXPECT_EQ(c[2].Code, 33);
     EXPECT_EQ(c[2].Ring, 3);
     EXPECT_EQ(c[38].Name.str(), QStringLiteral("Filler"));
+}
+
+// A file of tens of thousands of contacts is stored while it is still being walked, a
+// chunk of slots at a time: records in rising order, chunks no record reaches, then
+// records out of order (into chunks already written, into chunks passed over, repeated
+// numbers) and the rising order again. Each slot must end as the last record of its
+// number in file order, entries in use that no record reaches freed, and what no record
+// carries (the reserved texts) kept.
+TEST_F(MerlonkaOpen, ManyContactsInAndOutOfOrderEndAsTheLastRecordOfTheirNumber)
+{
+    const std::vector<std::size_t> inUse = {0, 4, 1023, 1024, 3 * 1024 + 7, 50000, 150001, 199999, 250000};
+    for (std::size_t i : inUse) {
+        ContactData& c = ws->cur.RX_Contacts[i];
+        c.Valid = 1;
+        c.Name.set(QStringLiteral("Old"));
+        c.Reserved_Name.c[0] = u'R';
+    }
+    GetCurAllData(*ws);
+
+    MerlonkaFile f = sample(1293);
+    f.contacts.clear();
+    auto contact = [](std::uint32_t number, const std::string& name) {
+        return MerlonkaFile::Contact{number, 1000000 + number, 0, 0, name, "", "", "", "", ""};
+    };
+    for (std::uint32_t n = 5; n <= 200000; n += 5)
+        if ((n - 1) / 1024 % 7 != 3) f.contacts.push_back(contact(n, "In " + std::to_string(n)));
+    const auto middle = f.contacts.begin() + static_cast<std::ptrdiff_t>(f.contacts.size() / 2);
+    f.contacts.insert(middle, {contact(5, "Again 5"), contact(3 * 1024 + 8, "Passed over"), contact(2, "Early"),
+                               contact(5, "Third 5"), contact(180000, "Ahead")});
+    f.friends = {4, 1, 9, 3 * 1024 + 7, 179999};
+    const auto r = open(f);
+    ASSERT_TRUE(r.ok) << r.detail.toStdString();
+
+    // What each slot should hold, from the records in file order.
+    std::map<std::size_t, const MerlonkaFile::Contact*> last;
+    for (const auto& c : f.contacts) last[c.id - 1] = &c;
+    const std::set<std::size_t> friends(f.friends.begin(), f.friends.end());
+    const auto& rx = ws->cur.RX_Contacts;
+    std::size_t valid = 0;
+    for (std::size_t i = 0; i < rx.size(); ++i) valid += rx[i].Valid != 0;
+    EXPECT_EQ(valid, last.size());
+    for (const auto& [i, c] : last) {
+        ASSERT_EQ(rx[i].Valid, 1) << i;
+        EXPECT_EQ(rx[i].Name.str(), QString::fromStdString(c->name)) << i;
+        EXPECT_EQ(rx[i].Code, static_cast<Long>(c->code)) << i;
+        EXPECT_EQ(rx[i].MyFriend, friends.count(i) ? 1 : 0) << i;
+    }
+    for (std::size_t i : inUse) {
+        EXPECT_EQ(rx[i].Reserved_Name.c[0], u'R') << i;
+        if (!last.count(i)) {
+            EXPECT_EQ(rx[i].Valid, 0) << i;
+            EXPECT_EQ(rx[i].Name.str(), QStringLiteral("Old")) << i;
+        }
+    }
+    EXPECT_FALSE(IsCurDataChanged(*ws));
+
+    // A bad number far into such a file fails the open as a parse fault, with nothing
+    // changed, though chunks before it were already written.
+    const State before{ws->cur, ws->pre, ws->band.BandMode, ws->CurFilePath, ws->NewFileFlag};
+    f.contacts.push_back(contact(500001, "Bad"));
+    const auto bad = open(f);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.text, QStringLiteral("Get_FileData_Ver_Error"));
+    EXPECT_TRUE(bad.detail.contains(QStringLiteral("packed contact number 500001"))) << bad.detail.toStdString();
+    expectUnchanged(*ws, before, false);
 }
 
 TEST_F(MerlonkaOpen, EachImportStartsFromFreshRecords)
