@@ -423,11 +423,8 @@ auto markedRecord(V& v, std::int32_t i, Index index)
     return it != v.end() && index(*it) == i ? it : v.end();
 }
 
-// The walk of a packed blob: every record's number checked against the table, the counts
-// kept; keep(index, offset) gets each record that reaches the tree, in file order. The
-// parse's message for a number outside the table; empty when the walk went through.
 template <class Keep>
-std::string walkPacked(const Profile& p, FamilySet& f, Keep&& keep)
+std::string walkRecords(const Profile& p, FamilySet& f, Keep& keep)
 {
     f.contactsPending = false;
     const std::uint8_t* d = f.contactBlob.data();
@@ -456,6 +453,23 @@ std::string walkPacked(const Profile& p, FamilySet& f, Keep&& keep)
     return {};
 }
 
+// The walk of a packed blob: every record's number checked against the table, the counts
+// kept; keep(index, offset) gets each record that reaches the tree, in file order. The
+// set's record list is emptied first, with room for as many records as can reach the
+// tree in rising order. The parse's message for a number outside the table; empty when
+// the walk went through.
+template <class Keep>
+std::string walkPacked(const Profile& p, FamilySet& f, Keep&& keep)
+{
+    try {
+        f.packedContacts.clear();
+        f.packedContacts.reserve(contactReserve(p, static_cast<long long>(f.contactBlob.size()) + 1));
+        return walkRecords(p, f, keep);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    }
+}
+
 ParseResult walkResult(std::string error)
 {
     ParseResult r;
@@ -471,24 +485,21 @@ ParseResult WalkPackedContacts(const Profile& p, FamilySet& f)
     if (!f.contactsPending) return walkResult({});
     auto& v = f.packedContacts;
     bool ordered = true;
-    std::string error;
+    std::string error = walkPacked(p, f, [&](std::int32_t i, std::uint32_t at) {
+        if (!v.empty() && v.back().index >= i) ordered = false;
+        v.push_back({i, at, 0});
+    });
+    if (!error.empty()) return walkResult(std::move(error));
     try {
-        v.clear();
-        v.reserve(contactReserve(p, static_cast<long long>(f.contactBlob.size()) + 1));
-        error = walkPacked(p, f, [&](std::int32_t i, std::uint32_t at) {
-            if (!v.empty() && v.back().index >= i) ordered = false;
-            v.push_back({i, at, 0});
-        });
-        if (error.empty() && !ordered) orderByIndex(v, [](const PackedContactAt& a) { return a.index; });
+        if (!ordered) orderByIndex(v, [](const PackedContactAt& a) { return a.index; });
     } catch (const std::bad_alloc&) {
-        error = "out of memory";
+        return walkResult("out of memory");
     }
     // A mark on an entry the blob did not fill marks nothing in use.
-    if (error.empty())
-        for (const std::int32_t i : f.friendMarks)
-            if (auto it = markedRecord(v, i, [](const PackedContactAt& a) { return a.index; }); it != v.end())
-                it->myFriend = 1;
-    return walkResult(std::move(error));
+    for (const std::int32_t i : f.friendMarks)
+        if (auto it = markedRecord(v, i, [](const PackedContactAt& a) { return a.index; }); it != v.end())
+            it->myFriend = 1;
+    return walkResult({});
 }
 
 ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> payload, int version,
@@ -1444,22 +1455,15 @@ ParseResult WalkAndStoreContacts(const Profile& p, FamilySet& f, Codeplug& targe
     auto& v = f.packedContacts;
     std::vector<PackedContactAt> rest;
     bool ordered = true;
-    std::string error;
-    try {
-        v.clear();
-        v.reserve(contactReserve(p, static_cast<long long>(f.contactBlob.size()) + 1));
-        error = walkPacked(p, f, [&](std::int32_t i, std::uint32_t at) {
-            if (ordered && (v.empty() || v.back().index < i) && v.size() < v.capacity()) {
-                v.push_back({i, at, 0});
-                store.inOrder(v, v.size() - 1);
-            } else {
-                ordered = false;
-                rest.push_back({i, at, 0});
-            }
-        });
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-    }
+    std::string error = walkPacked(p, f, [&](std::int32_t i, std::uint32_t at) {
+        if (ordered && (v.empty() || v.back().index < i) && v.size() < v.capacity()) {
+            v.push_back({i, at, 0});
+            store.inOrder(v, v.size() - 1);
+        } else {
+            ordered = false;
+            rest.push_back({i, at, 0});
+        }
+    });
     if (!error.empty()) return walkResult(std::move(error));   // the target is dropped
     // The contacts fit when every one came from a packed record (with none, the list is
     // the current codeplug's, freed).
