@@ -1,5 +1,10 @@
 #include "model/ContactPack.h"
+#include "platform/TaskTeam.h"
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <vector>
 #include <utility>
 
 namespace velmo {
@@ -294,6 +299,61 @@ inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size
 
 } // namespace
 
+namespace {
+
+// The walk over whole records, eight codes at a time.
+constexpr std::size_t HeadBytes = 6;
+
+inline std::uint64_t load8(const std::uint8_t* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+// The low 56 bits of a load hold eight 7-bit codes, code k in bits 7k to 7k+6.
+constexpr std::uint64_t CodeTops = 0x0081020408102040ull;   // bit 6 of each code
+constexpr std::uint64_t CodeLows = 0x007EFDFBF7EFDFBFull;   // bits 0-5 of each code
+
+// Bit 6 of every code that is 0 (a terminator): the low six bits of a code plus 63
+// carry into its bit 6 unless they are 0, and never into the next code.
+inline std::uint64_t terminatorTops(std::uint64_t w) { return ~(((w & CodeLows) + CodeLows) | w) & CodeTops; }
+
+// The number of marks at the code tops (no popcount instruction on the baseline
+// target): the multiply adds them up in bits 49-52.
+inline int countTops(std::uint64_t z) { return static_cast<int>((((z >> 6) * 0x0002040810204081ull) >> 49) & 0xF); }
+
+std::int32_t recordNumber(const std::uint8_t* h) { return h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16); }
+
+} // namespace
+
+bool SkipPackedContact(const std::uint8_t* d, std::size_t end, std::size_t& pos, std::int32_t& number)
+{
+    if (pos > end || end - pos < HeadBytes) return false;
+    // The texts start on a byte and a group of eight codes takes seven bytes, so every
+    // group starts on a byte too. Near `end` the exact reader decides.
+    std::size_t p = pos + HeadBytes;
+    int need = ContactTextFieldCount;
+    while (p + 8 <= end) {
+        std::uint64_t z = terminatorTops(load8(d + p));
+        const int n = countTops(z);
+        if (n >= need) {
+            while (--need > 0) z &= z - 1;
+            const int bits = std::countr_zero(z) + 1;   // through the last terminator
+            number = recordNumber(d + pos);
+            pos = p + static_cast<std::size_t>(bits / 8 + (bits % 8 ? 1 : 0));
+            return true;
+        }
+        need -= n;
+        p += 7;
+    }
+    ContactData scratch;
+    if (!GetContacts_Compression(d, end, pos, scratch)) return false;
+    number = scratch.ID;
+    return true;
+}
+
 bool GetContactsPadded(const std::uint8_t* data, std::size_t end, std::size_t pos, ContactData& c)
 {
     if (pos > end || end - pos < 6) return false;
@@ -489,42 +549,77 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, Rec
     // Records come in the order of their numbers: chunks are filled as they come, a chunk
     // no record names is never made, and a record meant for a slot not yet written is
     // decoded in place (a record cut short leaves the slot blank again).
-    SharedSlots<ContactData>::InOrder w(*s);
+    //
+    // This thread walks the records and keeps that order; the decoding, most of the
+    // work, goes to helper threads a batch of records at a time. A record that is not
+    // the first for its slot waits until every batch handed out is decoded.
     ContactReadOnResult out;
     ContactUnpackResult& r = out.result;
     if (blob.size() < 2) return out;
     const std::size_t end = blob.size() - 1;
     const std::size_t cap = list.size();
     const std::uint8_t* d = blob.data();
-    std::size_t pos = 0;
-    while (pos < end) {
-        if (r.records >= cap) {
-            out.moreThanList = true;
-            break;
-        }
-        if (end - pos >= 6) {
-            const std::uint8_t* h = d + pos;
-            const std::size_t id = h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16);
-            if (id >= 1 && id <= cap && w.unwritten(id - 1)) {
-                ContactData& slot = w[id - 1];
-                if (!GetContacts_Compression(d, end, pos, slot)) {
-                    w.unwrite(id - 1);
-                    out.droppedRecord = r.records + 1;
-                    break;
-                }
-                ++r.records;
-                continue;
+    struct Place {
+        std::size_t pos;
+        ContactData* slot;
+    };
+    constexpr std::size_t BatchSize = 4096;
+    std::deque<std::vector<Place>> batches;   // kept to the end: tasks hold their address
+    std::vector<Place> batch;
+    // A helper is worth its start for some sixteen thousand records (12 bytes at least each).
+    TaskTeam team(TaskTeam::helpersFor(blob.size() / 12, 16384));
+    auto handOut = [&] {
+        if (batch.empty()) return;
+        const std::vector<Place>* b = &batches.emplace_back(std::move(batch));
+        batch = {};
+        team.run([d, end, b] {
+            for (const Place& at : *b) {
+                std::size_t pos = at.pos;
+                GetContacts_Compression(d, end, pos, *at.slot);
             }
+        });
+    };
+    {
+        SharedSlots<ContactData>::InOrder w(*s);
+        std::size_t pos = 0;
+        while (pos < end) {
+            if (r.records >= cap) {
+                out.moreThanList = true;
+                break;
+            }
+            if (end - pos >= 6) {
+                const std::uint8_t* h = d + pos;
+                const std::size_t id = h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16);
+                if (id >= 1 && id <= cap && w.unwritten(id - 1)) {
+                    ContactData& slot = w[id - 1];
+                    std::size_t next = pos;
+                    std::int32_t number = 0;
+                    if (!SkipPackedContact(d, end, next, number)) {
+                        w.unwrite(id - 1);
+                        out.droppedRecord = r.records + 1;
+                        break;
+                    }
+                    batch.push_back({pos, &slot});
+                    if (batch.size() == BatchSize) handOut();
+                    pos = next;
+                    ++r.records;
+                    continue;
+                }
+            }
+            // A repeated number, one outside the list, or a head cut short.
+            handOut();
+            team.drain();
+            ContactData c{};
+            if (const NextRecord k = readNumbered(d, end, pos, cap, c, out); k != NextRecord::Read) {
+                if (k == NextRecord::Dropped) break;
+                return out;
+            }
+            w[static_cast<std::size_t>(c.ID) - 1] = c;
+            ++r.records;
         }
-        // A repeated number, one outside the list, or a head cut short.
-        ContactData c{};
-        if (const NextRecord k = readNumbered(d, end, pos, cap, c, out); k != NextRecord::Read) {
-            if (k == NextRecord::Dropped) break;
-            return out;
-        }
-        w[static_cast<std::size_t>(c.ID) - 1] = c;
-        ++r.records;
+        handOut();
     }
+    team.finish();
     return out;
 }
 

@@ -97,6 +97,11 @@ bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::siz
 // GetContacts_Compression then.
 bool GetContactsPadded(const std::uint8_t* data, std::size_t end, std::size_t pos, ContactData& c);
 
+// The record at `pos` in data[0 .. end) walked without decoding its texts: true, with pos
+// after it and its record number, exactly when GetContacts_Compression would read it
+// whole; false when it runs into `end`.
+bool SkipPackedContact(const std::uint8_t* data, std::size_t end, std::size_t& pos, std::int32_t& number);
+
 struct ContactUnpackResult {
     bool ok = true;
     std::string error;       // what was met, for the damaged-file message

@@ -2,18 +2,15 @@
 #include "importers/core/PackedContacts.h"
 #include "model/ContactPack.h"
 #include "platform/CodePage.h"
+#include "platform/TaskTeam.h"
 #include "fileformat/ByteStream.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <optional>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <stdexcept>
 
 namespace velmo::importers::refline {
@@ -1183,40 +1180,27 @@ namespace velmo::importers::refline {
 namespace {
 
 // Packed digital contacts written into their slots a chunk of 1,024 slots at a time, by
-// up to three further threads, while the walk is still finding them. A chunk's first
-// task fills it (its own copy of a chunk shared with the current set, or its blank
-// slots), frees its entries in use and decodes its records into their slots; a later
-// task (records that came out of order) only decodes. Tasks touch disjoint slots and
-// read only the blob; the chunks change hands (ownUnfilled) on the thread that makes
+// helper threads (platform/TaskTeam.h), while the walk is still finding them. A chunk's
+// first task fills it (its own copy of a chunk shared with the current set, or its
+// blank slots), frees its entries in use and decodes its records into their slots; a
+// later task (records that came out of order) only decodes. Tasks touch disjoint slots
+// and read only the blob; the chunks change hands (ownUnfilled) on the thread that makes
 // the tasks, which owns the list meanwhile.
 class PackedStore {
 public:
     using Slots = SharedSlots<ContactData>;
     static constexpr std::size_t Chunk = Slots::ChunkSize;
 
-    PackedStore(const FamilySet& f, Slots& list) : f_(f), L_(list)
+    PackedStore(const FamilySet& f, Slots& list)
+        : f_(f), L_(list),
+          // A helper is worth its start for some sixteen chunks of records (12 bytes at least each).
+          team_(TaskTeam::helpersFor(std::min(list.chunkCount(), f.contactBlob.size() / (12 * Chunk) + 1), 16))
     {
         for (const std::int32_t i : f.friendMarks) {
             const auto u = static_cast<std::size_t>(i);
             if (u / 64 >= friends_.size()) friends_.resize(u / 64 + 1);
             friends_[u / 64] |= std::uint64_t(1) << (u % 64);
         }
-        // A thread is worth its start for some sixteen chunks of records.
-        const std::size_t chunks = std::min(L_.chunkCount(), f.contactBlob.size() / (12 * Chunk) + 1);
-        const std::size_t helpers = std::min<std::size_t>({3, std::thread::hardware_concurrency(), chunks / 16});
-        for (std::size_t n = 0; n < helpers; ++n) {
-            try {
-                helpers_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;   // fewer helpers then
-            }
-        }
-    }
-    // Without finish() (the walk failed): the tasks not yet begun are dropped.
-    ~PackedStore()
-    {
-        failed_.store(true, std::memory_order_relaxed);
-        join();
     }
 
     // Record v[n] (index below the tree limit), while the records come in rising index
@@ -1249,7 +1233,7 @@ public:
     {
         if (open_ && inOrderList) handOut(k_, inOrderList->data() + begin_, inOrderList->data() + end_);
         open_ = false;
-        if (!rest.empty()) drain();
+        if (!rest.empty()) team_.drain();
         for (std::size_t r = 0; r < rest.size();) {
             const std::size_t k = chunkOf(rest[r]);
             if (k >= L_.chunkCount()) break;
@@ -1260,8 +1244,7 @@ public:
             r = e;
         }
         passTo(L_.chunkCount());
-        join();
-        if (fault_) std::rethrow_exception(fault_);
+        team_.finish();
         return marks_.load();
     }
 
@@ -1298,56 +1281,12 @@ private:
             if (inUse) push({reached_, nullptr, nullptr, L_.ownUnfilled(reached_), true});
         }
     }
+    // The task is kept here to the end: the storage it copies goes back on this thread.
     void push(Task t)
     {
         if (t.first) handled_[t.k] = 1;
-        if (helpers_.empty()) {
-            run(t);   // the copied-from storage goes back here, on the list's thread
-            return;
-        }
-        {
-            const std::lock_guard<std::mutex> hold(m_);
-            tasks_.push_back(std::move(t));
-        }
-        ready_.notify_one();
-    }
-    // Until every task so far is done.
-    void drain()
-    {
-        std::unique_lock<std::mutex> hold(m_);
-        idle_.wait(hold, [&] { return finished_ == tasks_.size(); });
-    }
-    void join()
-    {
-        {
-            const std::lock_guard<std::mutex> hold(m_);
-            closed_ = true;
-        }
-        ready_.notify_all();
-        for (std::thread& h : helpers_) h.join();
-        helpers_.clear();
-    }
-    void work()
-    {
-        for (;;) {
-            const Task* task = nullptr;
-            {
-                std::unique_lock<std::mutex> hold(m_);
-                ready_.wait(hold, [&] { return next_ < tasks_.size() || closed_; });
-                if (next_ == tasks_.size()) return;
-                task = &tasks_[next_++];   // a deque keeps its elements where they are
-            }
-            std::exception_ptr fault;
-            try {
-                if (!failed_.load(std::memory_order_relaxed)) run(*task);
-            } catch (...) {
-                fault = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> hold(m_);
-            if (fault && !fault_) fault_ = fault;
-            if (fault) failed_.store(true, std::memory_order_relaxed);
-            if (++finished_ == tasks_.size()) idle_.notify_all();
-        }
+        const Task* task = &tasks_.emplace_back(std::move(t));
+        team_.run([this, task] { run(*task); });
     }
     bool marked(std::int32_t i) const
     {
@@ -1382,15 +1321,9 @@ private:
     bool open_ = false;                    // in-order records of chunk k_ at [begin_, end_)
     std::size_t k_ = 0, begin_ = 0, end_ = 0;
     std::vector<char> handled_ = std::vector<char>(L_.chunkCount(), 0);   // had its first task
-    std::vector<std::thread> helpers_;
-    std::mutex m_;
-    std::condition_variable ready_, idle_;
-    std::deque<Task> tasks_;   // kept to the end: their storage to copy goes back on this thread
-    std::size_t next_ = 0, finished_ = 0;
-    bool closed_ = false;
-    std::exception_ptr fault_;
-    std::atomic<bool> failed_{false};
+    std::deque<Task> tasks_;               // a deque keeps its elements where they are
     std::atomic<std::size_t> marks_{0};
+    TaskTeam team_;                        // last: its helpers stop before the rest goes
 };
 
 // The digital contacts of a walked set: as the converter's list section, every entry in

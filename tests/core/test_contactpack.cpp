@@ -1,5 +1,6 @@
 #include "model/ContactPack.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -294,3 +295,55 @@ TEST(ContactPack, ReadOnIntoSharedSlots)
     EXPECT_EQ(list.chunk(1), nullptr);
     EXPECT_NE(list.chunk(2), nullptr);
 }
+
+TEST(ContactPack, ReadOnIntoSharedSlotsOfManyRecords)
+{
+    // Enough records for the decoding to go to helper threads: rising numbers with gaps
+    // and a whole chunk skipped, then a repeated number, a record for the skipped chunk,
+    // the rising numbers again, and a last record cut short.
+    SharedSlots<ContactData> list(60000);
+    list.resetAll([](ContactData& c, std::size_t i) { c.Code = Long(i + 1); });
+    std::vector<std::uint8_t> blob;
+    std::map<std::size_t, std::string> expected;   // slot, name
+    auto add = [&](std::uint32_t id, const std::string& name) {
+        const auto r = record(id * 3, id, {name, "City", "CS", "", "Country", ""});
+        blob.insert(blob.end(), r.begin(), r.end());
+        expected[id - 1] = name;
+    };
+    std::size_t records = 0;
+    for (std::uint32_t id = 1; id <= 40000; ++id) {
+        if (id % 7 == 0 || (id - 1) / 1024 == 5) continue;
+        add(id, "N" + std::to_string(id));
+        ++records;
+        if (id == 20000) {
+            add(100, "again");
+            add(5 * 1024 + 9, "skipped chunk");
+            records += 2;
+        }
+    }
+    const std::size_t kept = blob.size();
+    add(50000, "cut");
+    expected.erase(49999);
+    blob.resize(blob.size() - 1);
+    blob.push_back(0);
+    ASSERT_GT(blob.size(), kept);
+
+    const ContactReadOnResult r = UnpackContactsReadOn(blob, list);
+    ASSERT_TRUE(r.result.ok) << r.result.error;
+    EXPECT_EQ(r.result.records, records);
+    EXPECT_EQ(r.droppedRecord, records + 1);
+    const auto& l = std::as_const(list);
+    for (std::size_t i = 0; i < 50000; ++i) {
+        const auto it = expected.find(i);
+        if (it == expected.end()) {
+            ASSERT_EQ(l[i].Valid, 0) << i;
+            ASSERT_EQ(l[i].Code, Long(i + 1)) << i;
+            continue;
+        }
+        ASSERT_EQ(l[i].Valid, 1) << i;
+        ASSERT_EQ(l[i].Name.str(), QString::fromStdString(it->second)) << i;
+        ASSERT_EQ(l[i].Country.str(), QStringLiteral("Country")) << i;
+    }
+    EXPECT_EQ(l[99].Code, 300);
+}
+
