@@ -214,8 +214,8 @@ public:
             c = allocate();
             u.blank = true;
         } else if (c.use_count() > 1) {
-            u.from = std::move(c);
-            c = allocate();
+            Chunk fresh = allocate();   // first: a failure leaves the list as it was
+            u.from = std::exchange(c, std::move(fresh));
         }
         u.to = c.get();
         return u;
