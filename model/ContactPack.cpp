@@ -144,15 +144,29 @@ std::vector<std::uint8_t> Compress_RX_ContactList(const Codeplug& set, ContactPa
 
 namespace {
 
-// The head of a packed record; every other field of the record zero but the texts.
+// The record number in a packed record's head.
+inline std::int32_t recordNumber(const std::uint8_t* h) { return h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16); }
+
+// The head of a packed record into its fields.
 inline void readHead(const std::uint8_t* h, ContactData& c)
 {
-    c.ID = static_cast<Long>(h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16));
+    c.ID = static_cast<Long>(recordNumber(h));
     c.Valid = 1;
     c.Call_Type = static_cast<Integer>((h[5] >> 4) & 3);
     c.Code = static_cast<Long>(h[0] | (h[1] << 8) | (h[2] << 16));
     c.Ring = static_cast<Integer>(h[5] >> 6);
     c.MyFriend = 0;
+}
+
+// The fields between the texts, which no record carries.
+inline void clearReserved(ContactData& c)
+{
+    c.Reserved_Name.c = {};
+    c.Reserved_City.c = {};
+    c.Reserved_CallSign.c = {};
+    c.Reserved_Prov.c = {};
+    c.Reserved_Country.c = {};
+    c.Reserved_Remarks.c = {};
 }
 
 inline bool readTexts(const std::uint8_t* data, std::size_t end, PackCursor& cur, ContactData& c)
@@ -161,10 +175,6 @@ inline bool readTexts(const std::uint8_t* data, std::size_t end, PackCursor& cur
         && Get_7BitStr(data, end, cur, c.CallSign) && Get_7BitStr(data, end, cur, c.Prov)
         && Get_7BitStr(data, end, cur, c.Country) && Get_7BitStr(data, end, cur, c.Remarks);
 }
-
-} // namespace
-
-namespace {
 
 // Longest stream the record reader decodes in one go: 12 runs of eight codes, more than
 // the 93 codes of the longest record a writer makes.
@@ -285,21 +295,10 @@ inline bool readRecordWhole(const std::uint8_t* data, std::size_t end, std::size
     putText<16, Padded>(c.Country.c.data(), p4, n4);
     auto [p5, n5] = text();
     putText<16, Padded>(c.Remarks.c.data(), p5, n5);
-    if constexpr (!Padded) {
-        c.Reserved_Name.c = {};
-        c.Reserved_City.c = {};
-        c.Reserved_CallSign.c = {};
-        c.Reserved_Prov.c = {};
-        c.Reserved_Country.c = {};
-        c.Reserved_Remarks.c = {};
-    }
+    if constexpr (!Padded) clearReserved(c);
     pos += 6 + (7 * at + 7) / 8;
     return true;
 }
-
-} // namespace
-
-namespace {
 
 // The walk over whole records, eight codes at a time.
 constexpr std::size_t HeadBytes = 6;
@@ -323,8 +322,6 @@ inline std::uint64_t terminatorTops(std::uint64_t w) { return ~(((w & CodeLows) 
 // The number of marks at the code tops (no popcount instruction on the baseline
 // target): the multiply adds them up in bits 49-52.
 inline int countTops(std::uint64_t z) { return static_cast<int>((((z >> 6) * 0x0002040810204081ull) >> 49) & 0xF); }
-
-std::int32_t recordNumber(const std::uint8_t* h) { return h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16); }
 
 } // namespace
 
@@ -367,12 +364,7 @@ bool GetContacts_Compression(const std::uint8_t* data, std::size_t end, std::siz
     const std::uint8_t* h = data + pos;
     // Each text is stored whole; only the fields between them are cleared here.
     readHead(h, c);
-    c.Reserved_Name.c = {};
-    c.Reserved_City.c = {};
-    c.Reserved_CallSign.c = {};
-    c.Reserved_Prov.c = {};
-    c.Reserved_Country.c = {};
-    c.Reserved_Remarks.c = {};
+    clearReserved(c);
     PackCursor cur{pos + 6, 0};
     if (!readTexts(data, end, cur, c)) {
         // A record cut short: as a fresh record, with the texts read so far.
@@ -589,7 +581,7 @@ ContactReadOnResult UnpackContactsReadOn(std::span<const std::uint8_t> blob, Rec
             }
             if (end - pos >= 6) {
                 const std::uint8_t* h = d + pos;
-                const std::size_t id = h[3] | (h[4] << 8) | ((h[5] & 0x0F) << 16);
+                const auto id = static_cast<std::size_t>(recordNumber(h));
                 if (id >= 1 && id <= cap && w.unwritten(id - 1)) {
                     ContactData& slot = w[id - 1];
                     std::size_t next = pos;

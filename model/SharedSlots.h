@@ -376,14 +376,9 @@ private:
     }
     T* own(std::size_t k)
     {
-        Chunk& c = chunks_[k];
-        if (!c) return made(k);
-        if (c.use_count() > 1) {
-            Chunk copy = allocate();
-            std::copy(c.get(), c.get() + ChunkSize, copy.get());
-            c = std::move(copy);
-        }
-        return c.get();
+        const Unfilled u = ownUnfilled(k);
+        fill(u, k);
+        return u.to;
     }
 
     std::size_t n_;
