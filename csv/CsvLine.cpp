@@ -2,9 +2,11 @@
 #include <sys/mman.h>
 #include "csv/Catalogue.h"
 #include "model/FixedText.h"
+#include "platform/Ascii.h"
 #include "platform/CodePage.h"
 #include <QIODevice>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -233,16 +235,28 @@ void SplitCsvCells(QStringView line, int list, CsvCells& out)
         const qsizetype start = i;
         int quotes = 0;
         qsizetype first = -1, last = -1, count = 0;
-        for (; i < n; ++i) {
-            const char16_t c = p[i];
-            if (c == u'"') {
-                if (++quotes < 3 || (quotes % 2) == 0) continue;
-            } else if (c == u',' && (quotes % 2) == 0) {
-                break;
+        // Most cells hold no quote: their text is the stretch up to the comma.
+        qsizetype plain = i;
+        while (plain < n && p[plain] != u',' && p[plain] != u'"') ++plain;
+        if (plain == n || p[plain] == u',') {
+            if (plain > start) {
+                first = start;
+                last = plain - 1;
+                count = plain - start;
             }
-            if (first < 0) first = i;
-            last = i;
-            ++count;
+            i = plain;
+        } else {
+            for (; i < n; ++i) {
+                const char16_t c = p[i];
+                if (c == u'"') {
+                    if (++quotes < 3 || (quotes % 2) == 0) continue;
+                } else if (c == u',' && (quotes % 2) == 0) {
+                    break;
+                }
+                if (first < 0) first = i;
+                last = i;
+                ++count;
+            }
         }
         QStringView cell;
         if (count > 0 && last - first + 1 == count) {
@@ -439,16 +453,33 @@ void CsvLineReader::load()
 }
 
 // The next physical line, without its line end. False when the file has ended before it.
-bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr)
+// `quote`: the line holds a double quote.
+bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr, bool& quote)
 {
     endedByCr = false;
+    quote = false;
     const qsizetype n = bytes_.size();
     if (pos_ >= n) return false;
-    // Lines are short: a plain loop beats a library search set up for long ones.
     const char* p = bytes_.constData() + pos_;
     const char* const e = bytes_.constData() + n;
     const char* cr = p;
-    while (cr < e && *cr != '\r') ++cr;
+    // Lines are short: sixteen bytes at a time, and no library search set up for long ones.
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r'), quotes = _mm_set1_epi8('"');
+    for (; e - cr >= 16; cr += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr));
+        const unsigned atCr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
+        const unsigned atQuote = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quotes)));
+        if (atCr != 0) {
+            quote = quote || (atQuote & ((atCr & (0u - atCr)) - 1)) != 0;   // a quote before the CR
+            cr += std::countr_zero(atCr);
+            break;
+        }
+        quote = quote || atQuote != 0;
+    }
+    if (e - cr < 16 || *cr != '\r')
+#endif
+        for (; cr < e && *cr != '\r'; ++cr) quote = quote || *cr == '"';
     if (cr == e) {
         line = QByteArrayView(p, n - pos_);
         pos_ = n;
@@ -473,17 +504,11 @@ QStringView CsvLineReader::decode(QByteArrayView rec)
         QChar* end = utf8Decoder_.appendToBuffer(out, rec);
         return QStringView(out, end - out);
     }
-    unsigned char high = 0;
-    for (char b : rec) high |= static_cast<unsigned char>(b);
-    if (high >= 0x80) {
-        text_ = codepage::fromAnsi(rec.toByteArray(), codePage_);
-        return text_;
-    }
     if (text_.size() < n) text_.resize(n);
     char16_t* out = reinterpret_cast<char16_t*>(text_.data());
-    const char* p = rec.data();
-    for (qsizetype i = 0; i < n; ++i) out[i] = char16_t(static_cast<unsigned char>(p[i]));
-    return QStringView(out, n);
+    if (WidenAscii(rec.data(), std::size_t(n), out)) return QStringView(out, n);
+    text_ = codepage::fromAnsi(rec.toByteArray(), codePage_);
+    return text_;
 }
 
 CsvLineReader::Status CsvLineReader::next(QString& line)
@@ -499,12 +524,12 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     if (!loaded_) load();
     line = {};
     recordLine_ = line_;
-    bool ended = false;
+    bool ended = false, quote = false;
     QByteArrayView first;
-    if (!readLine(first, ended)) return End;
+    if (!readLine(first, ended, quote)) return End;
     QuoteScan s;
     // Most lines hold no quote at all, or close every one they open.
-    if (first.contains('"')) scanQuotes(first, 0, s);
+    if (quote) scanQuotes(first, 0, s);
     if (!s.quoted) {
         line = decode(first);
         return Line;
@@ -518,7 +543,7 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     QByteArrayView more;
     while (ended) {
         const qsizetype at = joined_.size();
-        if (!readLine(more, ended)) break;
+        if (!readLine(more, ended, quote)) break;
         joined_ += "\r\n";
         joined_ += more;
         const Continued c = continueQuoted(joined_, at + 2, s);

@@ -197,7 +197,7 @@ public:
 
 private:
     void load();
-    bool readLine(QByteArrayView& line, bool& endedByCr);
+    bool readLine(QByteArrayView& line, bool& endedByCr, bool& quote);
     QStringView decode(QByteArrayView rec);
 
     QIODevice& in_;

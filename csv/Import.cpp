@@ -1,5 +1,6 @@
 #include "csv/Import.h"
 #include "csv/CsvLine.h"
+#include "csv/IdRows.h"
 #include "model/DefaultChannel.h"
 #include "model/Defaults.h"
 #include "model/FixedText.h"
@@ -173,7 +174,17 @@ private:
         if (run_.progress) run_.progress->Next();
     }
     bool header(const std::vector<QString>& cells, long line, const QString& text);
+    // The record a row stores into: its number cell, else its row number.
+    long recordOf(const CsvCells& cells, long row) const;
     bool importRecord(CsvCells& cells, long row, long line);
+    static QString unreadCell(QStringView cell)
+    {
+        return QStringLiteral("the cell \"%1\" cannot be read").arg(cell.left(40).toString());
+    }
+    // The DMR ID list's rows go to helper threads while they come in rising order.
+    void startRows(qint64 fileSize);
+    // False when a helper refused a cell: the file fails there.
+    bool closeRows();
     // Conflicts of one row; false when the run is refused (the row is not stored).
     bool checkConflicts(CsvCells& cells, long record);
     void readCsv(QFile& f);
@@ -193,8 +204,11 @@ private:
     // The DMR ID list is written in rising order as its rows come: a chunk is filled once,
     // without a blank pass before the cells. Closed before the list is reset or read.
     std::optional<SharedSlots<ContactData>::InOrder> ids_;
+    std::optional<IdRowStore> rows_;   // before ids_: a list is stored by one of them at a time
+    std::size_t rowsIssuesFrom_ = 0;   // the run's issues before rows_ began
     void resetList()
     {
+        rows_.reset();
         ids_.reset();
         ResetImportList(run_.stage, ws_, list_);
     }
@@ -285,16 +299,45 @@ bool FileReader::checkConflicts(CsvCells& cells, long record)
     return true;
 }
 
+long FileReader::recordOf(const CsvCells& cells, long row) const
+{
+    const std::size_t n = std::min(cells.size(), map_.entries.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (map_.entries[i] == 0) {
+            const long record = GetImportRecordNo(list_, cells[i]);
+            return record < 0 ? row : record;
+        }
+    return row;
+}
+
+void FileReader::startRows(qint64 fileSize)
+{
+    // Worth a helper for a list of some 100,000 rows and more.
+    constexpr qint64 BytesPerPiece = 1 << 20;
+    const std::size_t helpers = TaskTeam::helpersFor(std::size_t(fileSize / BytesPerPiece), 2);
+    if (helpers == 0 || !CacheContactTexts(set_)) return;
+    rowsIssuesFrom_ = run_.issues.size();
+    rows_.emplace(run_.stage.rxContacts, map_.entries, set_, helpers);
+}
+
+bool FileReader::closeRows()
+{
+    const std::optional<RefusedCell> refused = rows_->close();
+    rows_.reset();
+    if (!refused) return true;
+    // Reading row by row stops at the refused cell: the notes of the rows read after it go.
+    auto& issues = run_.issues;
+    issues.erase(std::remove_if(issues.begin() + std::ptrdiff_t(rowsIssuesFrom_), issues.end(),
+                                [&](const ImportIssue& i) { return i.line > refused->line; }),
+                 issues.end());
+    fail(unreadCell(refused->text), refused->line, refused->column);
+    return false;
+}
+
 bool FileReader::importRecord(CsvCells& cells, long row, long line)
 {
     const std::size_t n = std::min(cells.size(), map_.entries.size());
-    long record = -1;
-    for (std::size_t i = 0; i < n; ++i)
-        if (map_.entries[i] == 0) {
-            record = GetImportRecordNo(list_, cells[i]);
-            break;
-        }
-    if (record < 0) record = row;
+    const long record = recordOf(cells, row);
     if (list_ != CSVDMRIDList) {
         if (!checkConflicts(cells, record)) {
             refused_ = true;
@@ -315,7 +358,7 @@ bool FileReader::importRecord(CsvCells& cells, long row, long line)
         }
         if (!ok) {
             fail(record > cap_ ? QStringLiteral("record %1 is beyond the list's %2 entries").arg(record).arg(cap_)
-                               : QStringLiteral("the cell \"%1\" cannot be read").arg(cells[i].left(40).toString()),
+                               : unreadCell(cells[i]),
                  line, int(i + 1));
             return false;
         }
@@ -331,6 +374,7 @@ void FileReader::readCsv(QFile& f)
     CsvCells cells;
     long row = 0, beyond = 0;
     for (;;) {
+        if (rows_ && rows_->refused() && !closeRows()) return;
         const auto st = in.next(line);
         if (st == CsvLineReader::End) break;
         if (line.isEmpty()) continue;
@@ -361,13 +405,23 @@ void FileReader::readCsv(QFile& f)
                 step();
                 row = 2;
             }
+            if (list_ == CSVDMRIDList) startRows(f.size());
             continue;
         }
         const bool blank = std::all_of(cells.begin(), cells.end(), [](QStringView c) { return c.isEmpty(); });
-        if (!blank && !importRecord(cells, row, in.lineNumber())) return;
+        if (!blank) {
+            bool taken = false;
+            if (rows_) {
+                const long record = recordOf(cells, row);
+                taken = record >= 1 && record <= cap_ && rows_->add(std::size_t(record), line, cells, in.lineNumber());
+                if (!taken && !closeRows()) return;   // the rest row by row
+            }
+            if (!taken && !importRecord(cells, row, in.lineNumber())) return;
+        }
         step();
         ++row;
     }
+    if (rows_ && !closeRows()) return;
     if (row == 0) {
         fail(QStringLiteral("the file holds no header"));
         return;
@@ -945,7 +999,8 @@ void replaceDmrIds(Apply& a)
 {
     const FriendList friends = LoadFriendList(a.cp);
     a.cp.RX_Contacts = a.s.rxContacts;   // the chunks are shared, not copied
-    RestoreFriendMarks(a.cp, friends);
+    // No cell of the list sets a mark: without friends to find again there is none to restore.
+    if (!friends.empty()) RestoreFriendMarks(a.cp, friends);
 }
 
 void replaceOffsets(Apply& a)

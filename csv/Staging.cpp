@@ -276,11 +276,16 @@ bool guardedInt(QStringView cell, I& out, I other, double scale = 1.0, I minus =
 
 // A choice: the first language text equal to the cell gives its value.
 template <class F>
-F choice(SetContext& c, QStringView cell, std::initializer_list<std::pair<int, int>> table, int other)
+F choice(SetContext& c, QStringView cell, std::span<const std::pair<int, int>> table, int other)
 {
     for (const auto& [key, value] : table)
         if (cell == c.other(key)) return F(value);
     return F(other);
+}
+template <class F>
+F choice(SetContext& c, QStringView cell, std::initializer_list<std::pair<int, int>> table, int other)
+{
+    return choice<F>(c, cell, std::span(table.begin(), table.size()), other);
 }
 
 template <class F>
@@ -460,6 +465,10 @@ const Setter<PersonData> kRadioIDSetters[] = {
     /* 2 */ [](Ctx&, PersonData& r, QStringView c) { r.Name = c; return true; },
 };
 
+// The language texts of the call type and ring columns, and the values they stand for.
+constexpr std::pair<int, int> kCallTypeTexts[] = {{20551, 1}, {20552, 2}};
+constexpr std::pair<int, int> kRingTexts[] = {{20554, 1}, {20557, 2}, {20558, 2}};
+
 // Talk groups and the DMR ID list share their columns.
 const Setter<ContactData> kContactSetters[] = {
     /* 1 */ [](Ctx&, ContactData& r, QStringView c) {
@@ -478,9 +487,9 @@ const Setter<ContactData> kContactSetters[] = {
     /* 5 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Prov, c); return true; },
     /* 6 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Country, c); return true; },
     /* 7 */ [](Ctx&, ContactData& r, QStringView c) { textNul(r.Remarks, c); return true; },
-    /* 8 */ [](Ctx& x, ContactData& r, QStringView c) { r.Call_Type = choice<Integer>(x, c, {{20551, 1}, {20552, 2}}, 0); return true; },
+    /* 8 */ [](Ctx& x, ContactData& r, QStringView c) { r.Call_Type = choice<Integer>(x, c, kCallTypeTexts, 0); return true; },
     /* 9 */ [](Ctx& x, ContactData& r, QStringView c) {
-        r.Ring = c == QLatin1String("Online Tips") ? 2 : choice<Integer>(x, c, {{20554, 1}, {20557, 2}, {20558, 2}}, 0);
+        r.Ring = c == QLatin1String("Online Tips") ? 2 : choice<Integer>(x, c, kRingTexts, 0);
         return true;
     },
 };
@@ -904,6 +913,17 @@ bool apply(Ctx& x, List& list, const Setter<S> (&table)[N], long record, int col
 }
 
 } // namespace
+
+bool CacheContactTexts(SetContext& c)
+{
+    const std::span<const std::pair<int, int>> tables[] = {kCallTypeTexts, kRingTexts};
+    for (const auto& t : tables)
+        for (const auto& [key, value] : t) c.other(key);
+    for (const auto& t : tables)
+        for (const auto& [key, value] : t)
+            if (c.otherTexts[std::size_t(key) % c.otherTexts.size()].key != key) return false;
+    return true;
+}
 
 bool SetContactCell(SetContext& c, ContactData& r, int column, QStringView cell)
 {

@@ -160,5 +160,9 @@ inline bool SetImportDataByCell(SetContext& c, ImportStaging& s, int list, long 
 
 // The same for one record of the contact lists (talk groups, DMR IDs) held by the caller.
 bool SetContactCell(SetContext& c, ContactData& r, int column, QStringView cell);
+// Asks c for every language text the contact columns compare cells with: a copy of c
+// then stores contact cells without asking again (on a helper thread, say). False when
+// the cache cannot hold them all at once.
+bool CacheContactTexts(SetContext& c);
 
 } // namespace velmo::csv

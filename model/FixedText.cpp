@@ -21,12 +21,16 @@ QString TrimNull(const QString& s)
 
 QStringView RTrimNullView(QStringView s)
 {
+    // Cells and fields are short: plain loops beat the library's searches set up for long texts.
+    const char16_t* p = s.utf16();
     qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == QLatin1Char(' ')) --end;
-    s.truncate(end);
-    const qsizetype nul = s.indexOf(QChar(u'\0'));
-    if (nul >= 0) s.truncate(nul);
-    return s;
+    while (end > 0 && p[end - 1] == u' ') --end;
+    for (qsizetype i = 0; i < end; ++i)
+        if (p[i] == 0) {
+            end = i;
+            break;
+        }
+    return s.first(end);
 }
 
 QStringView TrimNullView(QStringView s)

@@ -18,7 +18,7 @@ FriendList LoadFriendList(const Codeplug& cp)
 {
     FriendList out;
     cp.RX_Contacts.forEachWritten([&](std::size_t i, const ContactData& c) {
-        if (c.Valid < 1 || c.Call_Type != 0 || c.MyFriend == 0) return;
+        if (!IsFriend(c)) return;
         out.push_back({true, long(i), TrimNull(c.Name.raw()), c.Code, TrimNull(c.CallSign.raw())});
     });
     return out;

@@ -21,7 +21,9 @@ struct FriendEntry {
 using FriendList = std::vector<FriendEntry>;
 
 // A friend: a private-call contact in use whose MyFriend byte is not 0.
-inline bool IsFriend(const ContactData& c) { return c.Valid > 0 && c.Call_Type == 0 && c.MyFriend != 0; }
+// The mark first: it is rarely set, and it shares no cache line with the record's head,
+// so a walk over half a million entries reads one line of most.
+inline bool IsFriend(const ContactData& c) { return c.MyFriend != 0 && c.Valid > 0 && c.Call_Type == 0; }
 
 // The private-call contacts in use whose MyFriend byte is set.
 FriendList LoadFriendList(const Codeplug& cp);

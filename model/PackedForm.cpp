@@ -1,4 +1,5 @@
 #include "model/PackedForm.h"
+#include "platform/Ascii.h"
 #include "platform/CodePage.h"
 
 namespace velmo::packed_detail {
@@ -20,12 +21,7 @@ void putText(std::vector<std::uint8_t>& out, const char16_t* chars, std::size_t 
 
 void getText(char16_t* field, std::size_t n, const std::uint8_t* bytes)
 {
-    bool ascii = true;
-    for (std::size_t i = 0; i < n && ascii; ++i) ascii = bytes[i] < 0x80;
-    if (ascii) {
-        for (std::size_t i = 0; i < n; ++i) field[i] = bytes[i];
-        return;
-    }
+    if (WidenAscii(reinterpret_cast<const char*>(bytes), n, field)) return;
     const QString s =
         codepage::fromSystemAnsi(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n)));
     const std::size_t m = std::min<std::size_t>(n, static_cast<std::size_t>(s.size()));

@@ -7,6 +7,7 @@
 // costs no memory: its slots read as the list's blank value. Two lists whose chunk is
 // the same object hold equal slots there, which lets a comparison skip it.
 #include <sys/mman.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -222,11 +223,17 @@ public:
     }
     // The slots ownUnfilled(k) left unfilled, as own(k) would have filled them. Touches
     // only chunk k's new storage: chunks of one list may be filled on several threads.
-    void fill(const Unfilled& u, std::size_t k) const
+    void fill(const Unfilled& u, std::size_t k) const { fill(u, k, 0, ChunkSize); }
+    // The same for slots from..to-1 of the chunk (positions within it), for a writer that
+    // fills the others itself.
+    void fill(const Unfilled& u, std::size_t k, std::size_t from, std::size_t to) const
     {
-        if (u.blank) blankRange(u.to, k, 0, ChunkSize);
-        else if (u.from) std::copy(u.from.get(), u.from.get() + ChunkSize, u.to);
+        if (u.blank) blankRange(u.to, k, from, to);
+        else if (u.from) std::copy(u.from.get() + from, u.from.get() + to, u.to + from);
     }
+    // Chunk k back to its blank value, its storage let go (a writer that claimed it and
+    // then stopped).
+    void resetChunk(std::size_t k) { chunks_[k].reset(); }
 
     using iterator = IndexIterator<SharedSlots*, T&>;
     using const_iterator = IndexIterator<const SharedSlots*, const T&>;
@@ -253,39 +260,57 @@ private:
     //
     // Chunks are cut from 2 MB slabs the kernel may back with huge pages: the first touch
     // of 100 MB in small pages costs some 25,000 page faults, several times the work of
-    // filling it. A slab goes back to the system when its last chunk does.
+    // filling it. A slab goes back to the system when its last chunk does. Its head (a
+    // count of the chunks in use) sits in a page of its own below it, so that the thread
+    // that cuts chunks does not touch them: the first to write a chunk (a helper, say)
+    // pays for the memory the kernel clears.
     static constexpr std::size_t SlabBytes = std::size_t(2) << 20;
     static constexpr std::size_t ChunkBytes = sizeof(T) * ChunkSize;
     struct SlabHead {
         std::atomic<std::size_t> live{0};   // chunks handed out, plus one while it is being cut
     };
-    static constexpr std::size_t HeadBytes = 64;
-    static constexpr std::size_t PerSlab = ChunkBytes + HeadBytes <= SlabBytes ? (SlabBytes - HeadBytes) / ChunkBytes : 0;
-    static_assert(alignof(T) <= HeadBytes && ChunkBytes % alignof(T) == 0);
+    static constexpr std::size_t PerSlab = SlabBytes / ChunkBytes;
+    static_assert(ChunkBytes % alignof(T) == 0);
 
+    static std::size_t headBytes()
+    {
+        static const std::size_t page = [] {
+            const long p = ::sysconf(_SC_PAGESIZE);
+            return p > 0 ? std::size_t(p) : std::size_t(4096);
+        }();
+        return page;
+    }
     static SlabHead* slabOf(T* p)
     {
-        return reinterpret_cast<SlabHead*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(SlabBytes - 1));
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(SlabBytes - 1);
+        return reinterpret_cast<SlabHead*>(base - headBytes());
+    }
+    static T* chunkAt(SlabHead* h, std::size_t i)
+    {
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(h) + headBytes() + i * ChunkBytes);
     }
     static SlabHead* newSlab()
     {
-        // Twice the size, then the aligned middle kept.
-        void* m = ::mmap(nullptr, 2 * SlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Twice the size and the head's page, then the head and the aligned slab kept.
+        const std::size_t head = headBytes();
+        const std::size_t size = 2 * SlabBytes + head;
+        void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
         const auto at = reinterpret_cast<std::uintptr_t>(m);
-        const std::uintptr_t base = (at + SlabBytes - 1) & ~std::uintptr_t(SlabBytes - 1);
-        if (base > at) ::munmap(m, base - at);
-        if (base + SlabBytes < at + 2 * SlabBytes) ::munmap(reinterpret_cast<void*>(base + SlabBytes), at + 2 * SlabBytes - base - SlabBytes);
+        const std::uintptr_t base = (at + head + SlabBytes - 1) & ~std::uintptr_t(SlabBytes - 1);
+        const std::uintptr_t keep = base - head, end = base + SlabBytes;
+        if (keep > at) ::munmap(m, keep - at);
+        if (end < at + size) ::munmap(reinterpret_cast<void*>(end), at + size - end);
 #ifdef MADV_HUGEPAGE
         ::madvise(reinterpret_cast<void*>(base), SlabBytes, MADV_HUGEPAGE);   // a hint; small pages otherwise
 #endif
-        return new (reinterpret_cast<void*>(base)) SlabHead{};
+        return new (reinterpret_cast<void*>(keep)) SlabHead{};
     }
     static void release(SlabHead* h)
     {
         if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             h->~SlabHead();
-            ::munmap(static_cast<void*>(h), SlabBytes);
+            ::munmap(static_cast<void*>(h), headBytes() + SlabBytes);
         }
     }
     static void freeChunk(T* p)
@@ -317,7 +342,7 @@ private:
                     cut = 0;
                 }
                 cutting->live.fetch_add(1, std::memory_order_relaxed);
-                T* p = reinterpret_cast<T*>(reinterpret_cast<char*>(cutting) + HeadBytes + cut * ChunkBytes);
+                T* p = chunkAt(cutting, cut);
                 if (++cut == PerSlab) {
                     release(cutting);
                     cutting = nullptr;

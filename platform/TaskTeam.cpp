@@ -37,10 +37,10 @@ void TaskTeam::run(std::function<void()> task)
     ready_.notify_one();
 }
 
-void TaskTeam::drain()
+void TaskTeam::drainTo(std::size_t most)
 {
     std::unique_lock<std::mutex> hold(m_);
-    idle_.wait(hold, [&] { return tasks_.empty() && running_ == 0; });
+    idle_.wait(hold, [&] { return tasks_.size() + running_ <= most; });
 }
 
 void TaskTeam::finish()
@@ -72,7 +72,7 @@ void TaskTeam::work()
             task = std::move(tasks_.front());
             tasks_.pop_front();
             if (dropped_ || fault_) {
-                if (tasks_.empty() && running_ == 0) idle_.notify_all();
+                idle_.notify_all();
                 continue;
             }
             ++running_;
@@ -85,7 +85,8 @@ void TaskTeam::work()
         }
         const std::lock_guard<std::mutex> hold(m_);
         if (fault && !fault_) fault_ = fault;
-        if (--running_ == 0 && tasks_.empty()) idle_.notify_all();
+        --running_;
+        idle_.notify_all();
     }
 }
 

@@ -29,7 +29,9 @@ public:
 
     void run(std::function<void()> task);
     // Until every task handed out so far is done.
-    void drain();
+    void drain() { drainTo(0); }
+    // Until no more than `most` of the tasks handed out are waiting or running.
+    void drainTo(std::size_t most);
     // Every task done and the helpers gone; the first exception a task threw, thrown here
     // (the tasks after it were dropped).
     void finish();

@@ -334,6 +334,77 @@ TEST_F(CsvImportTest, CgiRecordsSplitAtBreakTags)
     EXPECT_EQ(ws->cur.RX_Contacts[3].Valid, 0);
 }
 
+// Lists this long are stored on helper threads while they are read; what each slot holds
+// must not depend on that.
+namespace {
+QByteArray idRow(int record, bool numbered = true)
+{
+    QByteArray r;
+    if (numbered) r += QByteArray::number(record) + ',';
+    return r + QByteArray::number(3100000 + record) + ",DL" + QByteArray::number(record) + ",Op " + QByteArray::number(record) +
+           ",Town,ST,DE,r\r\n";
+}
+} // namespace
+
+TEST_F(CsvImportTest, ALongDmrIdListStoresEveryRowInItsSlot)
+{
+    QByteArray text = GetExportHeadStr(CSVDMRIDList, {}).toLatin1() + "\r\n";
+    long line = 1;
+    for (int i = 1; i <= 20000; ++i, ++line) text += idRow(i);
+    text += "20001,5,\"open\r\n";   // read on its own, with a note
+    const long openLine = ++line;
+    for (int i = 30000; i <= 120000; ++i, ++line) text += idRow(i);   // whole chunks passed over
+    text += "25,7,DX\r\n";                                         // back to an earlier slot: its other cells stay
+    text += idRow(130000);
+    ImportRun r = run({{CSVDMRIDList, write("ids.csv", text)}});
+    ASSERT_TRUE(r.leftOut().empty());
+    ASSERT_EQ(r.issues.size(), 1u);
+    EXPECT_EQ(r.issues[0].line, openLine);
+    const auto& L = ws->cur.RX_Contacts;
+    auto expectRow = [&](int record, const QString& name) {
+        const ContactData& c = L[std::size_t(record - 1)];
+        EXPECT_EQ(c.Valid, 1) << record;
+        EXPECT_EQ(c.Code, 3100000 + record) << record;
+        EXPECT_EQ(c.CallSign.str(), QStringLiteral("DL%1").arg(record)) << record;
+        EXPECT_EQ(c.Name.str(), name) << record;
+        EXPECT_EQ(c.Remarks.str(), "r") << record;
+    };
+    for (int i = 1; i <= 20000; ++i)
+        if (i != 25) expectRow(i, QStringLiteral("Op %1").arg(i));
+    EXPECT_EQ(L[24].Code, 7);
+    EXPECT_EQ(L[24].CallSign.str(), "DX");
+    EXPECT_EQ(L[24].Name.str(), "Op 25");
+    for (int i = 30000; i <= 120000; ++i) expectRow(i, QStringLiteral("Op %1").arg(i));
+    expectRow(130000, QStringLiteral("Op 130000"));
+    EXPECT_EQ(L[20000].Code, 5);
+    EXPECT_EQ(L[20000].CallSign.str(), "open");
+    for (int i : {20002, 25000, 29999, 120001, 129999, 130001, 500000}) {
+        EXPECT_EQ(L[std::size_t(i - 1)].Valid, 0) << i;
+        EXPECT_EQ(L[std::size_t(i - 1)].Code, i) << i;
+        EXPECT_TRUE(L[std::size_t(i - 1)].Name.str().isEmpty()) << i;
+    }
+}
+
+TEST_F(CsvImportTest, ACellRefusedFarIntoALongDmrIdListLeavesTheListOut)
+{
+    for (bool numbered : {true, false}) {
+        const Codeplug before = ws->cur;
+        QByteArray text = numbered ? GetExportHeadStr(CSVDMRIDList, {}).toLatin1() + "\r\n"
+                                   : QByteArray("Radio ID,Callsign,Name,City,State,Country,Remarks\r\n");
+        for (int i = 1; i < 98000; ++i) text += idRow(i, numbered);
+        text += (numbered ? "98000," : "") + QByteArray("99999999999,BAD\r\n");
+        text += (numbered ? "98001," : "") + QByteArray("5,\"open quote\r\n");   // after the refusal: no note
+        for (int i = 98002; i <= 110000; ++i) text += idRow(i, numbered);
+        ImportRun r = run({{CSVDMRIDList, write("ids.csv", text)}});
+        EXPECT_EQ(r.leftOut(), std::vector<int>{CSVDMRIDList});
+        ASSERT_EQ(r.issues.size(), 1u);
+        EXPECT_EQ(r.issues[0].line, 98001);
+        EXPECT_EQ(r.issues[0].column, numbered ? 2 : 1);
+        EXPECT_EQ(r.issues[0].reason, "the cell \"99999999999\" cannot be read");
+        EXPECT_FALSE(IsCurDataChanged(ws->cur, before));
+    }
+}
+
 TEST_F(CsvImportTest, FriendMarksSurviveTheDmrIdList)
 {
     ContactData f = contact(2621001, "Hans", 0);
