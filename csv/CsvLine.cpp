@@ -453,11 +453,11 @@ void CsvLineReader::load()
 }
 
 // The next physical line, without its line end. False when the file has ended before it.
-// `quote`: the line holds a double quote.
-bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr, bool& quote)
+// `quote`: the line holds a double quote; `high`: a byte above 0x7F.
+bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr, bool& quote, bool& high)
 {
     endedByCr = false;
-    quote = false;
+    quote = high = false;
     const qsizetype n = bytes_.size();
     if (pos_ >= n) return false;
     const char* p = bytes_.constData() + pos_;
@@ -466,20 +466,30 @@ bool CsvLineReader::readLine(QByteArrayView& line, bool& endedByCr, bool& quote)
     // Lines are short: sixteen bytes at a time, and no library search set up for long ones.
 #if defined(__SSE2__)
     const __m128i crs = _mm_set1_epi8('\r'), quotes = _mm_set1_epi8('"');
+    unsigned quoteBits = 0, highBits = 0;
     for (; e - cr >= 16; cr += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr));
         const unsigned atCr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
         const unsigned atQuote = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quotes)));
+        const unsigned atHigh = unsigned(_mm_movemask_epi8(v));
         if (atCr != 0) {
-            quote = quote || (atQuote & ((atCr & (0u - atCr)) - 1)) != 0;   // a quote before the CR
+            const unsigned before = (atCr & (0u - atCr)) - 1;   // the bytes before the CR
+            quoteBits |= atQuote & before;
+            highBits |= atHigh & before;
             cr += std::countr_zero(atCr);
             break;
         }
-        quote = quote || atQuote != 0;
+        quoteBits |= atQuote;
+        highBits |= atHigh;
     }
+    quote = quoteBits != 0;
+    high = highBits != 0;
     if (e - cr < 16 || *cr != '\r')
 #endif
-        for (; cr < e && *cr != '\r'; ++cr) quote = quote || *cr == '"';
+        for (; cr < e && *cr != '\r'; ++cr) {
+            quote = quote || *cr == '"';
+            high = high || static_cast<unsigned char>(*cr) >= 0x80;
+        }
     if (cr == e) {
         line = QByteArrayView(p, n - pos_);
         pos_ = n;
@@ -521,17 +531,28 @@ CsvLineReader::Status CsvLineReader::next(QString& line)
 
 CsvLineReader::Status CsvLineReader::next(QStringView& line)
 {
+    QByteArrayView bytes;
+    bool plain = false;
+    const Status st = nextRecord(bytes, plain);
+    line = st == End ? QStringView() : decode(bytes);
+    return st;
+}
+
+CsvLineReader::Status CsvLineReader::nextRecord(QByteArrayView& record, bool& plain)
+{
     if (!loaded_) load();
-    line = {};
+    record = {};
+    plain = false;
     recordLine_ = line_;
-    bool ended = false, quote = false;
+    bool ended = false, quote = false, high = false;
     QByteArrayView first;
-    if (!readLine(first, ended, quote)) return End;
+    if (!readLine(first, ended, quote, high)) return End;
     QuoteScan s;
     // Most lines hold no quote at all, or close every one they open.
     if (quote) scanQuotes(first, 0, s);
     if (!s.quoted) {
-        line = decode(first);
+        record = first;
+        plain = !high && !utf8_;
         return Line;
     }
     // A quoted cell is open at the line end: a multi-line text, or a quote not doubled.
@@ -541,14 +562,17 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     joined_.truncate(0);
     joined_ += first;
     QByteArrayView more;
+    bool moreHigh = false;
     while (ended) {
         const qsizetype at = joined_.size();
-        if (!readLine(more, ended, quote)) break;
+        if (!readLine(more, ended, quote, moreHigh)) break;
         joined_ += "\r\n";
         joined_ += more;
+        high = high || moreHigh;
         const Continued c = continueQuoted(joined_, at + 2, s);
         if (c == Continued::Closed) {
-            line = decode(joined_);
+            record = joined_;
+            plain = !high && !utf8_;
             return Line;
         }
         if (c == Continued::Broken) break;
@@ -557,7 +581,8 @@ CsvLineReader::Status CsvLineReader::next(QStringView& line)
     // it are read again as records.
     pos_ = afterFirst;
     line_ = lineAfterFirst;
-    line = decode(first);
+    record = first;
+    plain = false;   // its own bytes were not told apart from the lines joined to it
     // Read with its quotes not doubled, a line whose open cell ends in a quote is whole.
     const bool whole = first.size() > opened + 1 && first.endsWith('"');
     return whole ? Line : UnclosedQuote;

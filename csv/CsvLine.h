@@ -192,13 +192,17 @@ public:
     Status next(QString& line);
     // The same without a string of its own: `line` is valid until the next call.
     Status next(QStringView& line);
+    // The same undecoded: the record's bytes, valid until the next call. `plain`: its text
+    // is its bytes widened as they are (ASCII in a code page; decode() otherwise).
+    Status nextRecord(QByteArrayView& record, bool& plain);
+    // The text of a record nextRecord() gave, valid until the next call.
+    QStringView decode(QByteArrayView record);
     // The 1-based physical line on which the last record began.
     long lineNumber() const { return recordLine_; }
 
 private:
     void load();
-    bool readLine(QByteArrayView& line, bool& endedByCr, bool& quote);
-    QStringView decode(QByteArrayView rec);
+    bool readLine(QByteArrayView& line, bool& endedByCr, bool& quote, bool& high);
 
     QIODevice& in_;
     int codePage_;

@@ -1,4 +1,6 @@
 #include "csv/IdRows.h"
+#include "csv/Catalogue.h"
+#include "platform/Ascii.h"
 #include <algorithm>
 
 namespace velmo::csv {
@@ -8,24 +10,22 @@ using Slots = SharedSlots<ContactData>;
 constexpr std::size_t RowsPerBatch = 4096;   // then the batch ends with its chunk
 }
 
-// Rows of whole chunks, their cells copied out of the reader's buffers.
+// Rows of whole chunks, their text copied out of the reader's buffers.
 struct IdRowStore::Batch {
-    struct Cell {
-        int column = 0;
-        int position = 0;   // 1-based, for the message
-        std::uint32_t at = 0, size = 0;
-    };
     struct Row {
         std::size_t slot = 0;
         long line = 0;
-        std::uint32_t firstCell = 0, endCell = 0;
+        std::uint32_t at = 0, size = 0;
+        bool plain = false;   // in `bytes`, else in `text`
     };
     std::size_t seq = 0;
     std::vector<Row> rows;
-    std::vector<Cell> cells;
+    std::vector<char> bytes;
     std::vector<char16_t> text;
     std::vector<std::pair<std::size_t, Slots::Unfilled>> chunks;
-    // Written by the helper, read once the team is drained.
+    // Written by the helper, read once it is done.
+    std::vector<char> stored;   // per chunk: a row stored a cell in it
+    std::vector<OverflowNote> overflows;
     std::optional<RefusedCell> refused;
     std::size_t refusedChunk = 0;
     std::atomic<bool> busy{false};
@@ -33,9 +33,11 @@ struct IdRowStore::Batch {
     void clear()
     {
         rows.clear();
-        cells.clear();
+        bytes.clear();
         text.clear();
         chunks.clear();   // on the list's thread: a chunk's old storage may go back to its pool
+        stored.clear();
+        overflows.clear();
         refused.reset();
     }
 };
@@ -55,40 +57,44 @@ IdRowStore::~IdRowStore()
     }
 }
 
-bool IdRowStore::add(std::size_t record, QStringView text, const CsvCells& cells, long line)
+IdRowStore::Batch* IdRowStore::take(std::size_t record)
 {
-    if (refused() || record <= last_ || record > list_.size()) return false;
+    if (refused() || record <= last_ || record > list_.size()) return nullptr;
     const std::size_t slot = record - 1;
     const std::size_t k = Slots::chunkOf(slot);
     const bool newChunk = !filling_ || filling_->rows.empty() || Slots::chunkOf(filling_->rows.back().slot) != k;
-    if (newChunk && list_.chunk(k)) return false;
-    // A row without a stored column leaves its slot alone, as the row-by-row reader does.
-    const std::size_t n = std::min(cells.size(), columns_.size());
-    if (std::none_of(columns_.begin(), columns_.begin() + std::ptrdiff_t(n), [](int c) { return c > 0; })) return true;
+    if (newChunk && list_.chunk(k)) return nullptr;
     if (newChunk && filling_ && filling_->rows.size() >= RowsPerBatch) send();
     Batch& b = filling_ ? *filling_ : freeBatch();
-    Batch::Row row{slot, line, std::uint32_t(b.cells.size()), 0};
-    // The record in one piece; a cell that is not a slice of it (its quotes taken out) after it.
-    const std::size_t base = b.text.size();
-    b.text.insert(b.text.end(), text.utf16(), text.utf16() + text.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (columns_[i] <= 0) continue;
-        const QStringView c = cells[i];
-        std::size_t at = 0;
-        const auto from = reinterpret_cast<std::uintptr_t>(text.utf16());
-        const auto cellAt = reinterpret_cast<std::uintptr_t>(c.utf16());
-        if (cellAt >= from && cellAt + std::uintptr_t(c.size()) * 2 <= from + std::uintptr_t(text.size()) * 2) {
-            at = base + (cellAt - from) / 2;
-        } else {
-            at = b.text.size();
-            b.text.insert(b.text.end(), c.utf16(), c.utf16() + c.size());
-        }
-        b.cells.push_back({columns_[i], int(i + 1), std::uint32_t(at), std::uint32_t(c.size())});
-    }
-    row.endCell = std::uint32_t(b.cells.size());
-    b.rows.push_back(row);
     last_ = record;
+    return &b;
+}
+
+bool IdRowStore::add(std::size_t record, long line, QByteArrayView plain)
+{
+    Batch* b = take(record);
+    if (!b) return false;
+    b->rows.push_back({record - 1, line, std::uint32_t(b->bytes.size()), std::uint32_t(plain.size()), true});
+    b->bytes.insert(b->bytes.end(), plain.begin(), plain.end());
     return true;
+}
+
+bool IdRowStore::add(std::size_t record, long line, QStringView text)
+{
+    Batch* b = take(record);
+    if (!b) return false;
+    b->rows.push_back({record - 1, line, std::uint32_t(b->text.size()), std::uint32_t(text.size()), false});
+    b->text.insert(b->text.end(), text.utf16(), text.utf16() + text.size());
+    return true;
+}
+
+// What a batch done leaves for the end: its notes, and its chunks without a cell back to
+// blank, as the in-order writer never gives them storage.
+void IdRowStore::harvest(const Batch& b)
+{
+    overflows_.insert(overflows_.end(), b.overflows.begin(), b.overflows.end());
+    for (std::size_t c = 0; c < b.stored.size(); ++c)
+        if (!b.stored[c]) list_.resetChunk(b.chunks[c].first);
 }
 
 IdRowStore::Batch& IdRowStore::freeBatch()
@@ -107,6 +113,7 @@ IdRowStore::Batch& IdRowStore::freeBatch()
         b = idle();
     }
     if (!b) b = batches_.emplace_back(std::make_unique<Batch>()).get();
+    harvest(*b);
     b->clear();
     filling_ = b;
     return *b;
@@ -134,22 +141,37 @@ void IdRowStore::send()
 
 void IdRowStore::store(Batch& b)
 {
+    b.stored.assign(b.chunks.size(), 0);
     if (firstRefused_.load(std::memory_order_relaxed) < b.seq) return;   // after a refusal: left for close()
     SetContext set = set_;
+    CsvCells cells;
+    std::vector<char16_t> widened;
     auto row = b.rows.begin();
-    for (const auto& [k, u] : b.chunks) {
+    for (std::size_t c = 0; c < b.chunks.size(); ++c) {
+        const auto& [k, u] = b.chunks[c];
         const std::size_t first = k * Slots::ChunkSize;
         std::size_t filled = 0;
         for (; row != b.rows.end() && Slots::chunkOf(row->slot) == k; ++row) {
+            QStringView text(b.text.data() + row->at, qsizetype(row->size));
+            if (row->plain) {
+                if (widened.size() < row->size) widened.resize(row->size);
+                WidenAscii(b.bytes.data() + row->at, row->size, widened.data());
+                text = QStringView(widened.data(), qsizetype(row->size));
+            }
+            SplitCsvCells(text, CSVDMRIDList, cells);
+            if (cells.overflow) b.overflows.push_back({row->line, CsvOverflowMessage(text.left(80).toString())});
+            if (std::all_of(cells.begin(), cells.end(), [](QStringView v) { return v.isEmpty(); })) continue;
+            const std::size_t n = std::min(cells.size(), columns_.size());
             const std::size_t j = row->slot - first;
-            list_.fill(u, k, filled, j + 1);
-            filled = j + 1;
-            ContactData& r = u.to[j];
-            for (std::uint32_t c = row->firstCell; c < row->endCell; ++c) {
-                const Batch::Cell& cell = b.cells[c];
-                const QStringView text(b.text.data() + cell.at, qsizetype(cell.size));
-                if (SetContactCell(set, r, cell.column, text)) continue;
-                b.refused = RefusedCell{row->line, cell.position, text.left(40).toString()};
+            for (std::size_t i = 0; i < n; ++i) {
+                if (columns_[i] <= 0) continue;
+                if (filled <= j) {   // the row's first cell: its slot and those passed over get their blank value
+                    list_.fill(u, k, filled, j + 1);
+                    filled = j + 1;
+                    b.stored[c] = 1;
+                }
+                if (SetContactCell(set, u.to[j], columns_[i], cells[i])) continue;
+                b.refused = RefusedCell{row->line, int(i + 1), cells[i].left(40).toString()};
                 b.refusedChunk = k;
                 list_.fill(u, k, filled, Slots::ChunkSize);
                 std::size_t seen = firstRefused_.load(std::memory_order_relaxed);
@@ -162,24 +184,28 @@ void IdRowStore::store(Batch& b)
     }
 }
 
-std::optional<RefusedCell> IdRowStore::close()
+IdRowsEnd IdRowStore::close()
 {
-    if (closed_) return std::nullopt;
+    IdRowsEnd end;
+    if (closed_) return end;
     closed_ = true;
     if (filling_) {
         if (refused()) filling_ = nullptr;   // rows after a refusal
         else send();
     }
     team_.finish();
+    for (const auto& b : batches_) harvest(*b);
+    end.overflows = std::move(overflows_);
     const std::size_t at = firstRefused_.load();
-    if (at == NoBatch) return std::nullopt;
-    const auto b = std::find_if(batches_.begin(), batches_.end(), [&](const auto& x) { return x->seq == at && x->refused; });
-    RefusedCell refusal = *(*b)->refused;
-    const std::size_t chunk = (*b)->refusedChunk;
-    // The chunks of the rows after the refused cell go back to blank, unwritten.
+    if (at == NoBatch) return end;
+    const Batch& b = **std::find_if(batches_.begin(), batches_.end(), [&](const auto& x) { return x->seq == at && x->refused; });
+    end.refused = *b.refused;
+    // The chunks of the rows after the refused cell go back to blank, unwritten; so do
+    // their notes.
     for (const auto& [seq, k] : claims_)
-        if (seq > at || (seq == at && k > chunk)) list_.resetChunk(k);
-    return refusal;
+        if (seq > at || (seq == at && k > b.refusedChunk)) list_.resetChunk(k);
+    std::erase_if(end.overflows, [&](const OverflowNote& o) { return o.line > end.refused->line; });
+    return end;
 }
 
 } // namespace velmo::csv

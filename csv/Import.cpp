@@ -205,6 +205,7 @@ private:
     // without a blank pass before the cells. Closed before the list is reset or read.
     std::optional<SharedSlots<ContactData>::InOrder> ids_;
     std::optional<IdRowStore> rows_;   // before ids_: a list is stored by one of them at a time
+    bool rowsByPlace_ = false;         // rows_'s rows are numbered by their place: no number column
     std::size_t rowsIssuesFrom_ = 0;   // the run's issues before rows_ began
     void resetList()
     {
@@ -317,20 +318,25 @@ void FileReader::startRows(qint64 fileSize)
     const std::size_t helpers = TaskTeam::helpersFor(std::size_t(fileSize / BytesPerPiece), 2);
     if (helpers == 0 || !CacheContactTexts(set_)) return;
     rowsIssuesFrom_ = run_.issues.size();
+    rowsByPlace_ = std::find(map_.entries.begin(), map_.entries.end(), 0) == map_.entries.end();
     rows_.emplace(run_.stage.rxContacts, map_.entries, set_, helpers);
 }
 
 bool FileReader::closeRows()
 {
-    const std::optional<RefusedCell> refused = rows_->close();
+    const IdRowsEnd end = rows_->close();
     rows_.reset();
-    if (!refused) return true;
-    // Reading row by row stops at the refused cell: the notes of the rows read after it go.
+    // The helpers' notes of rows with too many cells, among this reader's notes in line
+    // order (on one line, a quote never closed is told first).
     auto& issues = run_.issues;
-    issues.erase(std::remove_if(issues.begin() + std::ptrdiff_t(rowsIssuesFrom_), issues.end(),
-                                [&](const ImportIssue& i) { return i.line > refused->line; }),
-                 issues.end());
-    fail(unreadCell(refused->text), refused->line, refused->column);
+    for (const OverflowNote& o : end.overflows) issues.push_back({list_, path_, o.line, MaxCsvCells, o.message, false});
+    const auto from = issues.begin() + std::ptrdiff_t(rowsIssuesFrom_);
+    std::stable_sort(from, issues.end(), [](const ImportIssue& a, const ImportIssue& b) { return a.line < b.line; });
+    if (!end.refused) return true;
+    // Reading row by row stops at the refused cell: the notes of the rows read after it go.
+    const RefusedCell& r = *end.refused;
+    issues.erase(std::remove_if(from, issues.end(), [&](const ImportIssue& i) { return i.line > r.line; }), issues.end());
+    fail(unreadCell(r.text), r.line, r.column);
     return false;
 }
 
@@ -370,13 +376,26 @@ bool FileReader::importRecord(CsvCells& cells, long row, long line)
 void FileReader::readCsv(QFile& f)
 {
     CsvLineReader in(f, run_.codePage);
+    QByteArrayView bytes;
     QStringView line;
     CsvCells cells;
     long row = 0, beyond = 0;
     for (;;) {
         if (rows_ && rows_->refused() && !closeRows()) return;
-        const auto st = in.next(line);
+        bool plain = false;
+        const auto st = in.nextRecord(bytes, plain);
         if (st == CsvLineReader::End) break;
+        // A row numbered by its place whose bytes are its text goes to the helpers whole:
+        // they split it too.
+        if (rows_ && rowsByPlace_ && plain && row > 0 && row <= cap_ && !bytes.isEmpty()) {
+            if (rows_->add(std::size_t(row), in.lineNumber(), bytes)) {
+                step();
+                ++row;
+                continue;
+            }
+            if (!closeRows()) return;   // the rest row by row
+        }
+        line = in.decode(bytes);
         if (line.isEmpty()) continue;
         if (row > cap_) {
             ++beyond;   // counted for the closing note, not read
@@ -394,6 +413,17 @@ void FileReader::readCsv(QFile& f)
         if (st == CsvLineReader::UnclosedQuote)
             run_.issues.push_back({list_, path_, in.lineNumber(), 0,
                                    QStringLiteral("a quote opened on this line is never closed; the line was read on its own"), false});
+        const bool blank = std::all_of(cells.begin(), cells.end(), [](QStringView c) { return c.isEmpty(); });
+        if (rows_ && !blank) {
+            // Its text to the helpers, which note too many cells themselves.
+            const long record = recordOf(cells, row);
+            if (record >= 1 && record <= cap_ && rows_->add(std::size_t(record), in.lineNumber(), line)) {
+                step();
+                ++row;
+                continue;
+            }
+            if (!closeRows()) return;   // the rest row by row
+        }
         if (cells.overflow)
             run_.issues.push_back({list_, path_, in.lineNumber(), MaxCsvCells, CsvOverflowMessage(line.left(80).toString()), false});
         if (row == 0) {
@@ -408,16 +438,7 @@ void FileReader::readCsv(QFile& f)
             if (list_ == CSVDMRIDList) startRows(f.size());
             continue;
         }
-        const bool blank = std::all_of(cells.begin(), cells.end(), [](QStringView c) { return c.isEmpty(); });
-        if (!blank) {
-            bool taken = false;
-            if (rows_) {
-                const long record = recordOf(cells, row);
-                taken = record >= 1 && record <= cap_ && rows_->add(std::size_t(record), line, cells, in.lineNumber());
-                if (!taken && !closeRows()) return;   // the rest row by row
-            }
-            if (!taken && !importRecord(cells, row, in.lineNumber())) return;
-        }
+        if (!blank && !importRecord(cells, row, in.lineNumber())) return;
         step();
         ++row;
     }
