@@ -391,16 +391,27 @@ TEST_F(CsvImportTest, ACellRefusedFarIntoALongDmrIdListLeavesTheListOut)
         const Codeplug before = ws->cur;
         QByteArray text = numbered ? GetExportHeadStr(CSVDMRIDList, {}).toLatin1() + "\r\n"
                                    : QByteArray("Radio ID,Callsign,Name,City,State,Country,Remarks\r\n");
-        for (int i = 1; i < 98000; ++i) text += idRow(i, numbered);
+        for (int i = 1; i < 98000; ++i) {
+            if (i == 50000) text += (numbered ? "50000," : "") + QByteArray("5") + QByteArray(",x").repeated(320) + "\r\n";
+            else if (i == 60000) text += (numbered ? "60000," : "") + QByteArray("6,\"open\r\n");
+            else text += idRow(i, numbered);
+        }
         text += (numbered ? "98000," : "") + QByteArray("99999999999,BAD\r\n");
         text += (numbered ? "98001," : "") + QByteArray("5,\"open quote\r\n");   // after the refusal: no note
         for (int i = 98002; i <= 110000; ++i) text += idRow(i, numbered);
         ImportRun r = run({{CSVDMRIDList, write("ids.csv", text)}});
         EXPECT_EQ(r.leftOut(), std::vector<int>{CSVDMRIDList});
-        ASSERT_EQ(r.issues.size(), 1u);
-        EXPECT_EQ(r.issues[0].line, 98001);
-        EXPECT_EQ(r.issues[0].column, numbered ? 2 : 1);
-        EXPECT_EQ(r.issues[0].reason, "the cell \"99999999999\" cannot be read");
+        // The notes of the rows before it, in line order, then the refused cell.
+        ASSERT_EQ(r.issues.size(), 3u);
+        EXPECT_EQ(r.issues[0].line, 50001);
+        EXPECT_EQ(r.issues[0].column, MaxCsvCells);
+        EXPECT_FALSE(r.issues[0].listLeftOut);
+        EXPECT_EQ(r.issues[1].line, 60001);
+        EXPECT_EQ(r.issues[1].column, 0);
+        EXPECT_FALSE(r.issues[1].listLeftOut);
+        EXPECT_EQ(r.issues[2].line, 98001);
+        EXPECT_EQ(r.issues[2].column, numbered ? 2 : 1);
+        EXPECT_EQ(r.issues[2].reason, "the cell \"99999999999\" cannot be read");
         EXPECT_FALSE(IsCurDataChanged(ws->cur, before));
     }
 }
