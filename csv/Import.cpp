@@ -204,7 +204,7 @@ private:
     // The DMR ID list is written in rising order as its rows come: a chunk is filled once,
     // without a blank pass before the cells. Closed before the list is reset or read.
     std::optional<SharedSlots<ContactData>::InOrder> ids_;
-    std::optional<IdRowStore> rows_;   // before ids_: a list is stored by one of them at a time
+    std::optional<IdRowStore> rows_;   // the list's rows on helpers; ids_ takes over once it is closed
     bool rowsByPlace_ = false;         // rows_'s rows are numbered by their place: no number column
     std::size_t rowsIssuesFrom_ = 0;   // the run's issues before rows_ began
     void resetList()
