@@ -152,12 +152,15 @@ void IdRowStore::store(Batch& b)
         const std::size_t first = k * Slots::ChunkSize;
         std::size_t filled = 0;
         for (; row != b.rows.end() && Slots::chunkOf(row->slot) == k; ++row) {
-            QStringView text(b.text.data() + row->at, qsizetype(row->size));
+            const char16_t* chars = nullptr;
             if (row->plain) {
                 if (widened.size() < row->size) widened.resize(row->size);
                 WidenAscii(b.bytes.data() + row->at, row->size, widened.data());
-                text = QStringView(widened.data(), qsizetype(row->size));
+                chars = widened.data();
+            } else {
+                chars = b.text.data() + row->at;
             }
+            const QStringView text(chars, qsizetype(row->size));
             SplitCsvCells(text, CSVDMRIDList, cells);
             if (cells.overflow) b.overflows.push_back({row->line, CsvOverflowMessage(text.left(80).toString())});
             if (std::all_of(cells.begin(), cells.end(), [](QStringView v) { return v.isEmpty(); })) continue;
