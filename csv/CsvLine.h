@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -129,6 +130,11 @@ public:
 
     std::size_t size() const { return cells_.size(); }
     bool empty() const { return cells_.empty(); }
+    // Every cell empty (a row of commas alone, say): a row that stores nothing.
+    bool blank() const
+    {
+        return std::all_of(cells_.begin(), cells_.end(), [](QStringView c) { return c.isEmpty(); });
+    }
     QStringView operator[](std::size_t i) const { return cells_[i]; }
     std::vector<QStringView>::const_iterator begin() const { return cells_.begin(); }
     std::vector<QStringView>::const_iterator end() const { return cells_.end(); }

@@ -163,7 +163,7 @@ void IdRowStore::store(Batch& b)
             const QStringView text(chars, qsizetype(row->size));
             SplitCsvCells(text, CSVDMRIDList, cells);
             if (cells.overflow) b.overflows.push_back({row->line, CsvOverflowMessage(text.left(80).toString())});
-            if (std::all_of(cells.begin(), cells.end(), [](QStringView v) { return v.isEmpty(); })) continue;
+            if (cells.blank()) continue;
             const std::size_t n = std::min(cells.size(), columns_.size());
             const std::size_t j = row->slot - first;
             for (std::size_t i = 0; i < n; ++i) {

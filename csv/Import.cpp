@@ -413,7 +413,7 @@ void FileReader::readCsv(QFile& f)
         if (st == CsvLineReader::UnclosedQuote)
             run_.issues.push_back({list_, path_, in.lineNumber(), 0,
                                    QStringLiteral("a quote opened on this line is never closed; the line was read on its own"), false});
-        const bool blank = std::all_of(cells.begin(), cells.end(), [](QStringView c) { return c.isEmpty(); });
+        const bool blank = cells.blank();
         if (rows_ && !blank) {
             // Its text to the helpers, which note too many cells themselves.
             const long record = recordOf(cells, row);

@@ -921,7 +921,7 @@ bool CacheContactTexts(SetContext& c)
         for (const auto& [key, value] : t) c.other(key);
     for (const auto& t : tables)
         for (const auto& [key, value] : t)
-            if (c.otherTexts[std::size_t(key) % c.otherTexts.size()].key != key) return false;
+            if (!c.holds(key)) return false;
     return true;
 }
 

@@ -141,6 +141,8 @@ struct SetContext {
         if (t.key != key) t = {key, texts.other(key)};
         return t.text;
     }
+    // True when other(key) would answer without asking `texts`.
+    bool holds(int key) const { return otherTexts[std::size_t(key) % otherTexts.size()].key == key; }
     struct OtherText {
         int key = -1;
         QString text;

@@ -3,7 +3,6 @@
 // text without a byte above 0x7F needs no conversion: the common case of lists that run
 // to half a million rows.
 #include <cstddef>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
