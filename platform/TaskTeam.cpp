@@ -1,13 +1,27 @@
 #include "platform/TaskTeam.h"
+#include <sched.h>
 #include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace velmo {
 
+std::size_t TaskTeam::usableCpus()
+{
+    // hardware_concurrency() counts the machine's processors, not those this thread may
+    // run on (taskset, a container's cpuset): helpers beyond those only take turns.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return std::size_t(n);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::size_t TaskTeam::helpersFor(std::size_t pieces, std::size_t perHelper, std::size_t most)
 {
-    const std::size_t cpus = std::thread::hardware_concurrency();
+    const std::size_t cpus = usableCpus();
     return std::min({most, cpus > 1 ? cpus - 1 : 0, perHelper ? pieces / perHelper : 0});
 }
 

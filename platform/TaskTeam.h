@@ -20,6 +20,8 @@ public:
     // the processors beside the caller's. More than two gained nothing measurable on the
     // decoding of packed contacts: memory, not the processors, limits it then.
     static std::size_t helpersFor(std::size_t pieces, std::size_t perHelper, std::size_t most = 2);
+    // The processors the calling thread may run on (its affinity), at least one.
+    static std::size_t usableCpus();
 
     explicit TaskTeam(std::size_t helpers);
     TaskTeam(const TaskTeam&) = delete;
