@@ -571,8 +571,14 @@ void FileReader::readSevenField(QFile& f, long row)
 
 ReadResult ImportFromFile(ImportRun& run, const Workspace& ws, int list, const QString& path)
 {
-    FileReader r(run, ws, list, path);
-    return r.read();
+    try {
+        FileReader r(run, ws, list, path);
+        return r.read();
+    } catch (const std::bad_alloc&) {
+        if (list >= 0 && list < CSVListCount) run.stage.flags[std::size_t(list)] = false;
+        run.outOfMemory = true;
+        return ReadResult::Refused;
+    }
 }
 
 // ---------------------------------------------------------------- list of files
@@ -1314,20 +1320,33 @@ const Resolve kResolutions[] = {
 
 } // namespace
 
-void SetAllImportData(Workspace& ws, ImportRun& run)
+bool SetAllImportData(Workspace& ws, ImportRun& run)
 {
-    Apply a(ws, run);
-    if (!a.imported) return;
-    for (const Keep& k : kKeeps)
-        if (!a.was(k.list) && a.any(k.targets)) k.save(a);
-    for (const Replace& r : kReplaces)
-        if (a.was(r.list)) r.run(a);
-    for (const Resolve& r : kResolutions)
-        if (a.any(r.lists)) r.run(a);
-    // A number the codeplug file cannot hold is brought into range and listed.
-    rdt::FitResult fit = rdt::FitForFile(ws.cur);
-    run.fitted = std::move(fit.notes);
-    if (!fit.ok) run.fitted.push_back(fit.error);
+    // The codeplug is kept until the import stands: a list taken over can need memory
+    // (a friend mark written into a shared contact chunk, the references rebuilt). The
+    // copy shares the contacts' storage; putting it back takes no memory.
+    std::unique_ptr<Codeplug> kept;
+    try {
+        Apply a(ws, run);
+        if (!a.imported) return true;
+        kept = std::make_unique<Codeplug>(ws.cur);
+        for (const Keep& k : kKeeps)
+            if (!a.was(k.list) && a.any(k.targets)) k.save(a);
+        for (const Replace& r : kReplaces)
+            if (a.was(r.list)) r.run(a);
+        for (const Resolve& r : kResolutions)
+            if (a.any(r.lists)) r.run(a);
+        // A number the codeplug file cannot hold is brought into range and listed.
+        rdt::FitResult fit = rdt::FitForFile(ws.cur);
+        run.fitted = std::move(fit.notes);
+        if (!fit.ok) run.fitted.push_back(fit.error);
+    } catch (const std::bad_alloc&) {
+        if (kept) std::swap(ws.cur, *kept);
+        run.fitted.clear();
+        run.outOfMemory = true;
+        return false;
+    }
+    return true;
 }
 
 } // namespace velmo::csv

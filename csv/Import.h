@@ -62,6 +62,9 @@ struct ImportRun {
     // After SetAllImportData: values brought into range for the codeplug file (section:
     // entry n: value x brought to y).
     std::vector<std::string> fitted;
+    // The system had no memory for a list: the run is refused (ImportFromFile), or nothing
+    // was applied (SetAllImportData).
+    bool outOfMemory = false;
     // Asks a conflict prompt (GetConflictPrompt): true for Yes (OK for prompt 1). Without
     // it the run goes on and keeps repeated names.
     std::function<bool(int prompt)> ask;
@@ -75,7 +78,8 @@ enum class ReadResult { Read, Refused };
 
 // Reads one list file into the staging set. A failure is recorded in run.issues and the
 // list is left out of the run (Read is returned: the run goes on with the next file).
-// Refused: a conflict stopped the run, which must then apply nothing.
+// Refused: a conflict stopped the run, or there was no memory for the list
+// (run.outOfMemory); the run must then apply nothing.
 ReadResult ImportFromFile(ImportRun& run, const Workspace& ws, int list, const QString& path);
 
 // The list of files: the entry count, then index and file name per entry. A count of 0
@@ -90,7 +94,8 @@ std::vector<ListFileEntry> ReadListFile(const QString& lstPath, int codePage, Li
 ListFileResult ImportFromFileList(ImportRun& run, const Workspace& ws, const QString& lstPath);
 
 // Replaces every list whose file was recognised and rebuilds the references into it by
-// name. Nothing happens when no list was recognised.
-void SetAllImportData(Workspace& ws, ImportRun& run);
+// name. Nothing happens when no list was recognised. False, with the codeplug as it was
+// and run.outOfMemory set, when the system had no memory for it.
+bool SetAllImportData(Workspace& ws, ImportRun& run);
 
 } // namespace velmo::csv

@@ -21,6 +21,14 @@ FileResult FailWithText(const QString& text, const QString& detail)
     return r;
 }
 
+FileResult FailOutOfMemory() { return FailWithKey(TextOutOfMemory, QString::fromLatin1(OutOfMemoryError)); }
+
+FileResult FailParse(const QString& text, const std::string& error)
+{
+    if (error == OutOfMemoryError) return FailOutOfMemory();
+    return FailWithText(text, QString::fromStdString(error));
+}
+
 QString TrimmedLatin1(const QByteArray& b)
 {
     return RTrimNull(QString::fromLatin1(b));

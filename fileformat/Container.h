@@ -19,8 +19,12 @@ enum FileTextKey : int {
     TextTooManyFriends = 99140,      // save refused: more than 65,535 friend marks
     TextValueNotStorable = 99141,    // save refused: a value the file cannot hold
     TextContactTextsReplaced = 99142, // saved; some contact texts got '?' for characters
-    TextDamageReadOver = 99143        // opened; damaged entries were skipped or cut
+    TextDamageReadOver = 99143,       // opened; damaged entries were skipped or cut
+    TextOutOfMemory = 99147           // refused: the system had no memory for it; nothing changed
 };
+
+// What a reader reports as its error when the system refused it memory.
+inline constexpr const char* OutOfMemoryError = "out of memory";
 
 struct FileResult {
     bool ok = false;
@@ -66,6 +70,11 @@ inline const QByteArray CurrentFileVersion = QByteArrayLiteral("V1040");
 // A failed result with a language text of section "OTHER", or with a literal text.
 FileResult FailWithKey(int key, const QString& detail);
 FileResult FailWithText(const QString& text, const QString& detail);
+// The refusal of a load the system had no memory for.
+FileResult FailOutOfMemory();
+// A reader's failure: out of memory when that is what it met, else `text` (a literal
+// message) with the reader's error as the detail.
+FileResult FailParse(const QString& text, const std::string& error);
 // A fixed field of Latin-1 bytes without its trailing NULs and spaces.
 QString TrimmedLatin1(const QByteArray& b);
 

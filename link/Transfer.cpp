@@ -344,24 +344,33 @@ void CommTransfer::finish()
     if (kind_ != CommKind::Read) return;
 
     // Decode into a copy: a failure leaves the codeplug as it was.
-    auto set = std::make_unique<Codeplug>(ws_.cur);
+    std::unique_ptr<Codeplug> set;
     BandState band = ws_.band;
-    ImageContext ctx(ws_, *set, image_);
-    ctx.obj = obj_;
-    ctx.gpsAccessory = gpsAccessory_;
-    ctx.log = log_;
-    ctx.GetDefaultCHName = hooks_.defaultChannelName;
-    if (GetModel(ctx, band, replyBandMode_)) GetAllFromCommData(ctx);
-    if (!ctx.GetCommDataOK) {
+    rdt::FitResult fit;
+    try {
+        set = std::make_unique<Codeplug>(ws_.cur);
+        ImageContext ctx(ws_, *set, image_);
+        ctx.obj = obj_;
+        ctx.gpsAccessory = gpsAccessory_;
+        ctx.log = log_;
+        ctx.GetDefaultCHName = hooks_.defaultChannelName;
+        if (GetModel(ctx, band, replyBandMode_)) GetAllFromCommData(ctx);
+        if (!ctx.GetCommDataOK) {
+            ok_ = false;
+            for (const QString& e : ctx.errors) messages_.push_back({0, e});
+            message(2006);
+            return;
+        }
+        // What the radio holds and the file cannot (a ring beyond the file's two bits, a
+        // frequency beyond its range) is brought into range and listed, so the codeplug
+        // saves and reopens as it is shown.
+        fit = rdt::FitForFile(*set);
+    } catch (const std::bad_alloc&) {
         ok_ = false;
-        for (const QString& e : ctx.errors) messages_.push_back({0, e});
+        message(rdt::TextOutOfMemory);
         message(2006);
         return;
     }
-    // What the radio holds and the file cannot (a ring beyond the file's two bits, a
-    // frequency beyond its range) is brought into range and listed, so the codeplug saves
-    // and reopens as it is shown.
-    const rdt::FitResult fit = rdt::FitForFile(*set);
     if (!fit.ok) {
         ok_ = false;
         messages_.push_back({0, QString::fromStdString(fit.error)});

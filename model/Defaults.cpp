@@ -609,7 +609,45 @@ TemplateLoad LoadInitTemplate(Workspace& ws, const InitHooks& hooks)
     return hooks.loadTemplateFile(ws, path) ? TemplateLoad::Loaded : TemplateLoad::Rejected;
 }
 
-bool InitAllData(Workspace& ws, const InitHooks& hooks)
+namespace {
+bool initAllData(Workspace& ws, const InitHooks& hooks);
+} // namespace
+
+bool InitAllData(Workspace& ws, const InitHooks& hooks, bool* outOfMemory)
+{
+    if (outOfMemory) *outOfMemory = false;
+    // The open codeplug is kept until the new one stands: a template of many contacts
+    // can find no memory for them. Both copies share the contacts' storage; giving them
+    // back takes no memory.
+    struct Kept {
+        Codeplug cur, pre;
+        BandState band;
+        QString path;
+        bool isNew;
+        int highunit;
+        std::array<bool, ListKindCount> clip;
+    };
+    std::unique_ptr<Kept> kept;
+    try {
+        kept.reset(new Kept{ws.cur, ws.pre, ws.band, ws.CurFilePath, ws.NewFileFlag, ws.highunit, ws.ClipHasData});
+        return initAllData(ws, hooks);
+    } catch (const std::bad_alloc&) {
+        if (kept) {
+            std::swap(ws.cur, kept->cur);
+            std::swap(ws.pre, kept->pre);
+            ws.band = std::move(kept->band);
+            ws.CurFilePath = std::move(kept->path);
+            ws.NewFileFlag = kept->isNew;
+            ws.highunit = kept->highunit;
+            ws.ClipHasData = kept->clip;
+        }
+        if (outOfMemory) *outOfMemory = true;
+        return false;
+    }
+}
+
+namespace {
+bool initAllData(Workspace& ws, const InitHooks& hooks)
 {
     ws.ClipHasData.fill(false);
     ws.NewFileFlag = true;
@@ -647,6 +685,7 @@ bool InitAllData(Workspace& ws, const InitHooks& hooks)
     if (LoadInitTemplate(ws, hooks) == TemplateLoad::Rejected) return snapshot();
     return true;
 }
+} // namespace
 
 void InitLocalInfo(LocalInfoData& info, const QDate& today, const QString& shortDateFormat)
 {

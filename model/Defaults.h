@@ -13,7 +13,8 @@ namespace velmo {
 // What the file storage lends to InitAllData.
 struct InitHooks {
     // Reads the .rdt file at the path silently into ws.pre and, on success, makes it
-    // current (SetCurAllData). False when the file was rejected.
+    // current (SetCurAllData). False when the file was rejected; throws std::bad_alloc
+    // when there was no memory for it.
     std::function<bool(Workspace& ws, const QString& path)> loadTemplateFile;
     // Clears the radio link's recordings list (InitRec_List on it), which lives outside
     // the codeplug; called in its place among the list constructors.
@@ -27,9 +28,10 @@ inline constexpr const char* DefaultAprsSourceCall = "NOCALL";
 
 // Builds a new codeplug in ws.cur for the band mode in ws.band, takes the snapshot and
 // then loads the template codeplug <program>/Init/<Model>_<BandMode>.rdt when it exists.
-// False only when the snapshot could not be taken (the codeplug then counts as modified
-// and no save may report success on the strength of it).
-bool InitAllData(Workspace& ws, const InitHooks& hooks = {});
+// False when the snapshot could not be taken (the codeplug then counts as modified and
+// no save may report success on the strength of it), or, with *outOfMemory set, when
+// the system had no memory for the new codeplug: the workspace is then as it was.
+bool InitAllData(Workspace& ws, const InitHooks& hooks = {}, bool* outOfMemory = nullptr);
 // Path of the template codeplug for the current model and band mode.
 QString InitTemplatePath(const BandState& band);
 enum class TemplateLoad { None, Loaded, Rejected };

@@ -23,6 +23,10 @@
 
 namespace velmo {
 
+// For tests: the number of slab allocations that still succeed before every further one
+// fails as a refusal of the system would (no memory); negative: none fails.
+inline std::atomic<long> SlabAllocationsBeforeFailure{-1};
+
 // A random-access iterator by index over anything with operator[](std::size_t), held
 // by pointer (a list) or by value (a view).
 template <class Owner, class Ref>
@@ -268,6 +272,7 @@ private:
     static constexpr std::size_t ChunkBytes = sizeof(T) * ChunkSize;
     struct SlabHead {
         std::atomic<std::size_t> live{0};   // chunks handed out, plus one while it is being cut
+        std::size_t pooled = 0;             // of those, the ones in its pool's spare list
     };
     static constexpr std::size_t PerSlab = SlabBytes / ChunkBytes;
     static_assert(ChunkBytes % alignof(T) == 0);
@@ -294,6 +299,10 @@ private:
         // Twice the size and the head's page, then the head and the aligned slab kept.
         const std::size_t head = headBytes();
         const std::size_t size = 2 * SlabBytes + head;
+        for (long left = SlabAllocationsBeforeFailure.load(); left >= 0;) {
+            if (left == 0) throw std::bad_alloc();
+            if (SlabAllocationsBeforeFailure.compare_exchange_weak(left, left - 1)) break;
+        }
         void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
         const auto at = reinterpret_cast<std::uintptr_t>(m);
@@ -318,8 +327,11 @@ private:
         if constexpr (PerSlab > 0) release(slabOf(p));
         else ::operator delete(p);
     }
-    // Chunks the lists of one set and its copies let go of, kept for their next ones: fresh
-    // memory costs its page faults (100 MB of them on every open of a full database).
+    // Chunks the lists of one set and its copies let go of, kept for their next ones while
+    // their slab still holds chunks in use: a write to a shared chunk takes one, a save or
+    // an edit gives one back, and the slabs would otherwise fill with holes. A slab whose
+    // chunks are all back goes back to the system at once (a new or smaller codeplug
+    // after a full one must not keep 100 MB).
     struct Pool {
         std::vector<T*> spare;
         std::size_t limit = 0;
@@ -329,6 +341,27 @@ private:
         {
             for (T* p : spare) freeChunk(p);
             if (cutting) release(cutting);
+        }
+        void keep(T* p)
+        {
+            spare.push_back(p);
+            if constexpr (PerSlab > 0) {
+                SlabHead* h = slabOf(p);
+                // The slab being cut counts one more than its chunks, so it never matches.
+                if (++h->pooled == h->live.load(std::memory_order_acquire)) {
+                    std::erase_if(spare, [h](T* q) { return slabOf(q) == h; });
+                    for (std::size_t n = std::exchange(h->pooled, 0); n > 0; --n) release(h);
+                    return;
+                }
+            }
+            if (spare.size() > limit) freeChunk(take());
+        }
+        T* take()
+        {
+            T* p = spare.back();
+            spare.pop_back();
+            if constexpr (PerSlab > 0) --slabOf(p)->pooled;
+            return p;
         }
         T* newChunk()
         {
@@ -355,11 +388,8 @@ private:
         std::weak_ptr<Pool> pool;
         void operator()(T* p) const
         {
-            if (auto k = pool.lock(); k && k->spare.size() < k->limit) {
-                k->spare.push_back(p);
-                return;
-            }
-            freeChunk(p);
+            if (auto k = pool.lock()) k->keep(p);
+            else freeChunk(p);
         }
     };
     static std::shared_ptr<Pool> newPool(std::size_t n)
@@ -372,8 +402,7 @@ private:
     {
         T* p = nullptr;
         if (!pool_->spare.empty()) {
-            p = pool_->spare.back();
-            pool_->spare.pop_back();
+            p = pool_->take();
         } else {
             p = pool_->newChunk();
         }

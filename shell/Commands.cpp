@@ -1,5 +1,6 @@
 // The main window's commands: File, Model, Settings, Tools and the radio transfers.
 #include "csv/ui/FrmShowProgress.h"
+#include "fileformat/Container.h"
 #include "link/ui/FrmNormal.h"
 #include "link/ui/RadioCommands.h"
 #include "platform/Lang.h"
@@ -34,7 +35,12 @@ QString rdtFilter() { return T(99116) + QStringLiteral(" (*.rdt)|*.rdt"); }
 
 void MainWindow::NewFileData()
 {
-    const bool snapshot = core::InitAllData(s_);
+    bool outOfMemory = false;
+    const bool snapshot = core::InitAllData(s_, &outOfMemory);
+    if (outOfMemory) {
+        ask(this, QMessageBox::Warning, T(rdt::TextOutOfMemory), QMessageBox::Ok);
+        return;
+    }
     ShowListByData();
     if (!snapshot) ask(this, QMessageBox::Warning, T(99144), QMessageBox::Ok);
 }

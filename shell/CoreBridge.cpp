@@ -1,6 +1,7 @@
 #include "shell/CoreBridge.h"
 #include "shell/GridShapes.h"
 #include "platform/Lang.h"
+#include "platform/Memory.h"
 #include "model/Defaults.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -70,9 +71,11 @@ ListOpContext ctx(AppState& s)
 }
 } // namespace
 
-bool InitAllData(AppState& s)
+bool InitAllData(AppState& s, bool* outOfMemory)
 {
-    return velmo::InitAllData(*s.ws, s.initHooks);
+    const bool snapshot = velmo::InitAllData(*s.ws, s.initHooks, outOfMemory);
+    memory::GiveBackFreeMemory();
+    return snapshot;
 }
 
 void InitLocalInfo(AppState& s)
@@ -110,7 +113,9 @@ FileOutcome outcome(const rdt::FileResult& r)
 
 FileOutcome OpenDataFile(AppState& s, const QString& path, bool quiet, StagePlan* progress)
 {
-    return outcome(rdt::OpenDataFile(*s.ws, path, quiet, progress));
+    const rdt::FileResult r = rdt::OpenDataFile(*s.ws, path, quiet, progress);
+    memory::GiveBackFreeMemory();
+    return outcome(r);
 }
 
 FileOutcome SaveFileData(AppState& s, const QString& path)

@@ -11,7 +11,7 @@ namespace velmo::shell::core {
 // A new default codeplug for the current band mode (template loaded when present);
 // CurFilePath "new.rdt", NewFileFlag set.
 // False when the new codeplug's snapshot could not be taken (it then counts as modified).
-bool InitAllData(AppState& s);
+bool InitAllData(AppState& s, bool* outOfMemory = nullptr);
 void InitLocalInfo(AppState& s);
 void InitListPos(AppState& s);
 bool IsCurDataChanged(const AppState& s);

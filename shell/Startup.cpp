@@ -66,7 +66,11 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
 
     s.initHooks = rdt::StorageInitHooks();
     core::InitListPos(s);
-    const bool snapshot = core::InitAllData(s);
+    bool outOfMemory = false;
+    bool snapshot = core::InitAllData(s, &outOfMemory);
+    // Without memory for the template's contacts the program still starts, on a new
+    // codeplug without the template.
+    if (outOfMemory) snapshot = velmo::InitAllData(*s.ws);
     core::InitLocalInfo(s);
     GetTestDataMode(s);
 
@@ -74,6 +78,7 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     // codeplug whose snapshot could not be taken.
     core::FileOutcome told;
     if (!snapshot) told.message = lang::other(99144);
+    if (outOfMemory) told.message = lang::other(rdt::TextOutOfMemory);
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
         // The storage leaves the path as it was when the file is refused.
         const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);

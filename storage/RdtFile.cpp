@@ -17,7 +17,6 @@ namespace velmo::rdt {
 namespace {
 
 constexpr auto fail = FailWithKey;
-constexpr auto failText = FailWithText;
 constexpr auto trimmedLatin1 = TrimmedLatin1;
 
 bool readWholeFile(const QString& path, QByteArray& out, QString& error)
@@ -69,7 +68,7 @@ FileResult LoadFileData(Workspace& ws, const ContainerInfo& info, bool makeCurre
             const ReadResult rr = Get_FileData_Ver(info.payload, info.version, target);
             ParseOutcome o;
             o.ok = rr.ok;
-            if (!rr.ok) o.failure = failText(QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(rr.error));
+            if (!rr.ok) o.failure = FailParse(QStringLiteral("Get_FileData_Ver_Error"), rr.error);
             o.notes = rr.notes;
             o.contactDatabaseAsRead = true;
             return o;
@@ -92,17 +91,35 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
         target = &spareSet(ws);
         *target = ws.pre;
     }
+    // The spare set's contacts are only ever shared chunks of another set: once the load
+    // is over they would keep a whole database alive for nothing.
+    struct DropSpareContacts {
+        Codeplug* set;
+        ~DropSpareContacts()
+        {
+            if (set) set->RX_Contacts.resetAll(nullptr);
+        }
+    } dropSpare{modified ? target : nullptr};
     auto undo = [&] {
         if (!modified) GetCurAllData(ws);
     };
-    ParseOutcome po = parse(*target);
-    if (!po.ok) {
+    ParseOutcome po;
+    FitResult fit;
+    try {
+        po = parse(*target);
+        if (!po.ok) {
+            undo();
+            return po.failure;
+        }
+        // A value the file cannot hold is brought into range here, so the codeplug saves
+        // and reopens as it is shown.
+        fit = po.contactDatabaseAsRead ? FitReadFile(*target) : FitForFile(*target);
+    } catch (const std::bad_alloc&) {
+        // The snapshot is rebuilt from the current set, which shares its contacts' storage:
+        // that takes no new memory.
         undo();
-        return po.failure;
+        return FailOutOfMemory();
     }
-    // A value the file cannot hold is brought into range here, so the codeplug saves and
-    // reopens as it is shown.
-    FitResult fit = po.contactDatabaseAsRead ? FitReadFile(*target) : FitForFile(*target);
     if (!fit.ok) {
         undo();
         return fail(TextFileError, QString::fromStdString(fit.error));
@@ -246,26 +263,34 @@ FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
     return r;
 }
 
-bool LoadTemplateFile(Workspace& ws, const QString& path)
+namespace {
+FileResult loadTemplate(Workspace& ws, const QString& path)
 {
     QByteArray file;
     QString err;
-    if (!readWholeFile(path, file, err)) return false;
+    if (!readWholeFile(path, file, err)) return fail(TextFileError, err);
     const ContainerInfo info = GetFileDataKind(file);
-    if (info.kind != FileKind::Own) return false;
-    return LoadFileData(ws, info, false, true).ok;
+    if (info.kind != FileKind::Own) return fail(TextFileError, QString());
+    return LoadFileData(ws, info, false, true);
 }
+} // namespace
+
+bool LoadTemplateFile(Workspace& ws, const QString& path) { return loadTemplate(ws, path).ok; }
 
 InitHooks StorageInitHooks()
 {
     InitHooks h;
-    h.loadTemplateFile = [](Workspace& ws, const QString& path) { return LoadTemplateFile(ws, path); };
+    h.loadTemplateFile = [](Workspace& ws, const QString& path) {
+        const FileResult r = loadTemplate(ws, path);
+        if (r.messageKey == TextOutOfMemory) throw std::bad_alloc();
+        return r.ok;
+    };
     return h;
 }
 
-bool NewFileData(Workspace& ws)
+bool NewFileData(Workspace& ws, bool* outOfMemory)
 {
-    return InitAllData(ws, StorageInitHooks());
+    return InitAllData(ws, StorageInitHooks(), outOfMemory);
 }
 
 } // namespace velmo::rdt

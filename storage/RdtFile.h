@@ -52,8 +52,9 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
 FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroups = true);
 
 // File > New: a new default codeplug with the model template loaded (InitAllData).
-// False only when the snapshot could not be taken.
-bool NewFileData(Workspace& ws);
+// False when the snapshot could not be taken, or (*outOfMemory set, the workspace as it
+// was) when there was no memory for the new codeplug.
+bool NewFileData(Workspace& ws, bool* outOfMemory = nullptr);
 
 // Reads the template silently into the snapshot and makes it current. False, with the
 // workspace unchanged, when the file is not a valid file of this radio.

@@ -1,6 +1,7 @@
 // Resident memory of the program at rest: the main window started on a new codeplug,
 // then the same window after a full codeplug (every list filled, 500,000 contacts) was
-// opened from a file. Run by hand (offscreen unless QT_QPA_PLATFORM says otherwise):
+// opened from a file, then a new codeplug again after Open and New three times over.
+// Run by hand (offscreen unless QT_QPA_PLATFORM says otherwise):
 //     ./velmo_idle_rss
 #include "platform/Paths.h"
 #include "shell/MainWindow.h"
@@ -60,5 +61,21 @@ int main(int argc, char** argv)
     w->ShowListByData();
     settle(1000);
     std::printf("idle RSS, full codeplug: %7.1f MB\n", residentKb() / 1024.0);
+
+    // File > New after it, then Open and New twice more: what the full codeplug took
+    // goes back.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            if (!rdt::OpenDataFile(*state.ws, cfg.path() + QStringLiteral("/full.rdt"), true).ok) return 1;
+            w->ShowListByData();
+            settle(200);
+        }
+        w->NewFileData();
+        settle(200);
+    }
+    settle(1000);
+    const long after = residentKb();
+    std::printf("idle RSS, new codeplug after Open and New three times: %7.1f MB (%+.1f MB beside the first)\n",
+                after / 1024.0, (after - fresh) / 1024.0);
     return 0;
 }

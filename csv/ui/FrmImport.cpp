@@ -2,6 +2,7 @@
 #include "csv/ui/FrmConflict.h"
 #include "csv/ui/FrmShowProgress.h"
 #include "csv/ui/ListRows.h"
+#include "fileformat/Container.h"
 #include "model/FixedText.h"
 #include "platform/CodePage.h"
 #include "shell/Ui.h"
@@ -80,6 +81,10 @@ void FrmImport::prepare(ImportRun& run)
 
 void FrmImport::offerReport(const ImportRun& run)
 {
+    if (run.outOfMemory) {
+        shell::ask(this, QMessageBox::Warning, T(rdt::TextOutOfMemory), QMessageBox::Ok);
+        return;
+    }
     if (!run.conflicts.shouldOfferReport()) return;
     if (shell::ask(this, QMessageBox::Question, T(run.conflicts.reportQuestionKey()), QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
@@ -125,9 +130,13 @@ void FrmImport::importRows()
         if (plan.stageIndex() == stage) plan.NextStage();
     }
     plan.End();
-    SetAllImportData(*s_.ws, run);
+    const bool applied = SetAllImportData(*s_.ws, run);
     if (after_) after_();
     setRunning(false);
+    if (!applied) {
+        offerReport(run);
+        return;   // nothing applied; the dialog keeps its paths
+    }
     finish(run);
     offerReport(run);
     accept();
@@ -160,8 +169,12 @@ void FrmImport::importAll()
         return;
     case ListFileResult::Done: break;
     }
-    SetAllImportData(*s_.ws, run);
+    const bool applied = SetAllImportData(*s_.ws, run);
     if (after_) after_();
+    if (!applied) {
+        offerReport(run);
+        return;
+    }
     finish(run);
     offerReport(run);
     accept();

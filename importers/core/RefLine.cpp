@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/TaskTeam.h"
 #include "fileformat/ByteStream.h"
+#include "fileformat/Container.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -463,7 +464,7 @@ std::string walkPacked(const Profile& p, FamilySet& f, Keep&& keep)
         f.packedContacts.reserve(contactReserve(p, static_cast<long long>(f.contactBlob.size()) + 1));
         return walkRecords(p, f, keep);
     } catch (const std::bad_alloc&) {
-        return "out of memory";
+        return rdt::OutOfMemoryError;
     }
 }
 
@@ -490,7 +491,7 @@ ParseResult WalkPackedContacts(const Profile& p, FamilySet& f)
     try {
         if (!ordered) orderByIndex(v, [](const PackedContactAt& a) { return a.index; });
     } catch (const std::bad_alloc&) {
-        return walkResult("out of memory");
+        return walkResult(rdt::OutOfMemoryError);
     }
     // A mark on an entry the blob did not fill marks nothing in use.
     for (const std::int32_t i : f.friendMarks)
@@ -640,7 +641,7 @@ ParseResult Get_FileData_Ver(const Profile& p, std::span<const std::uint8_t> pay
     } catch (const rdt::StreamError& e) {
         res.error = e.what();
     } catch (const std::bad_alloc&) {
-        res.error = "out of memory";
+        res.error = rdt::OutOfMemoryError;
     }
     // A fault in the packed contacts comes before whatever failed after them.
     if (!res.ok && f.contactsPending) {

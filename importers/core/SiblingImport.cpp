@@ -73,7 +73,7 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     ctx.contactsPacked = true;   // the payload outlives the import
     auto family = std::make_unique<refline::FamilySet>();
     const refline::ParseResult pr = refline::Get_FileData_Ver(p, info.payload, info.version, ctx, *family);
-    if (!pr.ok) return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(pr.error));
+    if (!pr.ok) return rdt::FailParse(QStringLiteral("Get_FileData_Ver_Error"), pr.error);
 
     const int band = static_cast<int>(family->head.n[static_cast<std::size_t>(p.layout.head.slot("Band"))]);
     return ImportFamilySet(ws, p, std::move(family), p.bandFromHead ? band : -1, fit);
@@ -96,7 +96,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     // import as a parse fault would, before any other.
     auto parseFault = [](const refline::ParseResult& w) -> std::optional<rdt::FileResult> {
         if (w.ok) return std::nullopt;
-        return fail(0, QStringLiteral("Get_FileData_Ver_Error"), QString::fromStdString(w.error));
+        return rdt::FailParse(QStringLiteral("Get_FileData_Ver_Error"), w.error);
     };
 
     // The contact lists go straight from the record set into their slots (as tree nodes
@@ -150,6 +150,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
         }
         undo();
         if (auto f = parseFault(late ? late->walk : refline::WalkPackedContacts(p, *family))) return *f;
+        if (dynamic_cast<const std::bad_alloc*>(&e)) return rdt::FailOutOfMemory();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));
     }
     const bool contactsFit = done.fit, leftOut = done.leftOut;
@@ -161,7 +162,13 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     rs.Band = static_cast<Integer>(band >= 0 && band < BandModeCount ? band : ws.band.BandMode);
     DelSameMemberAll(*target);
     // What this radio's file cannot hold is brought into range (and listed) or refused.
-    const rdt::FitResult fitted = contactsFit && fit.contactsFit ? fit.contactsFit(*target) : fit.any(*target);
+    rdt::FitResult fitted;
+    try {
+        fitted = contactsFit && fit.contactsFit ? fit.contactsFit(*target) : fit.any(*target);
+    } catch (const std::bad_alloc&) {
+        undo();
+        return rdt::FailOutOfMemory();
+    }
     if (!fitted.ok) {
         undo();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(fitted.error));

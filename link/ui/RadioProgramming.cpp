@@ -1,4 +1,5 @@
 #include "link/ui/RadioProgramming.h"
+#include "platform/Memory.h"
 #include "link/ui/LinkWindows.h"
 #include "model/ListChecks.h"
 #include "platform/Lang.h"
@@ -114,6 +115,7 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
     if (!transfer->finished()) return LinkOutcome::Failed;
 
     transfer->finish();
+    memory::GiveBackFreeMemory();
     for (const TransferMessage& m : transfer->messages()) inform(parent, s, TransferMessageText(m));
     return transfer->ok() ? LinkOutcome::Succeeded : LinkOutcome::Failed;
 }

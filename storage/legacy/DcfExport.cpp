@@ -301,7 +301,7 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
         out.bytes.clear();
         return out;
     } catch (const std::bad_alloc&) {
-        out.error = "out of memory";
+        out.error = rdt::OutOfMemoryError;
         out.bytes.clear();
         return out;
     }

@@ -279,7 +279,7 @@ bool readDcf(std::span<const std::uint8_t> data, Variant v, DcfLists& d, std::st
     } catch (const PackedError& e) {
         error = e.what();
     } catch (const std::bad_alloc&) {
-        error = "out of memory";
+        error = rdt::OutOfMemoryError;
     }
     return false;
 }
@@ -520,7 +520,9 @@ rdt::FileResult OpenDcfFile(Workspace& ws, const QByteArray& file, bool quiet)
     if (!readDcf(data, Variant::Current, *d, error)) {
         std::string second;
         d = std::make_unique<DcfLists>();
-        if (!readDcf(data, Variant::EarlierExport, *d, second)) return failed(QString::fromStdString(error));
+        if (!readDcf(data, Variant::EarlierExport, *d, second))
+            return error == rdt::OutOfMemoryError || second == rdt::OutOfMemoryError ? rdt::FailOutOfMemory()
+                                                                                     : failed(QString::fromStdString(error));
     }
     const auto& profile = importers::older::Kestri();
     if (importers::refline::IsFileData_Model(profile, d->h.Model.raw(), d->h.Version.raw()) != 0)
@@ -530,6 +532,8 @@ rdt::FileResult OpenDcfFile(Workspace& ws, const QByteArray& file, bool quiet)
     try {
         family = importers::refline::FreshFamilySet(profile);
         toFamily(*d, profile.layout, *family);
+    } catch (const std::bad_alloc&) {
+        return rdt::FailOutOfMemory();
     } catch (const std::exception& e) {
         return failed(QString::fromStdString(e.what()));
     }

@@ -292,7 +292,7 @@ DumpReadResult ReadOldDump(std::span<const std::uint8_t> file, Codeplug& set, St
         out.error = std::string(e.what()) + " (after the header)";
         return out;
     } catch (const std::bad_alloc&) {
-        out.error = "out of memory";
+        out.error = rdt::OutOfMemoryError;
         return out;
     }
     out.ok = true;
@@ -310,10 +310,9 @@ rdt::FileResult LoadOldFileData(Workspace& ws, const QByteArray& file, bool quie
             rdt::ParseOutcome o;
             o.ok = d.ok;
             o.notes = d.notes;
-            if (!d.ok) {
-                o.failure.messageKey = rdt::TextFileError;
-                o.failure.detail = QString::fromStdString(d.error);
-            }
+            if (!d.ok)
+                o.failure = d.error == rdt::OutOfMemoryError ? rdt::FailOutOfMemory()
+                                                             : rdt::FailWithKey(rdt::TextFileError, QString::fromStdString(d.error));
             return o;
         },
         true, quiet);

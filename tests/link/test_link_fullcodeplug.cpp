@@ -3,6 +3,8 @@
 #include "tests/support/CoreApp.h"
 #include "link/ImageDrivers.h"
 #include "link/LinkRunner.h"
+#include "model/Snapshot.h"
+#include "platform/Lang.h"
 #include "tests/support/RadioEmulator.h"
 #include "platform/Paths.h"
 #include "platform/serial/QtSerialPort.h"
@@ -136,6 +138,48 @@ void smallCodeplug(Codeplug& cp, const QString& tag)
         cp.RX_Contacts[i].Valid = 1;
         cp.RX_Contacts[i].Code = 2000 + i;
         cp.RX_Contacts[i].Name = tag + QStringLiteral(" contact %1").arg(i);
+    }
+}
+
+// The system refuses the memory for the contacts read, at the first storage slab asked
+// for or at a later one: the read fails saying so, and the open codeplug stays as it was.
+TEST_F(FullLinkTest, ReadWithoutMemoryForTheContactsKeepsTheCodeplug)
+{
+    {
+        auto full = fixtures::makeFullCodeplug(20'000);
+        const auto img = encoded(*full);
+        std::lock_guard l(radio.mutex());
+        radio.image() = *img;
+    }
+    auto mine = Workspace::create();
+    smallCodeplug(mine->cur, QStringLiteral("Mine"));
+    mine->CurFilePath = QStringLiteral("/somewhere/mine.rdt");
+    mine->NewFileFlag = false;
+    mine->pre = mine->cur;
+    mine->cur.RX_Contacts[1].Name = "Unsaved";
+    const auto cur = std::make_unique<Codeplug>(mine->cur);
+    const auto pre = std::make_unique<Codeplug>(mine->pre);
+    for (long slabsHad : {0L, 1L}) {
+        SCOPED_TRACE(slabsHad);
+        QString err;
+        const CommObject obj{1, 1};
+        ASSERT_TRUE(LinkRunner::OpenCommPort(port, radio.deviceName(), &log, obj, &err)) << err.toStdString();
+        MemoryImage image;
+        QString password;
+        CommTransfer t(CommKind::Read, obj, *mine, image, &log, password);
+        LinkRunner::Run(port, t, opt);
+        SlabAllocationsBeforeFailure = slabsHad;
+        t.finish();
+        SlabAllocationsBeforeFailure = -1;
+        EXPECT_FALSE(t.ok());
+        std::vector<int> keys;
+        for (const auto& m : t.messages()) keys.push_back(m.key);
+        EXPECT_EQ(keys, (std::vector<int>{99147, 2006}));
+        EXPECT_EQ(TransferMessageText(t.messages()[0]), lang::other(99147));
+        EXPECT_FALSE(IsCurDataChanged(mine->cur, *cur));
+        EXPECT_FALSE(IsCurDataChanged(mine->pre, *pre));
+        EXPECT_EQ(mine->cur.RX_Contacts[1].Name.str(), QStringLiteral("Unsaved"));
+        EXPECT_EQ(mine->CurFilePath, QStringLiteral("/somewhere/mine.rdt"));
     }
 }
 
