@@ -77,13 +77,14 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
         // The storage leaves the path as it was when the file is refused.
         const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
-        if (!r.message.isEmpty()) told = r;
+        if (!r.message.isEmpty() || !r.warning.isEmpty()) told = r;
         if (!r.ok) told.detail.clear();
     }
 
     LoadSettingIni(s);
     auto w = std::make_unique<MainWindow>(s, help);
     if (opt.show) w->show();
+    if (!told.warning.isEmpty()) ask(w.get(), QMessageBox::Warning, told.warning, QMessageBox::Ok);
     if (!told.message.isEmpty()) tell(w.get(), QMessageBox::Warning, told.message, told.detail);
     bool ok = false;
     const int hu = readMySetup(QStringLiteral("highunit")).toInt(&ok);
