@@ -1489,7 +1489,7 @@ TEST_F(ShellTest, ContactsLeftOutAndLoadFileOkAreTwoBoxes)
     EXPECT_EQ(state.ws->cur.RX_Contacts[0].Name.str(), "First");
     const QStringList expected{lang::other(302536), QStringLiteral("Load File OK")};
     ASSERT_FALSE(expected[0].isEmpty());
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
     EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information}));
 
     texts.clear();
@@ -1499,7 +1499,7 @@ TEST_F(ShellTest, ContactsLeftOutAndLoadFileOkAreTwoBoxes)
     o.show = false;
     auto w2 = Main(again, help2, o);
     EXPECT_EQ(again.ws->CurFilePath, path);
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
 
 // The real Save dialog: a bare name gets the extension inside the dialog, so its
