@@ -66,9 +66,12 @@ TEST_F(ExportWindows, WholeTitleFitsInEveryLanguage)
             const QString title = lang::other(key);
             ASSERT_FALSE(title.isEmpty()) << file << " " << key;
             EXPECT_EQ(w->windowTitle(), title) << file;
-            // The title with room for the frame's icon and three buttons, each about a line high.
-            const QFontMetrics fm = w->fontMetrics();
-            EXPECT_GE(w->width(), fm.horizontalAdvance(title) + 4 * fm.height()) << file << " " << title.toStdString();
+            // The title as title bars draw it (bold), with room for the frame's icon and
+            // three buttons, each about a line high.
+            QFont bold = w->font();
+            bold.setBold(true);
+            EXPECT_GE(w->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * w->fontMetrics().height())
+                << file << " " << title.toStdString();
             EXPECT_LE(w->width(), WindowRoom(*w).width()) << file;
             // The bar still spans the window, the button keeps its own width.
             const QMargins m = w->layout()->contentsMargins();
