@@ -39,14 +39,8 @@ DataExportWindow::DataExportWindow(ExportKind kind, const Workspace& ws, std::fu
     auto* top = new QVBoxLayout(this);
     top->addWidget(bar_);
     top->addWidget(button_, 0, Qt::AlignHCenter);
-    // Wide enough for the whole title beside the frame's icon and buttons, within the
-    // screen. The window system draws the title in a font of its own, commonly bold: the
-    // window's font made bold stands for it, and the icon and buttons with their spacing
-    // for about eight lines' height.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleNeed = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 8 * fontMetrics().height();
-    setFixedSize(std::max(sizeHint().width(), std::min(titleNeed, WindowRoom(*this).width())), sizeHint().height());
+    // Wide enough for the whole title, within the screen.
+    setFixedSize(std::max(sizeHint().width(), std::min(TitleRoom(*this), WindowRoom(*this).width())), sizeHint().height());
 
     chooseFile = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), filter);

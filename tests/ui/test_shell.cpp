@@ -1456,7 +1456,7 @@ TEST_F(ShellTest, OpeningAFileOfAnotherBandModeRebuildsTheTree)
 
 // A sibling file holding more contacts than the codeplug takes: the notice and "Load
 // File OK" each in a message box of its own, the notice first, at File > Open and at the
-// start-up reopen.
+// start-up reopen; each box shows its whole title.
 TEST_F(ShellTest, ContactsLeftOutAndLoadFileOkAreTwoBoxes)
 {
     fixtures::MerlonkaFile sibling;
@@ -1476,6 +1476,11 @@ TEST_F(ShellTest, ContactsLeftOutAndLoadFileOkAreTwoBoxes)
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
             texts << box->text();
             icons << box->icon();
+            // The whole title: as title bars draw it (bold), beside the frame's icon and buttons.
+            QFont bold = box->font();
+            bold.setBold(true);
+            EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * box->fontMetrics().height())
+                << box->text().toStdString();
             box->button(QMessageBox::Ok)->click();
         }
         QTimer::singleShot(10, &guard, answer);
@@ -1497,9 +1502,11 @@ TEST_F(ShellTest, ContactsLeftOutAndLoadFileOkAreTwoBoxes)
     QuickHelp help2;
     StartupOptions o;
     o.show = false;
+    icons.clear();
     auto w2 = Main(again, help2, o);
     EXPECT_EQ(again.ws->CurFilePath, path);
     EXPECT_EQ(texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information}));
 }
 
 // The real Save dialog: a bare name gets the extension inside the dialog, so its
