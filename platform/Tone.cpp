@@ -2,8 +2,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -66,21 +66,68 @@ QByteArray MakeToneWav(const std::vector<ToneStep>& list, int sampleRate)
     return w;
 }
 
-bool PlayBeepList(const std::vector<ToneStep>& list)
+std::vector<Player> DesktopPlayers()
 {
-    const QString file = QDir::tempPath() + QStringLiteral("/velmo-tone-%1.wav").arg(QCoreApplication::applicationPid());
-    QSaveFile f(file);
-    const QByteArray wav = MakeToneWav(list);
-    if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size() || !f.commit()) return false;
-    for (const char* player : {"pw-play", "paplay", "aplay"}) {
-        const QString exe = QStandardPaths::findExecutable(QLatin1String(player));
-        if (exe.isEmpty()) continue;
-        QStringList args;
-        if (QLatin1String(player) == QLatin1String("aplay")) args << QStringLiteral("-q");
-        args << file;
-        if (QProcess::startDetached(exe, args)) return true;
+    return {{QStringLiteral("pw-play"), {}}, {QStringLiteral("paplay"), {}}, {QStringLiteral("aplay"), {QStringLiteral("-q")}}};
+}
+
+namespace {
+// One playback: the player and the file it reads, which goes with it.
+class Playback : public QObject {
+public:
+    explicit Playback(QObject* owner)
+        : QObject(owner)
+        , file_(QDir::tempPath() + QStringLiteral("/velmo-tone-%1-XXXXXX.wav").arg(QCoreApplication::applicationPid()))
+    {
     }
-    return false;
+    ~Playback() override
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+
+    bool write(const QByteArray& wav)
+    {
+        if (!file_.open() || file_.write(wav) != wav.size() || !file_.flush()) return false;
+        file_.close();   // the name stays taken until the object goes
+        return true;
+    }
+    bool start(const std::vector<Player>& players)
+    {
+        for (const Player& p : players) {
+            const QString exe = QStandardPaths::findExecutable(p.program);
+            if (exe.isEmpty()) continue;
+            process_.setProgram(exe);
+            process_.setArguments(QStringList(p.arguments) << file_.fileName());
+            process_.setStandardInputFile(QProcess::nullDevice());
+            process_.setStandardOutputFile(QProcess::nullDevice());
+            process_.setStandardErrorFile(QProcess::nullDevice());
+            process_.start();
+            if (!process_.waitForStarted()) continue;
+            connect(&process_, &QProcess::finished, this, &QObject::deleteLater);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTemporaryFile file_;   // removed with the object
+    QProcess process_;
+};
+} // namespace
+
+bool PlayBeepList(const std::vector<ToneStep>& list, const std::vector<Player>& players, QObject* owner)
+{
+    if (!owner) owner = QCoreApplication::instance();
+    if (!owner) return false;
+    auto* playback = new Playback(owner);
+    if (!playback->write(MakeToneWav(list)) || !playback->start(players)) {
+        delete playback;
+        return false;
+    }
+    return true;
 }
 
 } // namespace velmo::tone

@@ -3,7 +3,11 @@
 // the desktop's sound player without blocking the window. No sound device: nothing is
 // heard; no player: PlayBeepList says so to its caller.
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <vector>
+
+class QObject;
 
 namespace velmo::tone {
 
@@ -16,7 +20,19 @@ struct ToneStep {
 // capped at 60 s each and 10 minutes in all.
 QByteArray MakeToneWav(const std::vector<ToneStep>& list, int sampleRate = 22050);
 
-// Starts playing and returns at once. False when no player could be started.
-bool PlayBeepList(const std::vector<ToneStep>& list);
+// A sound player: the program (by name or path) and the arguments before the file.
+struct Player {
+    QString program;
+    QStringList arguments;
+};
+// The desktop's players, in the order they are tried.
+std::vector<Player> DesktopPlayers();
+
+// Starts playing and returns at once. False when no player could be started. The player
+// reads a file velmo-tone-<pid>-*.wav in the temporary folder, which is removed when the
+// player ends, or when `owner` goes (the application object: at exit; a player still
+// sounding then is stopped). Needs a running event loop to see the player end.
+bool PlayBeepList(const std::vector<ToneStep>& list, const std::vector<Player>& players = DesktopPlayers(),
+                  QObject* owner = nullptr);
 
 } // namespace velmo::tone

@@ -124,6 +124,7 @@ bool MainWindow::SaveCurFile(const QString& path)
 
 void MainWindow::showOutcome(const core::FileOutcome& r)
 {
+    if (!r.warning.isEmpty()) ask(this, QMessageBox::Warning, r.warning, QMessageBox::Ok);
     if (r.message.isEmpty()) return;
     tell(this, r.ok ? QMessageBox::Information : QMessageBox::Warning, r.message, r.detail);
 }

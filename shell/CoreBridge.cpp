@@ -102,7 +102,7 @@ FileOutcome outcome(const rdt::FileResult& r)
     o.ok = r.ok;
     if (r.showMessage) o.message = r.messageKey ? lang::other(r.messageKey) : r.text;
     if (o.message.isEmpty() && !r.ok) o.message = lang::other(rdt::TextFileError);
-    if (r.warningKey) o.message = lang::other(r.warningKey) + (o.message.isEmpty() ? QString() : QStringLiteral("\n\n") + o.message);
+    if (r.warningKey) o.warning = lang::other(r.warningKey);
     QStringList d;
     if (!r.detail.isEmpty()) d << r.detail;
     d << r.replacedTexts << r.damage;

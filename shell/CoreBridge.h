@@ -19,6 +19,7 @@ bool IsCurDataChanged(const AppState& s);
 // File storage. The codeplug is unchanged after a failure.
 struct FileOutcome {
     bool ok = false;
+    QString warning;       // a box of its own before the message ("" : none)
     QString message;       // what to show ("" : nothing)
     QString detail;        // more lines for the message box's details
 };

@@ -74,7 +74,8 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     core::InitLocalInfo(s);
     GetTestDataMode(s);
 
-    // What the start-up has to tell: a failed reopen, a reopened file's damage, or a new
+    // What the start-up has to tell: a failed reopen, what the reopen of a file reports
+    // (its damage; of a sibling file, contacts left out and "Load File OK"), or a new
     // codeplug whose snapshot could not be taken.
     core::FileOutcome told;
     if (!snapshot) told.message = lang::other(99144);
@@ -82,14 +83,15 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
         // The storage leaves the path as it was when the file is refused.
         const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
-        if (!r.message.isEmpty()) told = r;
+        if (!r.message.isEmpty() || !r.warning.isEmpty()) told = r;
         if (!r.ok) told.detail.clear();
     }
 
     LoadSettingIni(s);
     auto w = std::make_unique<MainWindow>(s, help);
     if (opt.show) w->show();
-    if (!told.message.isEmpty()) tell(w.get(), QMessageBox::Warning, told.message, told.detail);
+    if (!told.warning.isEmpty()) ask(w.get(), QMessageBox::Warning, told.warning, QMessageBox::Ok);
+    if (!told.message.isEmpty()) tell(w.get(), told.ok ? QMessageBox::Information : QMessageBox::Warning, told.message, told.detail);
     bool ok = false;
     const int hu = readMySetup(QStringLiteral("highunit")).toInt(&ok);
     s.ws->highunit = ok ? hu : 0;

@@ -1,6 +1,7 @@
 #include "shell/Ui.h"
 #include "platform/Lang.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScreenFit.h"
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace velmo::shell {
 
@@ -45,12 +48,27 @@ void SetFormFont(QWidget* w, const AppState& s)
     w->setFont(f);   // children inherit the face
 }
 
+namespace {
+// Runs a message box no narrower than its whole title needs (a short text, "Load File
+// OK", gave a box that cut the title).
+int execBox(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int width = std::min(TitleRoom(box), WindowRoom(box).width()) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box.exec();
+}
+} // namespace
+
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons, const QString& title)
 {
     if (askHook()) return askHook()(parent, icon, title, text, buttons);
     QMessageBox box(icon, title, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return static_cast<QMessageBox::StandardButton>(execBox(box));
 }
 
 void setAskHook(AskFn fn) { askHook() = std::move(fn); }
@@ -63,7 +81,7 @@ void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QS
     }
     QMessageBox box(icon, QString::fromLatin1(AppTitle), text, QMessageBox::Ok, parent);
     box.setDetailedText(detail);
-    box.exec();
+    execBox(box);
 }
 
 QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter)

@@ -1,6 +1,7 @@
 #include "appdb/ui/DataExportWindow.h"
 #include "appdb/AppDbExport.h"
 #include "platform/Lang.h"
+#include "platform/ui/ScreenFit.h"
 #include "shell/Ui.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmo::appdb {
 
@@ -37,7 +39,8 @@ DataExportWindow::DataExportWindow(ExportKind kind, const Workspace& ws, std::fu
     auto* top = new QVBoxLayout(this);
     top->addWidget(bar_);
     top->addWidget(button_, 0, Qt::AlignHCenter);
-    setFixedSize(sizeHint());
+    // Wide enough for the whole title, within the screen.
+    setFixedSize(std::max(sizeHint().width(), std::min(TitleRoom(*this), WindowRoom(*this).width())), sizeHint().height());
 
     chooseFile = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), filter);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -141,6 +142,13 @@ QSize WindowRoom(const QWidget& w)
 {
     const QMargins f = WindowFrame(w);
     return ScreenRoom(w).size() - QSize(f.left() + f.right(), f.top() + f.bottom());
+}
+
+int TitleRoom(const QWidget& w)
+{
+    QFont bold = w.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(w.windowTitle()) + 10 * w.fontMetrics().height();
 }
 
 void FitWindowToScreen(QWidget& w, bool place)

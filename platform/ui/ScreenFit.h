@@ -18,6 +18,11 @@ QMargins WindowFrame(const QWidget& w);
 // The largest inner size a window may take so that its frame fits the screen.
 QSize WindowRoom(const QWidget& w);
 
+// The inner width `w` needs to show its whole title in the frame. The window system
+// draws the title in a font of its own, commonly bold: the window's font made bold stands
+// for it, and the frame's icon and buttons with their spacing for about ten lines' height.
+int TitleRoom(const QWidget& w);
+
 // Fits the top-level window `w`: its content is put into a scroll area when its minimum
 // size does not fit, its size is bounded to WindowRoom, and with `place` it is moved so
 // that its frame lies inside the screen's available area.

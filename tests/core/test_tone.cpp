@@ -1,5 +1,13 @@
 #include "platform/Tone.h"
+#include "tests/support/CoreApp.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace velmo::tone;
 
@@ -14,6 +22,27 @@ quint32 u32(const QByteArray& w, int at)
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<quint8>(w[at + i]);
     return v;
 }
+
+// The tone files of this process in the temporary folder.
+QStringList toneFiles()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("velmo-tone-%1-*.wav").arg(QCoreApplication::applicationPid())},
+                                            QDir::Files);
+}
+
+// Runs the event loop until `done` (false when it never comes).
+bool runUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer limit(30'000);
+    while (!done()) {
+        if (limit.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// A player that runs `script` with the tone file as $0.
+std::vector<Player> shellPlayer(const QString& script) { return {{QStringLiteral("sh"), {QStringLiteral("-c"), script}}}; }
 } // namespace
 
 TEST(ToneWav, PausesAreSilentAndTonesSound)
@@ -38,4 +67,44 @@ TEST(ToneWav, HugeDurationsAreCapped)
 {
     const QByteArray w = MakeToneWav({{0, 2'000'000'000}, {0, 2'000'000'000}}, 1000);
     EXPECT_EQ(u32(w, 40), quint32(120'000 * 2));   // 60 s per step
+}
+
+TEST(TonePlay, ThePlayerHearsTheListAndItsFileGoesWhenItEnds)
+{
+    velmo::fixtures::ensureCoreApp();
+    QTemporaryDir dir;
+    const std::vector<ToneStep> list{{800, 40}, {0, 10}, {1200, 40}};
+    const QString heard = dir.filePath(QStringLiteral("heard.wav"));
+    ASSERT_TRUE(toneFiles().isEmpty());
+    // The first player is missing; the next one is used.
+    ASSERT_TRUE(PlayBeepList(list, {{QStringLiteral("velmo-no-such-player"), {}},
+                                    shellPlayer(QStringLiteral("cp \"$0\" '%1'").arg(heard)).front()}));
+    EXPECT_EQ(toneFiles().size(), 1);
+    ASSERT_TRUE(runUntil([] { return toneFiles().isEmpty(); }));
+    QFile f(heard);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), MakeToneWav(list));
+
+    // No player at all: refused, nothing left behind.
+    EXPECT_FALSE(PlayBeepList(list, {{QStringLiteral("velmo-no-such-player"), {}}}));
+    EXPECT_TRUE(toneFiles().isEmpty());
+}
+
+TEST(TonePlay, APlayerStillSoundingIsStoppedAndItsFileRemovedWithTheOwner)
+{
+    velmo::fixtures::ensureCoreApp();
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    auto owner = std::make_unique<QObject>();   // stands for the application object at exit
+    ASSERT_TRUE(PlayBeepList({{440, 100}}, shellPlayer(QStringLiteral("echo $$ > '%1.tmp'; mv '%1.tmp' '%1'; exec sleep 600").arg(pidFile)),
+                             owner.get()));
+    ASSERT_TRUE(runUntil([&] { return QFile::exists(pidFile); }));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t pid = f.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(toneFiles().size(), 1);
+    owner.reset();
+    EXPECT_TRUE(toneFiles().isEmpty());
+    EXPECT_NE(::kill(pid, 0), 0);   // ended and reaped
 }

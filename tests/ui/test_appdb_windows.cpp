@@ -1,8 +1,11 @@
 // The phone-app export windows through their real widgets.
 #include "appdb/ui/DataExportWindow.h"
 #include "platform/Lang.h"
+#include "platform/ui/ScreenFit.h"
+#include "tests/support/ShippedData.h"
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@ using namespace velmo::appdb;
 namespace {
 
 struct ExportWindows : ::testing::Test {
+    fixtures::ShippedData data;   // English; the language chosen here goes with the test
     QTemporaryDir dir;
     std::unique_ptr<Workspace> ws = Workspace::create();
     QString nextFile;
@@ -23,7 +27,6 @@ struct ExportWindows : ::testing::Test {
 
     std::unique_ptr<DataExportWindow> window(ExportKind kind)
     {
-        lang::setLanguageFile(QStringLiteral("english.ini"));
         auto w = std::make_unique<DataExportWindow>(kind, *ws, [] { return ImageChoice{false, true}; });
         w->chooseFile = [this](const QString& filter) {
             EXPECT_EQ(filter, QStringLiteral(" (*.db3)"));
@@ -51,6 +54,31 @@ TEST_F(ExportWindows, CaptionsAndNames)
     EXPECT_EQ(contacts->objectName(), QStringLiteral("frm_dataExport1"));
     EXPECT_EQ(contacts->windowTitle(), QStringLiteral("Export Contacts for Phone App"));
     EXPECT_EQ(contacts->progressBar()->value(), 0);
+}
+
+TEST_F(ExportWindows, WholeTitleFitsInEveryLanguage)
+{
+    for (const char* file : {"english.ini", "chinese.ini", "Tchinese.ini", "German.ini", "Russian.ini"}) {
+        lang::setLanguageFile(QLatin1String(file));
+        for (const auto& [kind, key] : {std::pair{ExportKind::Codeplug, 3200}, std::pair{ExportKind::Contacts, 3202}}) {
+            auto w = window(kind);
+            w->show();
+            const QString title = lang::other(key);
+            ASSERT_FALSE(title.isEmpty()) << file << " " << key;
+            EXPECT_EQ(w->windowTitle(), title) << file;
+            // The title as title bars draw it (bold), with room for the frame's icon and
+            // three buttons, each about a line high.
+            QFont bold = w->font();
+            bold.setBold(true);
+            EXPECT_GE(w->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * w->fontMetrics().height())
+                << file << " " << title.toStdString();
+            EXPECT_LE(w->width(), WindowRoom(*w).width()) << file;
+            // The bar still spans the window, the button keeps its own width.
+            const QMargins m = w->layout()->contentsMargins();
+            EXPECT_EQ(w->progressBar()->width(), w->width() - m.left() - m.right()) << file;
+            EXPECT_LT(w->button()->width(), w->width() / 2) << file;
+        }
+    }
 }
 
 TEST_F(ExportWindows, CancelledFileDialogWritesAndDeletesNothing)

@@ -2,6 +2,7 @@
 // Headless tests of the application shell through its real widgets.
 #include "tests/support/RadioEmulator.h"
 #include "tests/support/DumpWriter.h"
+#include "tests/support/MerlonkaWriter.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -1451,6 +1452,61 @@ TEST_F(ShellTest, OpeningAFileOfAnotherBandModeRebuildsTheTree)
     ASSERT_EQ(state.ws->band.BandMode, 3);
     EXPECT_EQ(find(w->tree(), "N7"), nullptr);   // band mode 3 has no encryption codes
     EXPECT_TRUE(w->windowTitle().contains(GetBandStr(3)));
+}
+
+// A sibling file holding more contacts than the codeplug takes: the notice and "Load
+// File OK" each in a message box of its own, the notice first, at File > Open and at the
+// start-up reopen; each box shows its whole title.
+TEST_F(ShellTest, ContactsLeftOutAndLoadFileOkAreTwoBoxes)
+{
+    fixtures::MerlonkaFile sibling;
+    sibling.contacts.push_back({1, 2300001, 0, 0, "First", "", "", "", "", ""});
+    sibling.contacts.push_back({200001, 2300002, 0, 0, "Beyond", "", "", "", "", ""});
+    const QString path = cfg.path() + "/sibling.rdt";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fixtures::ComposeMerlonkaContainer(sibling));
+    }
+    setAskHook({});   // the real boxes
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+    QObject guard;   // pending retries die with the test
+    std::function<void()> answer = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            texts << box->text();
+            icons << box->icon();
+            // The whole title: as title bars draw it (bold), beside the frame's icon and buttons.
+            QFont bold = box->font();
+            bold.setBold(true);
+            EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * box->fontMetrics().height())
+                << box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        }
+        QTimer::singleShot(10, &guard, answer);
+    };
+    QTimer::singleShot(0, &guard, answer);
+
+    auto w = start();
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+    w->cmdOpen();
+    ASSERT_EQ(state.LastFile, path);
+    EXPECT_EQ(state.ws->cur.RX_Contacts[0].Name.str(), "First");
+    const QStringList expected{lang::other(302536), QStringLiteral("Load File OK")};
+    ASSERT_FALSE(expected[0].isEmpty());
+    EXPECT_EQ(texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information}));
+
+    texts.clear();
+    AppState again;
+    QuickHelp help2;
+    StartupOptions o;
+    o.show = false;
+    icons.clear();
+    auto w2 = Main(again, help2, o);
+    EXPECT_EQ(again.ws->CurFilePath, path);
+    EXPECT_EQ(texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information}));
 }
 
 // The real Save dialog: a bare name gets the extension inside the dialog, so its

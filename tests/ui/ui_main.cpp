@@ -1,5 +1,7 @@
 #include "shell/Ui.h"
+#include "tests/support/TestScopes.h"
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -7,7 +9,10 @@ int main(int argc, char** argv)
     // Test discovery runs the program at build time, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // No test reads or writes the user's own settings, whichever runs first.
+    QStandardPaths::setTestModeEnabled(true);
     velmo::shell::InstallWindowConventions();   // as the program does
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new velmo::fixtures::ProcessStatePerTest);
     return RUN_ALL_TESTS();
 }
