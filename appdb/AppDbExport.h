@@ -35,7 +35,4 @@ void BuildContactsDb(Database& db, const Codeplug& cp, const Progress& progress 
 std::optional<QString> ExportCodeplugDb(const QString& path, const CodeplugDbSource& src, const Progress& progress = {});
 std::optional<QString> ExportContactsDb(const QString& path, const Codeplug& cp, const Progress& progress = {});
 
-// The message of a finished export.
-inline constexpr const char* ExportOkText = "Export Data to App is Ok";
-
 } // namespace velmo::appdb

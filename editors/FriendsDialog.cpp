@@ -29,7 +29,7 @@ FrmFriend::FrmFriend(const EditorContext& ctx, QWidget* parent)
     auto* frame = new QGroupBox(lang::other(30910));
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* fg = new QGridLayout(frame);
-    const QString captions[] = {tr("DMR ID"), tr("Name"), tr("Call Sign")};
+    const QString captions[] = {lang::other(30912), lang::other(10503), lang::other(10506)};
     const int widths[] = {8, 16, 16};
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit;
@@ -54,7 +54,7 @@ FrmFriend::FrmFriend(const EditorContext& ctx, QWidget* parent)
     found_->setAccessibleName(frame->title());
     found_->setFixedHeight(fontMetrics().lineSpacing() * 5);
     fg->addWidget(found_, 4, 0, 1, 2);
-    add_ = new QPushButton(tr("&Add"));
+    add_ = new QPushButton(lang::other(30921));
     add_->setObjectName(QStringLiteral("CommandIn"));
     add_->setEnabled(false);
     fg->addWidget(add_, 5, 1, Qt::AlignRight);
@@ -71,7 +71,7 @@ FrmFriend::FrmFriend(const EditorContext& ctx, QWidget* parent)
     view_->setAccessibleName(listLabel->text());
     view_->setMinimumSize(fontMetrics().averageCharWidth() * 60, fontMetrics().lineSpacing() * 14);
     listLabel->setBuddy(view_);
-    del_ = new QPushButton(tr("&Del"));
+    del_ = new QPushButton(lang::other(30922));
     del_->setObjectName(QStringLiteral("CommandOut"));
 
     ok_ = new QPushButton(lang::other(90000));
@@ -79,7 +79,7 @@ FrmFriend::FrmFriend(const EditorContext& ctx, QWidget* parent)
     cancel_ = new QPushButton(lang::other(90001));
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
     for (QPushButton* b : {searchButton_, add_, del_, ok_, cancel_}) {
-        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        b->setAccessibleName(lang::withoutAccelerator(b->text()));
         b->setAutoDefault(false);
     }
     ok_->setDefault(true);   // Enter is OK (in the search boxes it searches); Esc is Cancel

@@ -71,12 +71,15 @@ MemberPicker::MemberPicker(const PickerSetup& setup, RecordEditor* host) : setup
     grid->setColumnStretch(2, 1);
 
     if (setup.orderButtons) {
-        static const char* const captions[] = {"&ID", "&Name", "&Up", "&Down", "&ID", "&Name"};
-        const QString orderBy = QStringLiteral("Order By");
+        // The available list's two sort buttons take no accelerator: the member list's
+        // ID and Name have those letters, and Next must keep its own.
+        const QString captions[] = {lang::other(20204), lang::other(20205), lang::other(20206),
+                                    lang::other(20207), lang::other(10501), lang::other(10503)};
+        const QString orderBy = lang::other(20203);
         for (int i = 0; i < 6; ++i) {
-            const QString caption = QString::fromLatin1(captions[i]);
+            const QString& caption = captions[i];
             order_[std::size_t(i)] = button(caption, QStringLiteral("Command_Order_%1").arg(i),
-                                            QString(caption).remove(u'&'));
+                                            lang::withoutAccelerator(caption));
             // Two pairs of buttons read alike; the description says which list they order.
             order_[std::size_t(i)]->setAccessibleDescription(orderBy);
             connect(order_[std::size_t(i)], &QPushButton::clicked, this, [this, i] { order(i); });

@@ -91,14 +91,14 @@ RecordEditor::RecordEditor(const EditorContext& ctx, int listKind, QWidget* pare
     setModal(true);
     ok_ = new QPushButton(lang::other(90000));
     ok_->setObjectName(QStringLiteral("CommandOK"));
-    prev_ = new QPushButton(tr("&Previous"));
+    prev_ = new QPushButton(lang::other(90003));
     prev_->setObjectName(QStringLiteral("Command_Prev"));
-    next_ = new QPushButton(tr("&Next"));
+    next_ = new QPushButton(lang::other(90004));
     next_->setObjectName(QStringLiteral("Command_Next"));
     cancel_ = new QPushButton(lang::other(90001));
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
     for (QPushButton* b : {ok_, prev_, next_, cancel_}) {
-        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        b->setAccessibleName(lang::withoutAccelerator(b->text()));
         b->setAutoDefault(false);
     }
     // No default button: Enter never saves (in a text box it moves on); Esc is Cancel.

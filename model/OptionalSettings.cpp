@@ -527,7 +527,8 @@ int OptControl::captionKey() const
 
 std::vector<int> OptLanguageKeys()
 {
-    std::vector<int> keys{30100, 90000, 90001, 39310, 39311, 39006, 39007, 39018, 39019, 30787, 30783, 30784};
+    std::vector<int> keys{30100, 90000, 90001, 39310, 39311, 39317, 39318, 39319,
+                          39006, 39007, 39018, 39019, 30127, 30787, 30783, 30784};
     for (int p = 0; p < PageCount; ++p) keys.push_back(OptTabKey(p));
     for (int j = 0; j < 5; ++j) keys.push_back(39312 + j);
     for (const OptControl& c : OptControls()) {

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringConverter>
 
 namespace velmo::lang {
@@ -124,5 +125,11 @@ void reset()
 }
 
 int fileReads() { return CurrentEnvironment().languageReads; }
+
+QString withoutAccelerator(const QString& caption)
+{
+    static const QRegularExpression suffix(QStringLiteral(R"(\(&[^)]\)$)"));
+    return QString(caption).remove(suffix).remove(QLatin1Char('&'));
+}
 
 } // namespace velmo::lang

@@ -23,6 +23,8 @@ inline QStringList otherTexts(std::initializer_list<int> keys)
     for (int k : keys) r << other(k);
     return r;
 }
+// A caption as read aloud: without its accelerator mark, "&Next" -> "Next", "下一个(&N)" -> "下一个".
+QString withoutAccelerator(const QString& caption);
 // Forgets the cached files (after the language folder changed, in tests).
 void reset();
 // How many times a language file was read from disk since the start or the last reset.

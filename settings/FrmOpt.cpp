@@ -226,7 +226,7 @@ QWidget* FrmOpt::buildControl(const OptControl& c, QString& caption)
         gps_->installEventFilter(this);
         return gps_;
     case Kind::AmPanel:
-        amPanel_ = new QGroupBox(QStringLiteral("AM"));
+        amPanel_ = new QGroupBox(T(30783));
         amPanel_->setObjectName(QStringLiteral("AM"));
         return amPanel_;
     case Kind::ToneGroup: {
@@ -238,9 +238,9 @@ QWidget* FrmOpt::buildControl(const OptControl& c, QString& caption)
         auto* head1 = new QLabel(T(39311));
         grid->addWidget(head0, 0, 1);
         grid->addWidget(head1, 0, 2);
-        play_[g] = new QPushButton(QStringLiteral("Play"));
+        play_[g] = new QPushButton(T(39317));
         play_[g]->setObjectName(QStringLiteral("Command_Play(%1)").arg(g));
-        play_[g]->setAccessibleName(QStringLiteral("Play ") + caption);
+        play_[g]->setAccessibleName(T(39317) + QLatin1Char(' ') + caption);
         play_[g]->setAutoDefault(false);
         connect(play_[g], &QPushButton::clicked, this, [this, g] { play(g); });
         for (int r = 0; r < 5; ++r) {
@@ -388,8 +388,8 @@ void FrmOpt::showEvent(QShowEvent* e)
     shell::SetFormFont(this, s_);
     const bool am = env_.InitExt[10] == 1;
     amPanel_->setVisible(am);
-    radioFrame_->setTitle(am ? QStringLiteral("AM/FM") : QStringLiteral("FM"));
-    if (label_[7]) label_[7]->setText(am ? QStringLiteral("AM/FM Function") : QStringLiteral("FM Function"));
+    radioFrame_->setTitle(T(am ? 39318 : 30787));
+    if (label_[7]) label_[7]->setText(T(am ? 39319 : 30127));
     if (combo_[7]) combo_[7]->setAccessibleName(label_[7]->text());
     if (combo_[149]) form_[149]->setRowVisible(combo_[149], OptVisible(Show::RepeaterMode, env_));
     refreshEnabled();

@@ -40,20 +40,12 @@ void notSaved(QWidget* parent, const QString& file) { ask(parent, QMessageBox::W
 std::vector<BandModeEntry> bandModeEntries(bool withMaintenance)
 {
     std::vector<BandModeEntry> v = {
-        {"Commercial Europe Mode:00000", 0},
-        {"Commercial US Mode:000001", 1},
-        {"Amateur Europe Mode:000003", 3},
-        {"Band4 Mode:000004", 4},
-        {"Band5 Mode:000005", 5},
-        {"Amateur US Mode:000007", 7},
-        {"Commercial Mode:000008", 8},
-        {"Amateur Australia / Canada Mode:000010", 10},
-        {"Commercial Mode 000013", 13},
+        {2310, 0}, {2311, 1}, {2312, 3}, {2313, 4}, {2314, 5}, {2315, 7}, {2316, 8}, {2317, 10}, {2318, 13},
     };
-    if (withMaintenance) v.push_back({"Maintenance Mode:000014", 14});
-    v.push_back({"Amateur Thailand Mode:000016", 16});
-    v.push_back({"Commercial Thailand Mode:000017", 17});
-    v.push_back({"Band19 Mode:000018", 18});
+    if (withMaintenance) v.push_back({2319, 14});
+    v.push_back({2320, 16});
+    v.push_back({2321, 17});
+    v.push_back({2322, 18});
     return v;
 }
 
@@ -112,7 +104,7 @@ void FrmModel::fillLists()
     maint_ = s_.ServiceModeOn || s_.ws->band.BandMode == 14;
     const QSignalBlocker block(combo1_);
     combo1_->clear();
-    for (const auto& e : bandModeEntries(maint_)) combo1_->addItem(QLatin1String(e.text), e.mode);
+    for (const auto& e : bandModeEntries(maint_)) combo1_->addItem(T(e.textKey), e.mode);
 }
 
 void FrmModel::selectBandMode()
@@ -136,7 +128,7 @@ QString FrmModel::bandText() const { return text1_->toPlainText(); }
 void FrmModel::checkCode()
 {
     if (code_->text() != s_.ServiceCode) return;
-    ask(this, QMessageBox::NoIcon, QStringLiteral("Password is pass.."), QMessageBox::Ok);
+    ask(this, QMessageBox::NoIcon, T(99267), QMessageBox::Ok);
     s_.ServiceModeOn = true;
     fillLists();
     {
@@ -302,21 +294,23 @@ void FrmExtended::onOk()
 FrmFont::FrmFont(AppState& s, QWidget* parent) : QDialog(parent), s_(s)
 {
     setObjectName(QStringLiteral("Frm_Font"));
-    setWindowTitle(QStringLiteral("Font Select"));
+    setWindowTitle(T(29020));
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("Please Select Font")));
+    auto* prompt = new QLabel(T(29021));
+    lay->addWidget(prompt);
     // No font chosen yet: the box shows the one in use.
     edit_ = new QLineEdit(s_.Soft_Font.isEmpty() ? QFontInfo(QApplication::font()).family() : s_.Soft_Font);
     edit_->setObjectName(QStringLiteral("Text1"));
-    edit_->setAccessibleName(QStringLiteral("Font"));
+    edit_->setAccessibleName(prompt->text());
+    prompt->setBuddy(edit_);
     list_ = new QListWidget;
     QStringList fams = QFontDatabase::families();
     fams.sort(Qt::CaseInsensitive);
     list_->addItems(fams);
     lay->addWidget(edit_);
     lay->addWidget(list_);
-    auto* ok = button(QStringLiteral("&OK"), "CommandOK");
-    auto* cancel = button(QStringLiteral("&Cancel"), "CommandCancel");
+    auto* ok = button(T(90000), "CommandOK");
+    auto* cancel = button(T(90001), "CommandCancel");
     auto* b = new QHBoxLayout;
     b->addStretch();
     b->addWidget(ok);

@@ -18,8 +18,9 @@ namespace velmo::shell {
 
 class MainWindow;
 
-// Band-mode entries of the model dialog: text and band mode, in list order.
-struct BandModeEntry { const char* text; int mode; };
+// Band-mode entries of the model dialog: the key of the entry's text (section "OTHER") and
+// the band mode, in list order.
+struct BandModeEntry { int textKey; int mode; };
 std::vector<BandModeEntry> bandModeEntries(bool withMaintenance);
 
 class FrmModel : public QDialog {

@@ -125,7 +125,7 @@ void MainWindow::setCaption()
     const BandState& b = s_.ws->band;
     setWindowTitle(QString::fromLatin1(AppTitle) + QLatin1Char('[') + GetShowModel(b.ModelName) + QLatin1Char(':') +
                    b.BandStr + QStringLiteral("][") + T(2012) + QLatin1Char(':') + s_.ws->CurFilePath +
-                   QStringLiteral("] Version:") + versionText() + QLatin1Char(' '));
+                   QStringLiteral("] ") + T(2200) + QLatin1Char(':') + versionText() + QLatin1Char(' '));
 }
 
 // ------------------------------------------------------------------ tree and grids

@@ -44,7 +44,6 @@ RadioWindowsContext radioWindowsContext(AppState& s)
     c.passWordText = &l.PassWordText;
     c.log = &l.log;
     c.timeouts = l.timeouts;
-    c.languageNo = s.LanguageNo;
     c.gpsAccessory = l.gpsAccessory;
     c.imageText = l.imageText;
     c.exec = [&s](QDialog& d) {

@@ -273,7 +273,7 @@ FrmDTMFSpecial::FrmDTMFSpecial(const EditorContext& ctx, QChar interChar, const 
     : SignalDialog(ctx, QStringLiteral("FrmDTMFSpecial"), parent), inter_(interChar), selfId_(selfId)
 {
     setObjectName(QStringLiteral("FrmDTMFSpecial"));
-    setWindowTitle(QStringLiteral("DTMF Special Call"));
+    setWindowTitle(lang::other(1616));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     kind_ = pickList(QStringLiteral("Combo1_0"), {QStringLiteral("ANI")});

@@ -76,9 +76,9 @@ void DataExportWindow::runExport()
     button_->setEnabled(true);
 
     if (failure)
-        inform(QStringLiteral("Export Data to App Error---\n%1").arg(*failure), true);
+        inform(lang::other(99266).arg(*failure), true);
     else
-        inform(QString::fromLatin1(ExportOkText), false);
+        inform(lang::other(99265), false);
 }
 
 void DataExportWindow::closeEvent(QCloseEvent* e)

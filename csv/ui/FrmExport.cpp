@@ -101,7 +101,7 @@ void FrmExport::exportRows()
         }
     }
     if (!report(failures)) return;   // the dialog stays open with its paths
-    shell::ask(this, QMessageBox::Information, QStringLiteral("Export Complete!"), QMessageBox::Ok);
+    shell::ask(this, QMessageBox::Information, T(99261), QMessageBox::Ok);
     accept();
 }
 
@@ -127,7 +127,7 @@ void FrmExport::exportAll()
     for (const ExportError& e : r.failures)
         shell::ask(this, QMessageBox::Warning, e.message() + QLatin1Char('\n') + e.reason, QMessageBox::Ok);
     if (!report(r.failures) || !r.listFileWritten) return;
-    shell::ask(this, QMessageBox::Information, QStringLiteral("Export Complete!"), QMessageBox::Ok);
+    shell::ask(this, QMessageBox::Information, T(99261), QMessageBox::Ok);
     accept();
 }
 

@@ -60,7 +60,7 @@ void FrmImport::finish(const ImportRun& run)
         for (const std::string& n : run.fitted) f += QLatin1Char('\n') + QString::fromStdString(n);
         details << f;
     }
-    QString text = QStringLiteral("Import Complete!");
+    QString text = T(99260);
     if (!names.isEmpty()) text += QStringLiteral("\n\n") + T(29106) + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
     shell::tell(this, names.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text,
                 details.join(QStringLiteral("\n\n")));
@@ -112,7 +112,7 @@ void FrmImport::importRows()
         any = true;
     }
     if (!any) {
-        shell::ask(this, QMessageBox::Information, QStringLiteral("Import Complete!"), QMessageBox::Ok);
+        shell::ask(this, QMessageBox::Information, T(99260), QMessageBox::Ok);
         accept();
         return;
     }

@@ -12,13 +12,13 @@ namespace velmo::csv {
 FrmToolMode::FrmToolMode(shell::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
 {
     setObjectName(QStringLiteral("Frm_ToolMode"));
-    setWindowTitle(QStringLiteral("Mode Select"));
+    setWindowTitle(shell::T(29140));
     auto* lay = new QVBoxLayout(this);
-    check_ = new QCheckBox(QStringLiteral("Channel Name/TX Freq/RX Freq is not unique"));
+    check_ = new QCheckBox(shell::T(29141));
     check_->setObjectName(QStringLiteral("Check1"));
     check_->setChecked(ByteToCheck(s_.SameName));
     lay->addWidget(check_);
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
+    auto* ok = new QPushButton(shell::T(90000));
     ok->setObjectName(QStringLiteral("CommandOK"));
     ok->setDefault(true);
     auto* b = new QHBoxLayout;

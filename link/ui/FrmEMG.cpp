@@ -21,15 +21,8 @@ namespace {
 
 using lang::other;
 
-struct Caption { const char16_t* en; const char16_t* zh; };
-// Label3 captions by box index; 5, 7 and 12 belong to hidden boxes.
-constexpr Caption BoxCaptions[13] = {
-    {u"Area Code", u"销售区号"},       {u"Serial Number", u"序列号"},   {u"Producted Date", u"出厂日期"},
-    {u"Maintained Date", u"维修日期"}, {u"Maintained", u"维修原因"},    {u"RF FW", u"主板固件"},
-    {u"Manufacture Code", u"生产批号"}, {u"User Code", u"客户代码"},    {u"Dealer Code", u"经销商代码"},
-    {u"Stock Date", u"入库时间"},      {u"Sell Date", u"销售时间"},     {u"Seller", u"经手人"},
-    {u"LCD FW", u"LCD固件"},
-};
+// Label3 captions by box index; 5, 7 and 12 belong to hidden boxes and have none.
+constexpr int BoxCaptionKeys[13] = {30022, 30023, 30024, 30025, 30026, 0, 30027, 0, 30028, 30029, 30030, 30031, 0};
 
 QPushButton* addClose(QDialog* d, QVBoxLayout* top)
 {
@@ -45,22 +38,16 @@ QPushButton* addClose(QDialog* d, QVBoxLayout* top)
 
 } // namespace
 
-FrmEMG::FrmEMG(const LocalInfoData& info, int replyBandMode, int languageNo, QWidget* parent)
+FrmEMG::FrmEMG(const LocalInfoData& info, int replyBandMode, QWidget* parent)
     : QDialog(parent), info_(info), bandMode_(replyBandMode)
 {
     setObjectName(QStringLiteral("FrmEMG"));
     setProperty("helpTag", QStringLiteral("FrmLocalInformation"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    const bool en = languageNo == 1 || languageNo == 3;
-    auto tr = [en](const Caption& c) { return QString::fromUtf16(en ? c.en : c.zh); };
-    setWindowTitle(tr({u"Local Information", u"嵌入信息"}));
+    setWindowTitle(other(30020));
 
     model_ = new QComboBox(this);
     model_->setObjectName(QStringLiteral("Combo1_0"));
-    bands_ = new QComboBox(this);   // kept hidden, like its box
-    bands_->setObjectName(QStringLiteral("Combo1_1"));
-    for (int i = 1; i <= 18; ++i) bands_->addItem(QStringLiteral("Band %1").arg(i));
-    bands_->hide();
     band_ = NewBandTextBox(GetShowBandStr(bandMode_), this);
     band_->setObjectName(QStringLiteral("Text2"));
     maintained_ = new QPlainTextEdit(this);
@@ -69,28 +56,47 @@ FrmEMG::FrmEMG(const LocalInfoData& info, int replyBandMode, int languageNo, QWi
 
     auto* main = new QFormLayout;
     auto* dealer = new QFormLayout;
-    main->addRow(tr({u"Radio Type", u"机型"}), model_);
-    main->addRow(tr({u"Frequency", u"频段"}), band_);
+    auto addRow = [this](QFormLayout* form, int key, QWidget* box) {
+        auto* label = new QLabel(other(key), this);
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());
+        form->addRow(label, box);
+    };
+    addRow(main, 30032, model_);
+    addRow(main, 30033, band_);
     for (int i = 0; i < 13; ++i) {
         if (i == 4) {
-            main->addRow(tr(BoxCaptions[4]), maintained_);
+            // The note box takes two labels, one under the other: "Maintained" and "Description".
+            auto* pair = new QWidget(this);
+            auto* lay = new QVBoxLayout(pair);
+            lay->setContentsMargins(0, 0, 0, 0);
+            auto* upper = new QLabel(other(BoxCaptionKeys[4]), pair);
+            upper->setObjectName(QStringLiteral("Label3_4"));
+            upper->setBuddy(maintained_);
+            auto* lower = new QLabel(other(30021), pair);
+            lower->setObjectName(QStringLiteral("Label2"));
+            lay->addWidget(upper);
+            lay->addWidget(lower);
+            lay->addStretch(1);
+            maintained_->setAccessibleName(upper->text() + QLatin1Char(' ') + lower->text());
+            main->addRow(pair, maintained_);
             continue;
         }
         auto* b = new QLineEdit(this);
         b->setObjectName(QStringLiteral("TextBox1_%1").arg(i));
         boxes_[static_cast<std::size_t>(i)] = b;
-        if (i == 5 || i == 7 || i == 12) {
+        if (!BoxCaptionKeys[i]) {
             b->hide();
             continue;
         }
-        (i >= 8 ? dealer : main)->addRow(tr(BoxCaptions[i]), b);
+        addRow(i >= 8 ? dealer : main, BoxCaptionKeys[i], b);
     }
-    auto* frame = new QGroupBox(tr({u"Dealer Information", u"经销商信息"}), this);
+    auto* frame = new QGroupBox(other(30034), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
     frame->setLayout(dealer);
     auto* top = new QVBoxLayout(this);
     top->addLayout(main);
     top->addWidget(frame);
-    if (en) top->insertWidget(0, new QLabel(QStringLiteral("Description"), this));
     addClose(this, top);
     ShowByData();
 }
@@ -110,7 +116,7 @@ void FrmEMG::ShowByData()
     maintained_->setPlainText(info_.Maintained.str());
 }
 
-bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* parent,
+bool ReadRMGDataFromRadio(PicLinkSession& session, QWidget* parent,
                           const std::function<void(const QString&)>& inform, const ModalFn& exec)
 {
     auto tell = [&](const QString& t) {
@@ -130,7 +136,7 @@ bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* pare
         tell(picture::LinkMessagesText(r.messages));
         return false;
     }
-    FrmEMG w(session.ws.LocalInfo, band, languageNo, parent);
+    FrmEMG w(session.ws.LocalInfo, band, parent);
     execModal(w, exec);
     return true;
 }

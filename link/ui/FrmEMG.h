@@ -17,8 +17,7 @@ namespace velmo {
 class FrmEMG : public QDialog {
     Q_OBJECT
 public:
-    // languageNo: 1 English .. 5 Russian; English texts for 1 and 3, Chinese otherwise.
-    FrmEMG(const LocalInfoData& info, int replyBandMode, int languageNo, QWidget* parent = nullptr);
+    FrmEMG(const LocalInfoData& info, int replyBandMode, QWidget* parent = nullptr);
     void ShowByData();
 
     // Boxes by the field index of the information record (0 area code .. 12, see .cpp).
@@ -34,13 +33,12 @@ private:
     QPlainTextEdit* maintained_ = nullptr;
     QPlainTextEdit* band_ = nullptr;
     QComboBox* model_ = nullptr;
-    QComboBox* bands_ = nullptr;
 };
 
 // The radio-information command: reads the information block and shows it in FrmEMG
 // (modal, through execModal with `exec`); on failure shows the link's texts (ending with
 // 2008). Returns the success. inform replaces the message box (tests).
-bool ReadRMGDataFromRadio(PicLinkSession& session, int languageNo, QWidget* parent,
+bool ReadRMGDataFromRadio(PicLinkSession& session, QWidget* parent,
                           const std::function<void(const QString&)>& inform = {}, const ModalFn& exec = {});
 
 } // namespace velmo

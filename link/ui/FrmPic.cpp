@@ -111,7 +111,7 @@ void PictureWindow::OpenPicture()
     }
     showImage(shown);
     session_.store.setLoaded(kind_);
-    inform(QStringLiteral("Open Picture OK"));
+    inform(other(99262));
 }
 
 void PictureWindow::OpenBin()
@@ -121,7 +121,7 @@ void PictureWindow::OpenBin()
     switch (OpenPicBinFile(path, session_.store.of(kind_))) {
     case BinResult::Ok:
         ReShowBin_Pic();
-        inform(QStringLiteral("Open Bin OK"));
+        inform(other(99263));
         break;
     case BinResult::Bad: inform(other(99113)); break;
     case BinResult::NoFile: break;
@@ -133,7 +133,7 @@ void PictureWindow::SaveBin()
     const QString path = chooseFile(FileDialog::SaveBin, other(30512) + QStringLiteral(" (*.bin)"));
     if (path.isEmpty()) return;
     switch (SavePicBinFile(path, session_.store.of(kind_))) {
-    case BinResult::Ok: inform(QStringLiteral("Save Bin OK")); break;
+    case BinResult::Ok: inform(other(99264)); break;
     case BinResult::Bad: inform(other(99113)); break;
     case BinResult::NoFile: break;
     }

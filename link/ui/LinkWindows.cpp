@@ -159,7 +159,7 @@ bool AskRetryBox(QWidget* owner)
 Frm_ShowLog::Frm_ShowLog(const CommLog& log, QWidget* parent) : QDialog(parent), log_(log)
 {
     setObjectName(QStringLiteral("Frm_ShowLog"));
-    setWindowTitle(QStringLiteral("log 记录"));
+    setWindowTitle(lang::other(99268));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
     list_ = new QListWidget(this);
@@ -167,7 +167,10 @@ Frm_ShowLog::Frm_ShowLog(const CommLog& log, QWidget* parent) : QDialog(parent),
     list_->setUniformItemSizes(true);
     for (int p = 0; p < log_.pageCount(); ++p) combo_->addItem(QString::number(p));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("每页1000条，页"), this));
+    auto* pageLabel = new QLabel(lang::other(99269), this);
+    pageLabel->setBuddy(combo_);
+    combo_->setAccessibleName(pageLabel->text());
+    row->addWidget(pageLabel);
     row->addWidget(combo_);
     row->addStretch(1);
     auto* v = new QVBoxLayout(this);

@@ -68,7 +68,7 @@ bool ReadRadioInformation(QWidget* parent, Workspace& ws, const RadioWindowsCont
     setPrompts(link.session, c, parent);
     std::function<void(const QString&)> tell;
     if (c.inform) tell = [&c, parent](const QString& t) { c.inform(parent, t); };
-    return ReadRMGDataFromRadio(link.session, c.languageNo, parent, tell, c.exec);
+    return ReadRMGDataFromRadio(link.session, parent, tell, c.exec);
 }
 
 void OpenAutoTest(QWidget* parent, Workspace& ws, const RadioWindowsContext& c)

@@ -23,7 +23,6 @@ struct RadioWindowsContext {
     QString* passWordText = nullptr;   // the programming password typed earlier in the run
     CommLog* log = nullptr;
     LinkTimeouts timeouts;
-    int languageNo = 1;
     bool gpsAccessory = false;         // byte 5 of Init.EXT is 1 or more (the export builds as a write)
     ImageTextSettings imageText;       // what decides the code page of the radio's texts
 

@@ -1,6 +1,7 @@
 // Every language text the code asks for by number exists, the five language files
 // hold the same keys, and every text is translated. The code is scanned for lookups with literal numbers, so a text added
-// in code without its language entry fails here instead of showing an empty caption.
+// in code without its language entry fails here instead of showing an empty caption; the window code is scanned for
+// captions written in it as English literals, which every language would show untranslated.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -205,6 +206,128 @@ TEST(LanguageFiles, EveryTextWithWordsIsTranslated)
             EXPECT_EQ(t.startsWith('"'), en.startsWith('"')) << where;
         }
     }
+}
+
+// ------------------------------------------------------------------ captions written in the window code
+
+// The folders whose code builds windows.
+const char* const kWindowFolders[] = {"appdb/ui", "csv/ui", "link/ui", "model/ui", "platform/ui",
+                                      "editors",  "settings", "signalling", "shell"};
+
+// A literal is shown as it stands when it is handed to a call that sets a caption, a
+// message or what a screen reader says, or to Qt's tr() (the program has no Qt
+// translations of its own texts), or when it initialises a variable named for captions.
+const QRegularExpression& captionCall()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(\b(tr|setText|setWindowTitle|setTitle|setToolTip|setStatusTip|setWhatsThis|setPlaceholderText|)"
+        R"(setAccessibleName|setAccessibleDescription|addItem|addItems|insertItem|insertItems|setItemText|addTab|)"
+        R"(insertTab|setTabText|setHeaderLabels|setHorizontalHeaderLabels|setVerticalHeaderLabels|setLabelText|)"
+        R"(addRow|addAction|addMenu|showMessage|inform|tell|ask|information|warning|critical|question|)"
+        R"(QPushButton|QLabel|QCheckBox|QRadioButton|QGroupBox|QAction|QToolButton|QListWidgetItem|QTreeWidgetItem)\s*\()"));
+    return re;
+}
+const QRegularExpression& captionVariable()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(\b\w*(?:[Cc]aption|[Tt]itle|[Ll]abel)s?\w*\s*(?:\[\w*\])*\s*=\s*([^;]*);)"));
+    return re;
+}
+
+// True when the literal reads as English words. Not words: a text with no word of two
+// letters, a text whose every word is in capitals or a unit symbol (a model name such as
+// "RG-VELMO", an abbreviation such as "DTMF" or "CP%1", "ms", "kHz"), an object name
+// written as one identifier ("ComboBox1_%1", "SameName"), and a file pattern (" (*.bin)").
+bool readsAsEnglish(const QString& literal)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression identifier(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*(?:\(%\d\)|%\d)?$)"));
+    static const QRegularExpression compound(QStringLiteral(R"([a-z][A-Z]|[0-9_])"));
+    static const QSet<QString> units{"ms", "min", "Hz", "kHz", "MHz"};
+    const QString t = QString(literal).remove('&');
+    if (t.contains(QLatin1String("*."))) return false;
+    if (identifier.match(t).hasMatch() && compound.match(t).hasMatch()) return false;
+    for (auto m = word.globalMatch(t); m.hasNext();) {
+        const QString w = m.next().captured();
+        if (w != w.toUpper() && !units.contains(w)) return true;
+    }
+    return false;
+}
+
+// The English literals the window code hands to captions, each with its line ("file:line: text").
+QStringList englishCaptionsIn(const QString& source, const QString& file)
+{
+    static const QRegularExpression literal(QStringLiteral(R"re((?:u8|u|L)?"((?:[^"\\\n]|\\.)*)")re"));
+    static const QRegularExpression character(QStringLiteral(R"re('(?:[^'\\\n]|\\.)')re"));
+    const QString text = QString(source).replace(character, QStringLiteral("' '"));   // QLatin1Char('"') starts no text
+    QStringList found;
+    auto check = [&](const QString& span, qsizetype at) {
+        for (auto m = literal.globalMatch(span); m.hasNext();) {
+            const QString lit = m.next().captured(1);
+            if (!readsAsEnglish(lit)) continue;
+            const int line = static_cast<int>(text.left(at).count('\n')) + 1;
+            const QString entry = file + ':' + QString::number(line) + ": " + lit;
+            if (!found.contains(entry)) found << entry;
+        }
+    };
+    for (auto m = captionCall().globalMatch(text); m.hasNext();) {
+        const auto c = m.next();
+        check(callArguments(text, c.capturedEnd() - 1), c.capturedStart());
+    }
+    for (auto m = captionVariable().globalMatch(text); m.hasNext();) {
+        const auto c = m.next();
+        check(c.captured(1), c.capturedStart());
+    }
+    return found;
+}
+
+// The scan finds what a window once showed in English, and leaves object names, help
+// keys, model names and file patterns alone.
+TEST(LanguageFiles, CaptionScanTellsEnglishFromNames)
+{
+    const struct {
+        const char* code;
+        bool english;
+    } cases[] = {
+        {R"c(prev_ = new QPushButton(tr("&Previous"));)c", true},
+        {R"c(play_[g] = new QPushButton(QStringLiteral("Play"));)c", true},
+        {R"c(play_[g]->setAccessibleName(QStringLiteral("Play ") + caption);)c", true},
+        {R"c(label_[7]->setText(am ? QStringLiteral("AM/FM Function") : QStringLiteral("FM Function"));)c", true},
+        {R"c(del_ = new QPushButton(tr("&Del"));)c", true},
+        {R"c(setWindowTitle(tr({u"Local Information", u"嵌入信息"}));)c", true},
+        {R"c(main->addRow(tr({u"Radio Type", u"机型"}), model_);)c", true},
+        {R"c(static const char* const captions[] = {"&ID", "&Name", "&Up", "&Down"};)c", true},
+        {R"c(inform(QStringLiteral("Open Picture OK"));)c", true},
+        {R"c(ask(this, QMessageBox::Question, QLatin1Char('"') + name + QLatin1Char('"') + T(99114));)c", false},
+        {R"c(model_->addItem(QStringLiteral("RG-VELMO"));)c", false},
+        {R"c(radioFrame_->setTitle(QStringLiteral("AM/FM"));)c", false},
+        {R"c(codePage_->addItem(QStringLiteral("CP%1").arg(cp), cp);)c", false},
+        {R"c(addRow(freq_, "Text1_0");)c", false},
+        {R"c(b->setObjectName(QStringLiteral("Command_Play(%1)").arg(g));)c", false},
+        {R"c(setHelpTag(t, QStringLiteral("Receive Allow"));)c", false},
+        {R"c(chooseFile(other(30511) + QStringLiteral(" (*.bin)"));)c", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!englishCaptionsIn(QString::fromUtf8(c.code), "x").isEmpty(), c.english) << c.code;
+}
+
+TEST(LanguageFiles, NoWindowSetsACaptionFromAnEnglishLiteral)
+{
+    const QDir root(kSourceRoot);
+    QStringList found;
+    int files = 0;
+    for (const char* folder : kWindowFolders) {
+        QDirIterator it(root.filePath(QLatin1String(folder)), {"*.cpp", "*.h"}, QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            ++files;
+            found << englishCaptionsIn(QString::fromUtf8(f.readAll()), root.relativeFilePath(f.fileName()));
+        }
+    }
+    EXPECT_GT(files, 80);
+    EXPECT_TRUE(found.isEmpty()) << "captions to take from the language files:\n"
+                                 << found.join('\n').toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -220,21 +221,76 @@ TEST(RadioInfoWindow, ShowsTheDecodedBlock)
     std::memcpy(block + 0xB0, "New antenna", 11);
     LocalInfoData info;
     DecodeLocalInfo(block, info);
-    FrmEMG en(info, 0, 1);
-    EXPECT_EQ(en.windowTitle(), "Local Information");
+    FrmEMG en(info, 0);
     EXPECT_EQ(en.box(1)->text(), "SN-0042");
     EXPECT_EQ(en.box(11)->text(), "Counter 3");
     EXPECT_EQ(en.maintainedBox()->toPlainText(), "New antenna");
     EXPECT_EQ(en.modelBox()->currentText(), "RG-VELMO");
     EXPECT_EQ(en.bandBox()->toPlainText(), GetShowBandStr(0).replace("\r\n", "\n"));
-    EXPECT_TRUE(en.box(5)->isHidden());
-    FrmEMG zh(info, 0, 2);
-    EXPECT_EQ(zh.windowTitle(), QString::fromUtf16(u"嵌入信息"));
+    for (int hidden : {5, 7, 12}) EXPECT_TRUE(en.box(hidden)->isHidden()) << hidden;
 
     BandState band;
     Frm_Normal normal(band);
     EXPECT_EQ(normal.modelBox()->text(), "RG-VELMO");
     EXPECT_EQ(normal.versionBox()->text(), GetShowVersion("V100"));
+}
+
+// The caption and every label are the language's texts; the note box has two labels,
+// neither of them empty.
+TEST(RadioInfoWindow, IsLabelledInEveryLanguage)
+{
+    const struct {
+        const char* file;
+        const char16_t* title;   // where the window's own texts are given
+        const char16_t* serial;
+    } languages[] = {
+        {"english.ini", u"Local Information", u"Serial Number"},
+        {"chinese.ini", u"嵌入信息", u"序列号"},
+        {"German.ini", nullptr, nullptr},
+        {"Russian.ini", nullptr, nullptr},
+        {"Tchinese.ini", nullptr, nullptr},
+    };
+    // Box index -> its label's text.
+    const std::pair<int, int> labels[] = {{0, 30022}, {1, 30023}, {2, 30024}, {3, 30025}, {6, 30027},
+                                          {8, 30028}, {9, 30029}, {10, 30030}, {11, 30031}};
+    auto labelOf = [](QWidget& w, QWidget* box) {
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->buddy() == box) return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    LocalInfoData info;
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.file);
+        lang::setLanguageFile(QLatin1String(l.file));
+        FrmEMG w(info, 0);
+        w.show();
+        EXPECT_EQ(w.windowTitle(), lang::other(30020));
+        if (l.title) {
+            EXPECT_EQ(w.windowTitle(), QString::fromUtf16(l.title));
+            EXPECT_EQ(labelOf(w, w.box(1))->text(), QString::fromUtf16(l.serial));
+        } else {   // neither the English nor the Simplified Chinese of the first two rows
+            for (const auto& other : {languages[0], languages[1]}) {
+                EXPECT_NE(w.windowTitle(), QString::fromUtf16(other.title));
+                EXPECT_NE(labelOf(w, w.box(1))->text(), QString::fromUtf16(other.serial));
+            }
+        }
+        for (const auto& [box, key] : labels) {
+            QLabel* label = labelOf(w, w.box(box));
+            ASSERT_NE(label, nullptr) << box;
+            EXPECT_EQ(label->text(), lang::other(key)) << box;
+            EXPECT_EQ(w.box(box)->accessibleName(), label->text()) << box;
+        }
+        EXPECT_EQ(labelOf(w, w.modelBox())->text(), lang::other(30032));
+        EXPECT_EQ(labelOf(w, w.bandBox())->text(), lang::other(30033));
+        EXPECT_EQ(labelOf(w, w.maintainedBox())->text(), lang::other(30026));
+        auto* label2 = w.findChild<QLabel*>(QStringLiteral("Label2"));
+        ASSERT_NE(label2, nullptr);
+        EXPECT_TRUE(label2->isVisible());
+        EXPECT_EQ(label2->text(), lang::other(30021));
+        EXPECT_FALSE(label2->text().isEmpty());
+        EXPECT_EQ(w.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(), lang::other(30034));
+    }
+    lang::setLanguageFile(QStringLiteral("english.ini"));
 }
 
 TEST(AutoTestWindow, ExportsOnlyWhenTheImageWasBuilt)
@@ -295,7 +351,7 @@ TEST(LinkAdapters, PortThatDoesNotOpenIsReported)
 
     messages.clear();
     bool shown = false;
-    EXPECT_FALSE(ReadRMGDataFromRadio(session, 1, nullptr, [&](const QString& t) { messages << t; },
+    EXPECT_FALSE(ReadRMGDataFromRadio(session, nullptr, [&](const QString& t) { messages << t; },
                                       [&](QDialog&) { shown = true; }));
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
