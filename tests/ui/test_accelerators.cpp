@@ -1,6 +1,7 @@
 // Alt+letter reaches one thing: no two entries of one menu, and no two controls a window
 // shows at once (on any of its tab pages), share an accelerator, in any of the five languages.
 // The "(&X)" of the Chinese texts is the same accelerator as a Latin "&X".
+#include "platform/Environment.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "shell/CoreBridge.h"
@@ -112,18 +113,19 @@ protected:
         core::setPortLister({});
         setAskHook({});
         setFileHook({});
-        lang::reset();
-        lang::setLanguageFile("english.ini");
     }
 
+    // The folders and language texts of this test are its own: other tests keep theirs.
+    Environment env;
+    EnvironmentScope useEnv{env};
     QTemporaryDir prog, cfg;
 };
 
 const struct {
     const char* lcid;
     const char* file;
-} kLanguages[] = {{"409", "english.ini"}, {"407", "German.ini"}, {"419", "Russian.ini"},
-                  {"804", "chinese.ini"}, {"404", "Tchinese.ini"}};
+} kLanguages[] = {{"407", "German.ini"}, {"419", "Russian.ini"}, {"804", "chinese.ini"},
+                  {"404", "Tchinese.ini"}, {"409", "english.ini"}};   // English last: Qt's own texts end English
 
 } // namespace
 
