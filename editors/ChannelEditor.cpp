@@ -370,7 +370,7 @@ QWidget* FrmXCH::control(int id) const
 QString FrmXCH::captionText() const
 {
     if (defaultMode()) {
-        QString t = T(29008).remove(QLatin1Char('&'));
+        QString t = lang::withoutAccelerator(T(29008));
         if (t.endsWith(QLatin1String("..."))) t.chop(3);
         return t;
     }

@@ -119,7 +119,7 @@ FrmDTMF::FrmDTMF(const EditorContext& ctx, QWidget* parent)
 
     special_ = new QPushButton(lang::other(3003));
     special_->setObjectName(QStringLiteral("CommandSpecial"));
-    special_->setAccessibleName(special_->text().remove(QLatin1Char('&')));
+    special_->setAccessibleName(lang::withoutAccelerator(special_->text()));
     special_->setAutoDefault(false);
     setHelpTag(special_, QStringLiteral("Special Call"));
     auto* bottom = new QHBoxLayout;

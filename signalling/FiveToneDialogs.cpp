@@ -269,7 +269,7 @@ Frm5Tone::Frm5Tone(const EditorContext& ctx, QWidget* parent)
 
     userButton_ = new QPushButton(lang::other(3104));
     userButton_->setObjectName(QStringLiteral("Command4"));
-    userButton_->setAccessibleName(userButton_->text().remove(QLatin1Char('&')));
+    userButton_->setAccessibleName(lang::withoutAccelerator(userButton_->text()));
     userButton_->setAutoDefault(false);
     userButton_->hide();
     top->addWidget(userButton_);

@@ -22,7 +22,7 @@ SignalDialog::SignalDialog(const EditorContext& ctx, const QString& helpTag, QWi
     cancel_ = new QPushButton(lang::other(90001));
     cancel_->setObjectName(QStringLiteral("CommandCancel"));
     for (QPushButton* b : {ok_, cancel_}) {
-        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        b->setAccessibleName(lang::withoutAccelerator(b->text()));
         b->setAutoDefault(false);
     }
     // No default button: Enter in a box or choice list moves on, it never commits.
