@@ -616,9 +616,10 @@ bool initAllData(Workspace& ws, const InitHooks& hooks);
 bool InitAllData(Workspace& ws, const InitHooks& hooks, bool* outOfMemory)
 {
     if (outOfMemory) *outOfMemory = false;
-    // The open codeplug is kept until the new one stands: a template of many contacts
-    // can find no memory for them. Both copies share the contacts' storage; giving them
-    // back takes no memory.
+    // Only a template of many contacts can find no memory (the lists are reset in place),
+    // so only then is the open codeplug kept until the new one stands. Both copies share
+    // the contacts' storage; giving them back takes no memory.
+    if (!hooks.loadTemplateFile || !QFileInfo(InitTemplatePath(ws.band)).isFile()) return initAllData(ws, hooks);
     struct Kept {
         Codeplug cur, pre;
         BandState band;
