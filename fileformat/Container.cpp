@@ -21,7 +21,8 @@ FileResult FailWithText(const QString& text, const QString& detail)
     return r;
 }
 
-FileResult FailOutOfMemory() { return FailWithKey(TextOutOfMemory, QString::fromLatin1(OutOfMemoryError)); }
+// The message says it all: no detail (a reader's words would not be in the user's language).
+FileResult FailOutOfMemory() { return FailWithKey(TextOutOfMemory, QString()); }
 
 FileResult FailParse(const QString& text, const std::string& error)
 {

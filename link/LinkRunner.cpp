@@ -38,10 +38,17 @@ bool LinkRunner::OpenCommPort(SerialPort& port, const QString& device, CommLog* 
 
 void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& opt)
 {
+    // The port is closed however the run ends (the transfer's own failures end it in
+    // order; anything else goes on to the caller).
     struct BusyGuard {
-        BusyGuard() { g_busy = true; }
-        ~BusyGuard() { g_busy = false; }
-    } guard;
+        SerialPort& port;
+        explicit BusyGuard(SerialPort& p) : port(p) { g_busy = true; }
+        ~BusyGuard()
+        {
+            if (port.isOpen()) port.close();
+            g_busy = false;
+        }
+    } guard(port);
 
     QElapsedTimer clock;
     clock.start();
@@ -90,7 +97,6 @@ void LinkRunner::Run(SerialPort& port, CommTransfer& t, const LinkRunOptions& op
             maybeYield(0);
         }
     }
-    port.close();
 }
 
 } // namespace velmo

@@ -5,6 +5,7 @@
 #include "platform/Lang.h"
 #include "storage/stream/RdtStream.h"
 #include <QStringList>
+#include <new>
 
 namespace velmo {
 
@@ -61,7 +62,31 @@ CommTransfer::Step CommTransfer::sendProgramCmd()
     return send(ProgramFrame(), ProgramReplyLen);
 }
 
+template <class F>
+CommTransfer::Step CommTransfer::guarded(F step)
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        // A read decodes only at the end and a write adopts its set only with its first
+        // block: the codeplug is as it was unless blocks went out (told as for any
+        // write that stops part-way). What the image holds is of no use any more.
+        if (kind_ == CommKind::Read || kind_ == CommKind::Write) image_.clear();
+        if (!writeSetAdopted_) {
+            buildCtx_.reset();
+            writeSet_.reset();
+        }
+        message(rdt::TextOutOfMemory);
+        return commEnd(false);
+    }
+}
+
 CommTransfer::Step CommTransfer::onBytes(const std::uint8_t* data, std::size_t n)
+{
+    return guarded([&] { return takeBytes(data, n); });
+}
+
+CommTransfer::Step CommTransfer::takeBytes(const std::uint8_t* data, std::size_t n)
 {
     if (finished_ || n == 0) return Step{finished_ ? Step::Finished : Step::Wait};
     if (recv_.size() + n >= RecvBufSize) recv_.clear();
@@ -113,7 +138,7 @@ CommTransfer::Step CommTransfer::onTimeout()
 {
     if (finished_) return Step{Step::Finished};
     recv_.clear();
-    return missing();
+    return guarded([this] { return missing(); });
 }
 
 CommTransfer::Step CommTransfer::onSendFailed()

@@ -90,7 +90,12 @@ private:
     Step endTransfer(bool ok);
     Step commEnd(bool ok);
     Step missing();
+    Step takeBytes(const std::uint8_t* data, std::size_t n);
     Step recognize();
+    // Runs a step of the transfer; without memory for it (an image page, a write's
+    // copy of the codeplug) the transfer ends, failed, saying so.
+    template <class F>
+    Step guarded(F step);
     bool nextPass();
     bool checkPassword();
     void message(int key) { messages_.push_back({key, {}}); }

@@ -245,11 +245,10 @@ void MainWindow::resizeEvent(QResizeEvent* e)
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    // Only a save that succeeded (or No) lets the window close.
-    if (!offerSave()) {
-        e->ignore();
-        return;
-    }
+    // Only a save that succeeded (or No) lets the window close; so the event is refused
+    // until then, also when the offer ends without returning (no memory for it).
+    e->ignore();
+    if (!offerSave()) return;
     s_.CommHandle = 0;
     writeMySetup(QStringLiteral("CommHandle"), QStringLiteral("0"));
     savePlacement(*this);

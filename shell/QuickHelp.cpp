@@ -2,6 +2,7 @@
 #include "model/FixedText.h"
 #include "platform/Paths.h"
 #include <QFile>
+#include <new>
 #include <QStringDecoder>
 
 namespace velmo::shell {
@@ -55,7 +56,14 @@ bool QuickHelp::LoadQuickHelp(const QString& languageFile)
     const QString name = languageFile.left(languageFile.size() - 3) + QStringLiteral("HPT");
     QFile f(paths::readable(QStringLiteral("Help/") + name));
     if (!f.open(QIODevice::ReadOnly)) return false;
-    return LoadHelpTips(f.readAll());
+    // Without memory for the help the program starts without it, as without its file.
+    try {
+        return LoadHelpTips(f.readAll());
+    } catch (const std::bad_alloc&) {
+        on_ = false;
+        tips_.clear();
+        return false;
+    }
 }
 
 bool QuickHelp::LoadHelpTips(const QByteArray& bytes)

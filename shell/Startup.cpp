@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <new>
 
 namespace velmo::shell {
 
@@ -82,7 +83,14 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     if (outOfMemory) told.message = lang::other(rdt::TextOutOfMemory);
     if (!s.LastFile.isEmpty() && QFileInfo(s.LastFile).isFile()) {
         // The storage leaves the path as it was when the file is refused.
-        const core::FileOutcome r = core::OpenDataFile(s, s.LastFile, true);
+        core::FileOutcome r;
+        try {
+            r = core::OpenDataFile(s, s.LastFile, true);
+        } catch (const std::bad_alloc&) {
+            // Each load keeps what it replaces until the new set stands: the codeplug is
+            // the new one made above.
+            r.message = lang::other(rdt::TextOutOfMemory);
+        }
         if (!r.message.isEmpty() || !r.warning.isEmpty()) told = r;
         if (!r.ok) told.detail.clear();
     }

@@ -1,9 +1,9 @@
 #include "platform/Environment.h"
+#include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
 #include "platform/ui/ScreenFit.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
@@ -47,20 +47,28 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
-    QApplication app(argc, argv);
+    velmo::shell::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
     velmo::shell::InstallWindowConventions();
     // The run's folders, language and code page: current on this thread for the whole run.
     velmo::Environment env;
     velmo::EnvironmentScope useEnv(env);
     velmo::FitDialogsToScreen(app);
-    velmo::shell::AppState state;
+    // The start-up runs before the event loop and its guard: it has one of its own. Each
+    // load in it refuses by itself and the program starts on a new codeplug; without
+    // memory even for that, the user is told and the program ends.
+    std::unique_ptr<velmo::shell::AppState> state;
     velmo::shell::QuickHelp help;
-    auto w = velmo::shell::Main(state, help);
+    std::unique_ptr<velmo::shell::MainWindow> w;
+    if (!velmo::shell::RunGuarded([&] {
+            state = std::make_unique<velmo::shell::AppState>();
+            w = velmo::shell::Main(*state, help);
+        }))
+        return 1;
     if (qEnvironmentVariableIsSet("VELMO_TIMING")) {
         QApplication::processEvents();
         const qint64 startupMs = clock.elapsed();
-        timingRun(*w, state, startupMs);
+        timingRun(*w, *state, startupMs);
         return 0;
     }
     return app.exec();

@@ -19,17 +19,19 @@ namespace {
 constexpr auto fail = FailWithKey;
 constexpr auto trimmedLatin1 = TrimmedLatin1;
 
-bool readWholeFile(const QString& path, QByteArray& out, QString& error)
+// The whole file, or why it could not be read (a refusal for lack of memory among them:
+// the buffer is made before any load begins, so nothing has changed yet).
+bool readWholeFile(const QString& path, QByteArray& out, FileResult& failure)
 {
     // A named pipe or a device would block the open (or the read) until a writer comes.
     const QFileInfo fi(path);
     if (fi.exists() && !fi.isFile()) {
-        error = QStringLiteral("%1 is not a regular file").arg(path);
+        failure = fail(TextFileError, QStringLiteral("%1 is not a regular file").arg(path));
         return false;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
+        failure = fail(TextFileError, f.errorString());
         return false;
     }
     // The largest codeplug (every list full, 500,000 contacts of long texts) is under
@@ -37,12 +39,17 @@ bool readWholeFile(const QString& path, QByteArray& out, QString& error)
     constexpr qint64 MaxFileSize = 256ll << 20;
     const qint64 size = f.size();
     if (size > MaxFileSize) {
-        error = QStringLiteral("file of %1 bytes is too large to be a codeplug").arg(size);
+        failure = fail(TextFileError, QStringLiteral("file of %1 bytes is too large to be a codeplug").arg(size));
         return false;
     }
-    out = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+    try {
+        out = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        failure = FailOutOfMemory();
+        return false;
+    }
     if (f.read(out.data(), size) != size) {
-        error = f.errorString();
+        failure = fail(TextFileError, f.errorString());
         return false;
     }
     return true;
@@ -87,25 +94,28 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
 {
     const bool modified = IsCurDataChanged(ws);
     Codeplug* target = &ws.pre;
-    if (modified) {
-        target = &spareSet(ws);
-        *target = ws.pre;
-    }
     // The spare set's contacts are only ever shared chunks of another set: once the load
     // is over they would keep a whole database alive for nothing.
     struct DropSpareContacts {
-        Codeplug* set;
+        Codeplug* set = nullptr;
         ~DropSpareContacts()
         {
             if (set) set->RX_Contacts.resetAll(nullptr);
         }
-    } dropSpare{modified ? target : nullptr};
+    } dropSpare;
     auto undo = [&] {
         if (!modified) GetCurAllData(ws);
     };
     ParseOutcome po;
     FitResult fit;
     try {
+        if (modified) {
+            // Made (on the first such load) and filled under the guard: the snapshot is
+            // not touched until the parse.
+            target = &spareSet(ws);
+            dropSpare.set = target;
+            *target = ws.pre;
+        }
         po = parse(*target);
         if (!po.ok) {
             undo();
@@ -148,8 +158,8 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
 FileResult OpenDataFile(Workspace& ws, const QString& path, bool quiet, StagePlan* progress)
 {
     QByteArray file;
-    QString err;
-    if (!readWholeFile(path, file, err)) return fail(TextFileError, err);
+    FileResult failure;
+    if (!readWholeFile(path, file, failure)) return failure;
     return OpenDataBytes(ws, file, path, quiet, progress);
 }
 
@@ -197,7 +207,23 @@ FileResult OpenDataBytes(Workspace& ws, const QByteArray& file, const QString& p
     return r;
 }
 
+namespace {
+FileResult saveFileData(Workspace& ws, const QString& path, bool packedTalkGroups);
+} // namespace
+
 FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroups)
+{
+    // Without memory for the stream the file is not touched (an unfinished temporary file
+    // is dropped) and the codeplug still counts as modified.
+    try {
+        return saveFileData(ws, path, packedTalkGroups);
+    } catch (const std::bad_alloc&) {
+        return FailOutOfMemory();
+    }
+}
+
+namespace {
+FileResult saveFileData(Workspace& ws, const QString& path, bool packedTalkGroups)
 {
     // The stream is built from the current set; the snapshot is taken only once the
     // file is safely on disk, so a failed save leaves the codeplug "modified".
@@ -262,13 +288,14 @@ FileResult SaveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
     if (!r.replacedTexts.isEmpty()) r.messageKey = TextContactTextsReplaced;
     return r;
 }
+} // namespace
 
 namespace {
 FileResult loadTemplate(Workspace& ws, const QString& path)
 {
     QByteArray file;
-    QString err;
-    if (!readWholeFile(path, file, err)) return fail(TextFileError, err);
+    FileResult failure;
+    if (!readWholeFile(path, file, failure)) return failure;
     const ContainerInfo info = GetFileDataKind(file);
     if (info.kind != FileKind::Own) return fail(TextFileError, QString());
     return LoadFileData(ws, info, false, true);

@@ -71,7 +71,12 @@ rdt::FileResult ImportRefLineFile(Workspace& ws, const rdt::ContainerInfo& info,
     refline::ParseContext ctx;
     ctx.autoRepDefaults = {ws.band.BandRxLow[1], ws.band.BandRxHigh[1], ws.band.BandRxLow[0], ws.band.BandRxHigh[0]};
     ctx.contactsPacked = true;   // the payload outlives the import
-    auto family = std::make_unique<refline::FamilySet>();
+    std::unique_ptr<refline::FamilySet> family;
+    try {
+        family = std::make_unique<refline::FamilySet>();
+    } catch (const std::bad_alloc&) {
+        return rdt::FailOutOfMemory();
+    }
     const refline::ParseResult pr = refline::Get_FileData_Ver(p, info.payload, info.version, ctx, *family);
     if (!pr.ok) return rdt::FailParse(QStringLiteral("Get_FileData_Ver_Error"), pr.error);
 

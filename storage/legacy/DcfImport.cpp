@@ -513,33 +513,36 @@ rdt::FileResult OpenDcfFile(Workspace& ws, const QByteArray& file, bool quiet)
 {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(file.constData()),
                                              static_cast<std::size_t>(file.size()));
-    auto d = std::make_unique<DcfLists>();
-    std::string error;
-    // Files of earlier exports laid out a few records otherwise: the layout that ends
-    // exactly at the file's end is the file's.
-    if (!readDcf(data, Variant::Current, *d, error)) {
-        std::string second;
-        d = std::make_unique<DcfLists>();
-        if (!readDcf(data, Variant::EarlierExport, *d, second))
-            return error == rdt::OutOfMemoryError || second == rdt::OutOfMemoryError ? rdt::FailOutOfMemory()
-                                                                                     : failed(QString::fromStdString(error));
-    }
     const auto& profile = importers::older::Kestri();
-    if (importers::refline::IsFileData_Model(profile, d->h.Model.raw(), d->h.Version.raw()) != 0)
-        return failed(QStringLiteral("the head is not that of a .dcf file"));
-
+    // Reading the file and turning it into the family set change nothing of the codeplug:
+    // running out of memory anywhere in them is a plain refusal.
     std::unique_ptr<FamilySet> family;
+    int band = 0;
+    bool cut = false;
     try {
+        auto d = std::make_unique<DcfLists>();
+        std::string error;
+        // Files of earlier exports laid out a few records otherwise: the layout that ends
+        // exactly at the file's end is the file's.
+        if (!readDcf(data, Variant::Current, *d, error)) {
+            std::string second;
+            d = std::make_unique<DcfLists>();
+            if (!readDcf(data, Variant::EarlierExport, *d, second))
+                return error == rdt::OutOfMemoryError || second == rdt::OutOfMemoryError
+                           ? rdt::FailOutOfMemory()
+                           : failed(QString::fromStdString(error));
+        }
+        if (importers::refline::IsFileData_Model(profile, d->h.Model.raw(), d->h.Version.raw()) != 0)
+            return failed(QStringLiteral("the head is not that of a .dcf file"));
         family = importers::refline::FreshFamilySet(profile);
         toFamily(*d, profile.layout, *family);
+        band = d->h.Band;
+        cut = d->contactsCut;
     } catch (const std::bad_alloc&) {
         return rdt::FailOutOfMemory();
     } catch (const std::exception& e) {
         return failed(QString::fromStdString(e.what()));
     }
-    const int band = d->h.Band;
-    const bool cut = d->contactsCut;
-    d.reset();
     rdt::FileResult r = importers::ImportFamilySet(ws, profile, std::move(family), band, rdt::FitForFile);
     if (r.ok) {
         r.showMessage = !quiet;

@@ -13,6 +13,7 @@
 #include "platform/Lang.h"
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"
 #include <QDir>
@@ -767,6 +768,56 @@ TEST_F(CsvImportTest, ExportAllAndImportChangeNothingShownOrSent)
         EXPECT_EQ(errA, errB);
         std::uint32_t at = 0;
         EXPECT_TRUE(fixtures::sameImage(*imgA, *imgB, &at)) << (full ? "full" : "new") << " image differs at 0x" << std::hex << at;
+    }
+}
+
+// Applying an import replaces list after list and then rebuilds the references by name.
+// The system refusing memory at any point of it (before, between or after the
+// replacements) refuses the whole import: every list is as it was.
+TEST_F(CsvImportTest, ApplyWithoutMemoryAnywherePutsEveryListBack)
+{
+    if (!fixtures::AllocationFailuresAvailable()) GTEST_SKIP() << "the sanitizer's allocator stands in";
+    fillAllLists(ws->cur);
+    const QString lst = out.filePath("all.LST");
+    ASSERT_TRUE(ExportToFileList(ws->cur, lst, InitDefaultFileNames(), {}, kCp).ok());
+    ws = Workspace::create();
+    ASSERT_TRUE(InitAllData(*ws));
+    ws->cur.ChannelDadas[0].Name = "Mine";
+    const auto before = std::make_unique<Codeplug>(ws->cur);
+    auto readAll = [&](ImportRun& r) {
+        r.reset();
+        ASSERT_EQ(ImportFromFileList(r, *ws, lst).status, ListFileResult::Done);
+    };
+    // Every allocation counts: the large ones come before the first list is replaced,
+    // the names the references are resolved by after.
+    constexpr std::size_t AnySize = 1;
+    long asked = 0;
+    {
+        auto kept = std::make_unique<Codeplug>(ws->cur);
+        ImportRun r(0, kCp);
+        readAll(r);
+        fixtures::LargeAllocationsFail count(-1, -1, AnySize);
+        ASSERT_TRUE(SetAllImportData(*ws, r));
+        asked = count.asked();
+        ASSERT_NE(changedParts(*before, ws->cur), QStringList());
+        std::swap(ws->cur, *kept);
+    }
+    constexpr long Points = 24;
+    ASSERT_GT(asked, Points);
+    for (long point = 0; point < Points; ++point) {
+        const long had = asked * point / Points;
+        SCOPED_TRACE("allocations had " + std::to_string(had) + " of " + std::to_string(asked));
+        ImportRun r(0, kCp);
+        readAll(r);
+        bool applied = true;
+        {
+            fixtures::LargeAllocationsFail fail(had, -1, AnySize);
+            applied = SetAllImportData(*ws, r);
+        }
+        EXPECT_FALSE(applied);
+        EXPECT_TRUE(r.outOfMemory);
+        EXPECT_EQ(changedParts(*before, ws->cur), QStringList());
+        EXPECT_FALSE(IsCurDataChanged(ws->cur, *before));
     }
 }
 

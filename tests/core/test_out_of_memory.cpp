@@ -1,7 +1,9 @@
-// Every operation that fills the contact database, with the system refusing the memory
-// of a new storage slab: the first one it asks for, or one after others were had. Each
-// ends in a refusal that says so, and leaves the open codeplug (current set, snapshot,
-// band, file name) as it was; with memory to be had again, the same operation succeeds.
+// Every operation that fills the contact database, with the system refusing memory: a
+// new storage slab (the first one it asks for, or one after others were had), or a large
+// heap allocation anywhere in the operation (the file's buffer, the spare set, a .dcf
+// file's lists, the template's file). Each ends in a refusal that says so, and leaves the
+// open codeplug (current set, snapshot, changed state, band, file name) as it was; with
+// memory to be had again, the same operation succeeds.
 #include "csv/Import.h"
 #include "model/Defaults.h"
 #include "model/Snapshot.h"
@@ -9,6 +11,7 @@
 #include "platform/Paths.h"
 #include "storage/RdtFile.h"
 #include "storage/stream/RdtStream.h"
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/DcfWriter.h"
 #include "tests/support/DumpWriter.h"
 #include "tests/support/MerlonkaWriter.h"
@@ -16,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,13 +40,34 @@ struct SlabsBeforeFailure {
     ~SlabsBeforeFailure() { SlabAllocationsBeforeFailure = -1; }
 };
 
+// Where the system starts refusing: at a slab, or at a large heap allocation (from the
+// n-th on, counted from 0).
+struct Refusal {
+    enum Kind { Slab, Heap } kind;
+    long had;
+    std::string name() const { return (kind == Slab ? "slabs had " : "large allocations had ") + std::to_string(had); }
+};
+
+// The refusals for an operation that asks for `large` large heap allocations: the first,
+// the second, one midway and the last two (all of them when there are few).
+std::vector<Refusal> refusalsFor(long large)
+{
+    std::vector<Refusal> v{{Refusal::Slab, 0}, {Refusal::Slab, 2}};
+    if (!fixtures::AllocationFailuresAvailable()) return v;
+    for (long n : {0L, 1L, large / 2, large - 2, large - 1})
+        if (n >= 0 && n < large && std::none_of(v.begin(), v.end(), [n](const Refusal& r) { return r.kind == Refusal::Heap && r.had == n; }))
+            v.push_back({Refusal::Heap, n});
+    return v;
+}
+
 struct Outcome {
     bool ok = false;
     int messageKey = 0;
     QString text;   // what the user is told
+    QString detail; // under Show Details
 };
 
-Outcome fromFile(const rdt::FileResult& r) { return {r.ok, r.messageKey, r.text}; }
+Outcome fromFile(const rdt::FileResult& r) { return {r.ok, r.messageKey, r.text, r.detail}; }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -148,6 +174,8 @@ protected:
         ws->NewFileFlag = false;
         ASSERT_TRUE(GetCurAllData(*ws));
         if (edited) ws->cur.RX_Contacts[0].Name = "Unsaved";
+        // As on the first load over unsaved edits of the run: the spare set is still to be made.
+        ws->fileScratch.spareSet.reset();
     }
 };
 
@@ -196,23 +224,37 @@ TEST_F(OutOfMemory, EveryLoadOfContactsRefusesAndLeavesTheCodeplugAsItWas)
 {
     QDir(dir.path()).mkpath(QStringLiteral("prog/Init"));
     for (const Operation& op : Operations)
-        for (bool edited : {false, true})
-            for (long slabsHad : {0L, 2L}) {
-                SCOPED_TRACE(std::string(op.name) + (edited ? ", unsaved edit" : ", saved") + ", slabs had " +
-                             std::to_string(slabsHad));
+        for (bool edited : {false, true}) {
+            // How many large heap allocations the operation asks for with memory to be had.
+            long large = 0;
+            {
+                openCodeplug(edited);
+                op.prepare(*ws, dir.path());
+                fixtures::LargeAllocationsFail count(-1);
+                ASSERT_TRUE(op.run(*ws, dir.path()).ok) << op.name;
+                large = count.asked();
+                QFile::remove(InitTemplatePath(ws->band));
+            }
+            if (fixtures::AllocationFailuresAvailable()) EXPECT_GT(large, 0) << op.name;
+            for (const Refusal& refusal : refusalsFor(large)) {
+                SCOPED_TRACE(std::string(op.name) + (edited ? ", unsaved edit" : ", saved") + ", " + refusal.name());
                 openCodeplug(edited);
                 op.prepare(*ws, dir.path());
                 const auto cur = std::make_unique<Codeplug>(ws->cur);
                 const auto pre = std::make_unique<Codeplug>(ws->pre);
                 const int band = ws->band.BandMode;
                 Outcome o;
-                {
-                    SlabsBeforeFailure fail(slabsHad);
+                if (refusal.kind == Refusal::Slab) {
+                    SlabsBeforeFailure fail(refusal.had);
+                    o = op.run(*ws, dir.path());
+                } else {
+                    fixtures::LargeAllocationsFail fail(refusal.had);
                     o = op.run(*ws, dir.path());
                 }
                 EXPECT_FALSE(o.ok);
                 const QString told = o.messageKey ? lang::other(o.messageKey) : o.text;
                 EXPECT_EQ(told, lang::other(rdt::TextOutOfMemory));
+                EXPECT_EQ(o.detail, QString());   // it would be in no language of the user's
                 EXPECT_FALSE(IsCurDataChanged(ws->cur, *cur));
                 EXPECT_FALSE(IsCurDataChanged(ws->pre, *pre));
                 EXPECT_EQ(IsCurDataChanged(*ws), edited);
@@ -225,4 +267,48 @@ TEST_F(OutOfMemory, EveryLoadOfContactsRefusesAndLeavesTheCodeplugAsItWas)
                 EXPECT_TRUE(op.run(*ws, dir.path()).ok);
                 QFile::remove(InitTemplatePath(ws->band));
             }
+        }
+}
+
+// A save without memory for the stream: refused, the file as it was, the codeplug still
+// modified (so the close of the window and New keep offering it).
+TEST_F(OutOfMemory, ASaveWithoutMemoryLeavesTheFileAndTheCodeplugModified)
+{
+    if (!fixtures::AllocationFailuresAvailable()) GTEST_SKIP() << "the sanitizer's allocator stands in";
+    openCodeplug(true);
+    writeFile(file("mine.rdt"), "before");
+    rdt::FileResult r;
+    {
+        fixtures::LargeAllocationsFail fail(0);
+        r = rdt::SaveFileData(*ws, file("mine.rdt"));
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messageKey, rdt::TextOutOfMemory);
+    QFile f(file("mine.rdt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("before"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("mine.rdt*")}, QDir::Files), QStringList{QStringLiteral("mine.rdt")});
+    EXPECT_TRUE(IsCurDataChanged(*ws));
+    EXPECT_EQ(ws->CurFilePath, QStringLiteral("/somewhere/mine.rdt"));
+    EXPECT_TRUE(rdt::SaveFileData(*ws, file("mine.rdt")).ok);
+}
+
+// The test binaries' allocation failures are those of the system as Qt and the standard
+// library meet them: a byte array and a vector throw std::bad_alloc, malloc returns null.
+TEST(AllocationFailures, LargeAllocationsFailAsTheSystemWould)
+{
+    if (!fixtures::AllocationFailuresAvailable()) GTEST_SKIP() << "the sanitizer's allocator stands in";
+    fixtures::LargeAllocationsFail fail(1);
+    EXPECT_NE(QByteArray(200'000, Qt::Uninitialized).size(), 0);   // the one still had
+    EXPECT_THROW(QByteArray(200'000, Qt::Uninitialized), std::bad_alloc);
+    EXPECT_THROW(std::vector<char>(fixtures::LargeAllocationBytes), std::bad_alloc);
+    void* p = std::malloc(fixtures::LargeAllocationBytes);
+    EXPECT_EQ(p, nullptr);
+    std::free(p);
+    EXPECT_EQ(std::vector<char>(fixtures::LargeAllocationBytes - 1).size(), fixtures::LargeAllocationBytes - 1);
+    EXPECT_EQ(fail.asked(), 4);
+    // A refusal that passes: memory is to be had again after it.
+    fixtures::LargeAllocationsFail once(0, 1);
+    EXPECT_THROW(QByteArray(200'000, Qt::Uninitialized), std::bad_alloc);
+    EXPECT_EQ(QByteArray(200'000, Qt::Uninitialized).size(), 200'000);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/RadioEmulator.h"
 #include "platform/Paths.h"
 #include "platform/serial/QtSerialPort.h"
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"
 #include <QTemporaryDir>
@@ -141,9 +142,10 @@ void smallCodeplug(Codeplug& cp, const QString& tag)
     }
 }
 
-// The system refuses the memory for the contacts read, at the first storage slab asked
-// for or at a later one: the read fails saying so, and the open codeplug stays as it was.
-TEST_F(FullLinkTest, ReadWithoutMemoryForTheContactsKeepsTheCodeplug)
+// The system refuses memory during a read: a storage slab for the contacts decoded, or
+// a large heap allocation anywhere (the image's pages as the blocks come in, the decode's
+// copy of the codeplug). The read fails saying so, and the open codeplug stays as it was.
+TEST_F(FullLinkTest, ReadWithoutMemoryKeepsTheCodeplug)
 {
     {
         auto full = fixtures::makeFullCodeplug(20'000);
@@ -159,23 +161,48 @@ TEST_F(FullLinkTest, ReadWithoutMemoryForTheContactsKeepsTheCodeplug)
     mine->cur.RX_Contacts[1].Name = "Unsaved";
     const auto cur = std::make_unique<Codeplug>(mine->cur);
     const auto pre = std::make_unique<Codeplug>(mine->pre);
-    for (long slabsHad : {0L, 1L}) {
-        SCOPED_TRACE(slabsHad);
+    const CommObject obj{1, 1};
+    struct Refusal {
+        std::string name;
+        long slabs = -1, large = -1;   // had before the refusals begin; -1: none refused
+        bool wholeRead = true;         // else only while the read is decoded
+    };
+    struct Read {
+        bool ok = false;
+        std::vector<TransferMessage> messages;
+    };
+    auto read = [&](Workspace& ws, const Refusal& r) {
+        Read out;
         QString err;
-        const CommObject obj{1, 1};
-        ASSERT_TRUE(LinkRunner::OpenCommPort(port, radio.deviceName(), &log, obj, &err)) << err.toStdString();
+        EXPECT_TRUE(LinkRunner::OpenCommPort(port, radio.deviceName(), &log, obj, &err)) << err.toStdString();
         MemoryImage image;
         QString password;
-        CommTransfer t(CommKind::Read, obj, *mine, image, &log, password);
-        LinkRunner::Run(port, t, opt);
-        SlabAllocationsBeforeFailure = slabsHad;
-        t.finish();
-        SlabAllocationsBeforeFailure = -1;
-        EXPECT_FALSE(t.ok());
+        CommTransfer t(CommKind::Read, obj, ws, image, &log, password);
+        {
+            fixtures::LargeAllocationsFail heap(r.large);
+            if (r.wholeRead) SlabAllocationsBeforeFailure = r.slabs;
+            LinkRunner::Run(port, t, opt);
+            SlabAllocationsBeforeFailure = r.slabs;
+            t.finish();
+            SlabAllocationsBeforeFailure = -1;
+        }
+        EXPECT_FALSE(port.isOpen());
+        out.ok = t.ok();
+        out.messages = t.messages();
+        return out;
+    };
+    std::vector<Refusal> refusals{{"first slab of the decode", 0, -1, false}, {"second slab of the decode", 1, -1, false}};
+    // The image's pages are made one by one as the blocks arrive.
+    if (fixtures::AllocationFailuresAvailable())
+        for (long n : {0L, 1L}) refusals.push_back({"large allocations had " + std::to_string(n), -1, n});
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const Read got = read(*mine, r);
+        EXPECT_FALSE(got.ok);
         std::vector<int> keys;
-        for (const auto& m : t.messages()) keys.push_back(m.key);
+        for (const auto& m : got.messages) keys.push_back(m.key);
         EXPECT_EQ(keys, (std::vector<int>{99147, 2006}));
-        EXPECT_EQ(TransferMessageText(t.messages()[0]), lang::other(99147));
+        if (!keys.empty()) EXPECT_EQ(TransferMessageText(got.messages[0]), lang::other(99147));
         EXPECT_FALSE(IsCurDataChanged(mine->cur, *cur));
         EXPECT_FALSE(IsCurDataChanged(mine->pre, *pre));
         EXPECT_EQ(mine->cur.RX_Contacts[1].Name.str(), QStringLiteral("Unsaved"));

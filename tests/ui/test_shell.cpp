@@ -1,7 +1,11 @@
 #include "appdb/ui/DataExportWindow.h"
 // Headless tests of the application shell through its real widgets.
 #include "tests/support/RadioEmulator.h"
+#include "tests/support/AllocationFailure.h"
+#include "tests/support/DcfWriter.h"
 #include "tests/support/DumpWriter.h"
+#include "tests/support/FullCodeplug.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/MerlonkaWriter.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
@@ -14,6 +18,9 @@
 #include "platform/Paths.h"
 #include "editors/ChannelEditor.h"
 #include "editors/MemberEditors.h"
+#include "csv/Columns.h"
+#include "csv/ui/FrmImport.h"
+#include "shell/Application.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
@@ -2049,4 +2056,225 @@ TEST_F(ShellTest, ChannelGridAndToolsMenuOpenTheChannelEditor)
     EXPECT_EQ(state.ws->DefaultCHData.Name.str(), "Home");
     EXPECT_TRUE(QFile::exists(cfg.path() + "/Default.ini"));
     setExecHook({});
+}
+
+// ------------------------------------------------------------------ out of memory
+
+namespace {
+// Runs `command` as the program runs every command: delivered by the event loop. True
+// when an event posted after it is still delivered (the program goes on).
+bool throughTheEventLoop(const std::function<void()>& command)
+{
+    bool ran = false, after = false;
+    QTimer::singleShot(0, qApp, [&] {
+        ran = true;
+        command();
+    });
+    for (int i = 0; i < 100 && !ran; ++i) QCoreApplication::processEvents();
+    QTimer::singleShot(0, qApp, [&] { after = true; });
+    for (int i = 0; i < 100 && !after; ++i) QCoreApplication::processEvents();
+    return ran && after;
+}
+
+// An event handler without memory for its work.
+struct Hungry : QObject {
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) throw std::bad_alloc();
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+// Running out of memory in any event is told in the user's language and the program goes
+// on: also when it happens again while the message is shown (one message is enough), and
+// when there is not even memory for the message.
+TEST_F(ShellTest, RunningOutOfMemoryInAnEventIsToldAndTheProgramGoesOn)
+{
+    ASSERT_NE(dynamic_cast<Application*>(QCoreApplication::instance()), nullptr);
+    auto w = start();
+    asked.clear();
+    Hungry hungry;
+    auto hungryEvent = [&] {
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&hungry, &e);
+    };
+
+    EXPECT_TRUE(throughTheEventLoop(hungryEvent));
+    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+
+    // Again while the message is shown (its box runs the event loop).
+    asked.clear();
+    setAskHook([&](QWidget*, QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        asked << text;
+        hungryEvent();
+        return QMessageBox::Ok;
+    });
+    EXPECT_TRUE(throughTheEventLoop(hungryEvent));
+    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+
+    // No memory for the message either.
+    asked.clear();
+    setAskHook([&](QWidget*, QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) -> QMessageBox::StandardButton {
+        asked << text;
+        throw std::bad_alloc();
+    });
+    EXPECT_TRUE(throughTheEventLoop(hungryEvent));
+    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    // And the next time it is told again.
+    EXPECT_TRUE(throughTheEventLoop(hungryEvent));
+    EXPECT_EQ(asked.size(), 2);
+}
+
+// File > New with a template, File > Open of a file of each kind, the import window and
+// Program > Read, each with the system refusing memory from the first large allocation
+// or the first contact slab on: each ends in message 99147, the program goes on, and the
+// codeplug (with its unsaved edit), its file name and the last file are as they were.
+TEST_F(ShellTest, CommandsWithoutMemoryTellSoAndLeaveTheCodeplugAsItWas)
+{
+    auto w = start();
+    w->show();
+    RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    state.comPort = radio.deviceName();
+    state.EditionFlag = 0;   // the read offers the contacts
+    w->radioLink().session.timeouts = {5, 150};
+    w->radioLink().session.chooseObjects = [](QWidget*, const CommObject&) { return CommObject{1, 1}; };
+    {
+        // Many contacts: in the file opened, the template of New and the radio.
+        auto full = fixtures::makeFullCodeplug(2'000);
+        QString errors;
+        auto image = fixtures::encodedImage(*full, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
+        {
+            std::lock_guard l(radio.mutex());
+            radio.image() = *image;
+        }
+        auto ws = Workspace::create();
+        std::swap(ws->cur, *full);
+        ASSERT_TRUE(rdt::SaveFileData(*ws, cfg.path() + "/big.rdt").ok);
+        // The codeplug open when each command starts: a few contacts.
+        ws = Workspace::create();
+        ASSERT_TRUE(InitAllData(*ws));
+        ws->cur.RX_Contacts[0].Valid = 1;
+        ws->cur.RX_Contacts[0].Name = "Mine";
+        ASSERT_TRUE(rdt::SaveFileData(*ws, cfg.path() + "/mine.rdt").ok);
+    }
+    QDir().mkpath(prog.path() + "/Init");
+    ASSERT_TRUE(QFile::copy(cfg.path() + "/big.rdt", InitTemplatePath(state.ws->band)));
+    {
+        fixtures::DcfFile f;
+        f.channels.push_back({1, 438.5, "Chan"});
+        for (std::uint32_t k = 0; k < 2'000; ++k) f.contacts.push_back({k + 1, 2300000u + k, 0, "Name", "City"});
+        QFile d(cfg.path() + "/legacy.dcf");
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(fixtures::ToQByteArray(fixtures::ComposeDcf(f)));
+    }
+    {
+        QByteArray ids("Radio ID,Callsign,Name,City,State,Country,Remarks\r\n");
+        for (int i = 0; i < 3'000; ++i) ids += QByteArray::number(2300000 + i) + ",DL" + QByteArray::number(i) + ",Op,Town,,,r\r\n";
+        QFile f(cfg.path() + "/ids.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ids);
+    }
+    QString openPath;
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return openPath; });
+
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+    };
+    auto open = [&](const char* file) {
+        return [&, file] {
+            openPath = cfg.path() + "/" + file;
+            answers = {QMessageBox::No};   // the save offer: go on without saving
+            w->action("mnuFileOpen")->trigger();
+        };
+    };
+    const Command commands[] = {
+        {"new with a template", [&] {
+             answers = {QMessageBox::No, QMessageBox::Ok};   // no save; the new-codeplug warning
+             w->action("mnuFileNew")->trigger();
+         }},
+        {"open .rdt", open("big.rdt")},
+        {"open .dcf", open("legacy.dcf")},
+        {"import window", [&] {
+             csv::FrmImport d(state, [&] { w->ShowListByData(); }, w.get());
+             d.pathBox(csv::CSVDMRIDList)->setText(cfg.path() + "/ids.csv");
+             d.findChild<QPushButton*>("Command_Import")->click();
+             EXPECT_FALSE(d.running());
+         }},
+        {"radio read", [&] {
+             answers = {QMessageBox::No};
+             w->action("mnuProRead")->trigger();
+         }},
+    };
+    struct Refusal {
+        const char* name;
+        long slabs = -1, large = -1;
+    };
+    std::vector<Refusal> refusals{{"first slab", 0, -1}};
+    if (fixtures::AllocationFailuresAvailable()) refusals.push_back({"first large allocation", -1, 0});
+
+    for (const Command& c : commands)
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(std::string(c.name) + ", " + r.name);
+            ASSERT_TRUE(rdt::OpenDataFile(*state.ws, cfg.path() + "/mine.rdt", true).ok);
+            state.ws->cur.ChannelDadas[7] = state.ws->cur.ChannelDadas[0];
+            state.ws->cur.ChannelDadas[7].Valid = 1;
+            state.ws->cur.ChannelDadas[7].Name.set("Unsaved");
+            state.LastFile = cfg.path() + "/mine.rdt";
+            w->ShowListByData();
+            const auto cur = std::make_unique<Codeplug>(state.ws->cur);
+            const auto pre = std::make_unique<Codeplug>(state.ws->pre);
+            asked.clear();
+            bool goesOn = false;
+            {
+                fixtures::LargeAllocationsFail heap(r.large);
+                SlabAllocationsBeforeFailure = r.slabs;
+                goesOn = throughTheEventLoop(c.run);
+                SlabAllocationsBeforeFailure = -1;
+            }
+            EXPECT_TRUE(goesOn);
+            EXPECT_TRUE(asked.contains(lang::other(rdt::TextOutOfMemory))) << asked.join(" / ").toStdString();
+            EXPECT_FALSE(IsCurDataChanged(state.ws->cur, *cur));
+            EXPECT_FALSE(IsCurDataChanged(state.ws->pre, *pre));
+            EXPECT_TRUE(core::IsCurDataChanged(state));
+            EXPECT_EQ(state.ws->CurFilePath, cfg.path() + "/mine.rdt");
+            EXPECT_EQ(state.LastFile, cfg.path() + "/mine.rdt");
+            EXPECT_EQ(w->model(ListChannel)->cellText(8, 8), "Unsaved");
+        }
+    setFileHook({});
+}
+
+// The start-up's reopen of a last file there is no memory for: the message, and the
+// program starts on a new codeplug.
+TEST_F(ShellTest, ALastFileWithoutMemoryForItStartsOnANewCodeplug)
+{
+    {
+        auto full = fixtures::makeFullCodeplug(20'000);
+        auto ws = Workspace::create();
+        std::swap(ws->cur, *full);
+        ASSERT_TRUE(rdt::SaveFileData(*ws, cfg.path() + "/big.rdt").ok);
+    }
+    if (!fixtures::AllocationFailuresAvailable()) GTEST_SKIP() << "the sanitizer's allocator stands in";
+    ASSERT_TRUE(writeMySetup("LastFile", cfg.path() + "/big.rdt"));
+    asked.clear();
+    AppState again;
+    QuickHelp help2;
+    StartupOptions o;
+    o.show = false;
+    std::unique_ptr<MainWindow> w2;
+    {
+        // The start-up's first two large allocations, the quick help's and the last file's
+        // buffers: the help is left out as without its file, the last file is refused.
+        fixtures::LargeAllocationsFail heap(0, 2);
+        w2 = Main(again, help2, o);
+    }
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    EXPECT_FALSE(again.QuickHelpOn);
+    EXPECT_TRUE(again.ws->NewFileFlag);
+    EXPECT_EQ(again.ws->CurFilePath, "new.rdt");
+    EXPECT_FALSE(core::IsCurDataChanged(again));
 }

@@ -1,6 +1,6 @@
+#include "shell/Application.h"
 #include "shell/Ui.h"
 #include "tests/support/TestScopes.h"
-#include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@ int main(int argc, char** argv)
 {
     // Test discovery runs the program at build time, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's application object, with its guard against running out of memory.
+    velmo::shell::Application app(argc, argv);
     // No test reads or writes the user's own settings, whichever runs first.
     QStandardPaths::setTestModeEnabled(true);
     velmo::shell::InstallWindowConventions();   // as the program does
