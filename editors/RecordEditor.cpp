@@ -1,5 +1,6 @@
 #include "editors/RecordEditor.h"
 #include "platform/Lang.h"
+#include "platform/ui/ScreenFit.h"
 #include "shell/Ui.h"
 #include <QApplication>
 #include <QEvent>
@@ -127,6 +128,17 @@ void RecordEditor::load()
     saveOn_ = true;
     setSaveEnabled(true);
     afterLoad();
+    widenToTitle();
+}
+
+void RecordEditor::widenToTitle()
+{
+    // Previous and Next change the caption's row part, so each load checks again. The
+    // window only ever widens, and its minimum stays the layout's.
+    const int need = TitledWidth(*this, 0);
+    if (width() >= need) return;
+    resize(need, height());
+    if (isVisible()) FitWindowToScreen(*this);
 }
 
 bool RecordEditor::save(EditMode mode)
@@ -178,10 +190,8 @@ void RecordEditor::setNavigationVisible(bool visible)
 void RecordEditor::fitToScreen()
 {
     adjustSize();
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QSize avail = s->availableGeometry().size() - QSize(16, 48);   // room for the frame
-        resize(size().boundedTo(avail));
-    }
+    widenToTitle();
+    resize(size().boundedTo(WindowRoom(*this)));
 }
 
 void RecordEditor::fitScrolledContent(QScrollArea* scroll)

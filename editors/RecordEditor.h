@@ -1,6 +1,7 @@
 #pragma once
 // The frame every record editor is built on: a modal dialog over one entry of one list,
-// with OK, Cancel, Previous and Next, its caption "<text>---<row title>", and text boxes
+// with OK, Cancel, Previous and Next, its caption "<text>---<row title>" (the window as
+// wide as the caption needs, within the screen), and text boxes
 // whose key filter and byte cut are validators, so typed, pasted and dropped text all
 // pass the same rules.
 //
@@ -119,6 +120,8 @@ protected:
     EditorContext ctx_;
 
 private:
+    // At least as wide as the caption needs (TitledWidth).
+    void widenToTitle();
     int kind_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

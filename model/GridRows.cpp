@@ -20,6 +20,18 @@ constexpr std::array<long, ListKindCount> kRows = {4003, 251, 251, 251, 129, 100
 
 bool validKind(int kind) { return kind >= 0 && kind < ListKindCount; }
 
+// A run of language texts a value picks from: value v shows text first + v.
+struct Choices {
+    int first;
+    int count;
+    QString text(int v) const { return lang::other(first + v); }
+};
+constexpr Choices kChannelType{10053, 4}, kPower{10057, 4}, kBandwidth{10061, 2}, kOptionalSignal{10063, 4};
+constexpr Choices kScanMode{2430, 4}, kCallType{10550, 3}, kRing{10553, 2}, kOnlineNotice{20557, 2};
+constexpr Choices kSmsRead{11050, 2}, kSmsBox1Kind{11052, 3}, kSmsBox2Kind{11150, 3}, kPresetSmsKind{11250, 2};
+constexpr Choices kScanAddDelete{11350, 2}, kSlot{11910, 3};
+constexpr int kToneOff = 10050, kFollowChannel = 11912, kOff = 39006;
+
 void renderChannel(const Codeplug& cp, const CHData& c, GridRow& g)
 {
     auto& s = g.cells;
@@ -31,9 +43,9 @@ void renderChannel(const Codeplug& cp, const CHData& c, GridRow& g)
     g.tones[11] = analogOnly ? CellTone::Black : CellTone::Grey;
     s[1] = GetFreStr(c.RX_Fre);
     s[2] = GetTxFreStr(c.RX_Fre, c.Dup, c.Offset_Fre);
-    s[3] = lang::other(10053 + c.Type);
-    s[4] = lang::other(10057 + c.Power);
-    s[5] = lang::other(10061 + c.WN);
+    s[3] = kChannelType.text(c.Type);
+    s[4] = kPower.text(c.Power);
+    s[5] = kBandwidth.text(c.WN);
     s[6] = GetToneStr(c.Dec_Type, c.Dec_CTCSS, c.Dec_DCS, c.Define_CTCSS);
     s[7] = GetToneStr(c.Enc_Type, c.Enc_CTCSS, c.Enc_DCS, c.Define_CTCSS);
     s[8] = c.Name.str();
@@ -45,12 +57,12 @@ void renderChannel(const Codeplug& cp, const CHData& c, GridRow& g)
 void renderContact(const ContactData& c, std::vector<QString>& s)
 {
     s[1] = num(c.Code);
-    if (c.Ring == 1) s[2] = lang::other(10554);
-    else if (c.Ring == 2) s[2] = lang::other(c.MyFriend ? 20558 : 20557);
-    else s[2] = lang::other(10553);
+    if (c.Ring == 1) s[2] = kRing.text(1);
+    else if (c.Ring == 2) s[2] = kOnlineNotice.text(c.MyFriend ? 1 : 0);
+    else s[2] = kRing.text(0);
     s[3] = c.Name.str();
     s[4] = c.City.str();
-    s[5] = lang::other(10550 + c.Call_Type);
+    s[5] = kCallType.text(c.Call_Type);
     s[6] = c.CallSign.str();
     s[7] = c.Prov.str();
     s[8] = c.Country.str();
@@ -61,10 +73,10 @@ void renderSms(const SMSData& m, int kind, std::vector<QString>& s)
 {
     s[1] = num(m.Code);
     if (kind == ListSMSBox1) {
-        s[2] = lang::other(11050 + m.Readed);
-        s[3] = lang::other(11052 + m.Attr);
+        s[2] = kSmsRead.text(m.Readed);
+        s[3] = kSmsBox1Kind.text(m.Attr);
     } else {
-        s[3] = lang::other((kind == ListSMSBox2 ? 11150 : 11250) + m.Attr);
+        s[3] = (kind == ListSMSBox2 ? kSmsBox2Kind : kPresetSmsKind).text(m.Attr);
     }
     s[4] = GetOneLineStr(m.Context);
 }
@@ -135,7 +147,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
         if (sc.Valid < 1) break;
         s[1] = sc.Name.str();
         s[2] = num(sc.CHs.CH_Count);
-        s[3] = lang::other(2430 + sc.ScanSet.Scn_Mode);
+        s[3] = kScanMode.text(sc.ScanSet.Scn_Mode);
         s[4] = GetScanPriCHName(cp, sc.ScanSet.Scn_PriorityCH1, QString());
         s[5] = GetScanPriCHName(cp, sc.ScanSet.Scn_PriorityCH2, QString());
         s[6] = tenths(sc.ScanSet.Scn_LookBackTimeA);
@@ -179,7 +191,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
         const AMData& a = cp.AMDadas[i];
         if (a.Valid < 1) break;
         s[1] = GetAMFreStr(a.RxFre);
-        s[2] = lang::other(11350 + a.Scan);
+        s[2] = kScanAddDelete.text(a.Scan);
         s[3] = a.Name.str();
         break;
     }
@@ -196,7 +208,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
         const FMData& f = cp.FMDadas[i];
         if (f.Valid < 1) break;
         s[1] = GetFMFreStr(f.RxFre);
-        s[2] = lang::other(11350 + f.Scan);
+        s[2] = kScanAddDelete.text(f.Scan);
         break;
     }
     case ListRecord: break;   // no columns of its own
@@ -212,7 +224,7 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
     }
     case LISTAESEncryptionCode: {
         const EMG_Code32Data& k = cp.EMG_Code32s[i];
-        s[1] = k.key_id == 0 ? lang::other(39006) : num(k.key_id);
+        s[1] = k.key_id == 0 ? lang::other(kOff) : num(k.key_id);
         s[2] = k.EMG_Key.str();
         break;
     }
@@ -240,6 +252,62 @@ std::vector<QString> ShowGridColTitle(int kind)
     const int k = kind == ListDigitalContact ? ListTalkGroup : kind;
     std::vector<QString> t(kColumns[kind]);
     for (int c = 0; c <= kColumns[kind] - 2; ++c) t[c] = lang::other(10000 + k * 100 + c);
+    return t;
+}
+
+std::vector<QString> GridColumnChoices(int kind, int col)
+{
+    std::vector<QString> t;
+    auto add = [&t](Choices c) {
+        for (int v = 0; v < c.count; ++v) t.push_back(c.text(v));
+    };
+    switch (kind) {
+    case ListChannel:
+        if (col == 3) add(kChannelType);
+        else if (col == 4) add(kPower);
+        else if (col == 5) add(kBandwidth);
+        else if (col == 11) add(kOptionalSignal);
+        else if (col == 6 || col == 7) {
+            t.push_back(lang::other(kToneOff));
+            t.insert(t.end(), CTCSSList().begin(), CTCSSList().end());
+            t.push_back(GetToneStr(2, 0, 0777, 0));
+            t.push_back(GetToneStr(2, 0, 0777 + 512, 0));
+        }
+        break;
+    case ListScan:
+        if (col == 3) add(kScanMode);
+        else if (col == 4 || col == 5) t = {ScanPriorityChoice(0), ScanPriorityChoice(1)};
+        break;
+    case ListTalkGroup:
+    case ListDigitalContact:
+        if (col == 2) {
+            add(kRing);
+            add(kOnlineNotice);
+        } else if (col == 5) add(kCallType);
+        break;
+    case ListSMSBox1:
+        if (col == 2) add(kSmsRead);
+        else if (col == 3) add(kSmsBox1Kind);
+        break;
+    case ListSMSBox2:
+        if (col == 3) add(kSmsBox2Kind);
+        break;
+    case ListPrefabricatedSMS:
+        if (col == 3) add(kPresetSmsKind);
+        break;
+    case ListAM:
+    case ListFM:
+        if (col == 2) add(kScanAddDelete);
+        break;
+    case LISTAESEncryptionCode:
+        if (col == 1) t.push_back(lang::other(kOff));
+        break;
+    case ListRoamingChannel:
+        if (col == 3) t = {GetWanderCCStr(15), GetWanderCCStr(-1)};
+        else if (col == 4) add(kSlot);
+        break;
+    default: break;
+    }
     return t;
 }
 
@@ -279,7 +347,7 @@ QString GetTxFreStrByCHData(const CHData& c) { return GetTxFreStr(c.RX_Fre, c.Du
 QString GetToneStr(int type, int ctcssIndex, int dcsCode, int customCtcss)
 {
     switch (type) {
-    case 0: return lang::other(10050);
+    case 0: return lang::other(kToneOff);
     case 1: {
         const auto& list = CTCSSList();
         if (ctcssIndex >= 0 && ctcssIndex < int(list.size())) return list[ctcssIndex];
@@ -291,7 +359,7 @@ QString GetToneStr(int type, int ctcssIndex, int dcsCode, int customCtcss)
     }
 }
 
-QString GetOptionalSignalStr(int selector) { return lang::other(10063 + selector); }
+QString GetOptionalSignalStr(int selector) { return kOptionalSignal.text(selector); }
 
 std::int16_t GetCorrectFreValue(const QString& text)
 {
@@ -324,9 +392,9 @@ QString GetOneLineStr(const QString& text)
     return s;
 }
 
-QString GetWanderCCStr(int cc) { return (cc >= 0 && cc <= 15) ? num(cc) : lang::other(11912); }
+QString GetWanderCCStr(int cc) { return (cc >= 0 && cc <= 15) ? num(cc) : lang::other(kFollowChannel); }
 
-QString GetWanderSlotStr(int slot) { return lang::other(11910 + (slot > 2 ? 2 : slot)); }
+QString GetWanderSlotStr(int slot) { return kSlot.text(slot > 2 ? 2 : slot); }
 
 QString GetAutoRepFreqStr(double mhz)
 {
@@ -337,7 +405,7 @@ QString GetAutoRepFreqStr(double mhz)
 
 QString GetAutoRepFreqStrByNo(const Codeplug& cp, int number)
 {
-    if (number == 0) return lang::other(39006);
+    if (number == 0) return lang::other(kOff);
     if (number < 1 || number > AutoRepFreqCount) return {};
     return GetAutoRepFreqStr(cp.AutoRepFreqs[number - 1]);
 }

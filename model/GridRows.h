@@ -44,6 +44,10 @@ std::optional<GridRow> ShowRowByData(const Codeplug& cp, int kind, long row, int
 // Title row: cell c gets text 10000 + k' * 100 + c (k' = 5 for kind 17); the last
 // column's title stays empty.
 std::vector<QString> ShowGridColTitle(int kind);
+// The texts column `col` of grid `kind` shows from a fixed set, in the current language:
+// every choice of a choice column (channel type, power, tones, call type, ...), for sizing
+// the column. Empty for a column of names or numbers only.
+std::vector<QString> GridColumnChoices(int kind, int col);
 // Title of row r (column 0): numbers, "VFO A"/"VFO B", "VFO", "VFO1", page offsets.
 QString ShowGridRowTitle(int kind, long row, int curListPage = 0);
 // Entry title for editor captions and default names.

@@ -64,10 +64,11 @@ QString GetCHTxFreStr(const Codeplug& cp, int index)
     return f > 0 ? FormatFixed(f, 5) : QString();
 }
 
+QString ScanPriorityChoice(int value) { return lang::other(value == 0 ? 2430 : 10320); }
+
 QString GetScanPriCHName(const Codeplug& cp, int value, const QString& def)
 {
-    if (value == 0) return lang::other(2430);
-    if (value == 1) return lang::other(10320);
+    if (value == 0 || value == 1) return ScanPriorityChoice(value);
     if (value < 0) return def;
     return GetCHName(cp, value - 2, def);
 }

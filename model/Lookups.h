@@ -17,6 +17,8 @@ double GetCHTxFre(const Codeplug& cp, int index);
 QString GetCHTxFreStr(const Codeplug& cp, int index);
 // Stored priority value: 0 and 1 are fixed choices, v >= 2 names channel v - 2.
 QString GetScanPriCHName(const Codeplug& cp, int value, const QString& def);
+// The text of fixed choice 0 or 1.
+QString ScanPriorityChoice(int value);
 QString GetPersonName(const Codeplug& cp, int index);
 QString GetZoneName(const Codeplug& cp, int index);
 QString GetScanName(const Codeplug& cp, int index);          // none text 20089 when not found

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
+#include "shell/ListGrids.h"
 #include "shell/MainWindow.h"
 #include "shell/RadioSession.h"
 #include "shell/Ui.h"
@@ -165,7 +166,9 @@ void MainWindow::cmdExtended()
 void MainWindow::cmdFont()
 {
     FrmFont d(s_, this);
-    if (d.exec() == QDialog::Accepted && d.fontChanged()) SetFormFont(this, s_);
+    if (d.exec() != QDialog::Accepted || !d.fontChanged()) return;
+    SetFormFont(this, s_);
+    grids_->fitColumns();
 }
 
 void MainWindow::cmdAbout()

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QWheelEvent>
 #include <algorithm>
@@ -56,12 +58,39 @@ ListGrids::ListGrids(AppState& s, QObject* parent) : QObject(parent), s_(s)
     applyTalkGroupColumns();
 }
 
-void ListGrids::fitHeaders()
+namespace {
+
+// The width a cell of `v` needs to show `text` whole: the text in the grid's font with
+// the item's margins and the grid line.
+int cellWidth(const QTableView& v, const QString& text)
 {
-    for (QTableView* v : views_) {
-        QHeaderView* h = v->horizontalHeader();
-        for (int c = 0; c < h->count(); ++c)
-            if (!v->isColumnHidden(c)) v->setColumnWidth(c, std::max(v->columnWidth(c), h->sectionSizeHint(c)));
+    QStyleOptionViewItem o;
+    o.initFrom(&v);
+    o.font = v.font();
+    o.fontMetrics = v.fontMetrics();
+    o.features = QStyleOptionViewItem::HasDisplay;
+    o.displayAlignment = Qt::AlignCenter;
+    o.text = text;
+    return v.style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), &v).width() + (v.showGrid() ? 1 : 0);
+}
+
+// What model column `c` of grid `kind` needs: its header and every text it shows from a
+// fixed set. Names and numbers keep the grid's own width, so nothing reads the rows.
+int columnNeed(const QTableView& v, int kind, int c)
+{
+    int need = v.horizontalHeader()->sectionSizeHint(c);
+    for (const QString& t : GridColumnChoices(kind, c + 1)) need = std::max(need, cellWidth(v, t));
+    return need;
+}
+
+} // namespace
+
+void ListGrids::fitColumns()
+{
+    for (int k = 0; k < ListKindCount; ++k) {
+        QTableView* v = views_[k];
+        for (int c = 0; c < v->horizontalHeader()->count(); ++c)
+            if (!v->isColumnHidden(c)) v->setColumnWidth(c, std::max(v->columnWidth(c), columnNeed(*v, k, c)));
     }
 }
 
@@ -72,7 +101,7 @@ void ListGrids::applyTalkGroupColumns()
         const int col = OptTalkGroupCols[i] - 1;   // model columns start at grid column 1
         const bool on = s_.InitExt[i] > 0;
         v->setColumnHidden(col, !on);
-        if (on) v->setColumnWidth(col, std::max(twipsToPx(OptTalkGroupWidths[i]), v->horizontalHeader()->sectionSizeHint(col)));
+        if (on) v->setColumnWidth(col, std::max(twipsToPx(OptTalkGroupWidths[i]), columnNeed(*v, ListTalkGroup, col)));
     }
 }
 

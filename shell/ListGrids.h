@@ -40,8 +40,9 @@ public:
     void setCurrentRow(int row, int col = 1);
     // Shows the optional talk-group columns switched on in Init.EXT.
     void applyTalkGroupColumns();
-    // Widens every shown column to its header text in the current language and font.
-    void fitHeaders();
+    // Widens every shown column to its widest text in the current language and the grid's
+    // font: its header and every text it shows from a fixed set (GridColumnChoices).
+    void fitColumns();
 
     // What the window does with the grids' events.
     std::function<bool(int key, Qt::KeyboardModifiers mods)> onKey;   // true: handled

@@ -170,7 +170,7 @@ void MainWindow::ShowListByData()
 {
     setCaption();
     grids_->refillAll();
-    grids_->fitHeaders();
+    grids_->fitColumns();
 }
 
 void MainWindow::ReShow_GridData(int kind) { grids_->refill(kind); }

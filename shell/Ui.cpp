@@ -55,7 +55,7 @@ int execBox(QMessageBox& box)
 {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins m = grid->contentsMargins();
-        const int width = std::min(TitleRoom(box), WindowRoom(box).width()) - m.left() - m.right();
+        const int width = TitledWidth(box, 0) - m.left() - m.right();
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }

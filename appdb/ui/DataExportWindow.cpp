@@ -40,7 +40,7 @@ DataExportWindow::DataExportWindow(ExportKind kind, const Workspace& ws, std::fu
     top->addWidget(bar_);
     top->addWidget(button_, 0, Qt::AlignHCenter);
     // Wide enough for the whole title, within the screen.
-    setFixedSize(std::max(sizeHint().width(), std::min(TitleRoom(*this), WindowRoom(*this).width())), sizeHint().height());
+    setFixedSize(TitledWidth(*this, sizeHint().width()), sizeHint().height());
 
     chooseFile = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), filter);

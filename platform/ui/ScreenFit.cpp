@@ -151,14 +151,21 @@ int TitleRoom(const QWidget& w)
     return QFontMetrics(bold).horizontalAdvance(w.windowTitle()) + 10 * w.fontMetrics().height();
 }
 
+int TitledWidth(const QWidget& w, int least)
+{
+    return std::max(least, std::min(TitleRoom(w), WindowRoom(w).width()));
+}
+
 void FitWindowToScreen(QWidget& w, bool place)
 {
     if (w.isMaximized() || w.isFullScreen()) return;
     const QSize room = WindowRoom(w);
     QSize need = w.minimumSizeHint().expandedTo(w.minimumSize());
     if (w.layout() && w.layout()->sizeConstraint() == QLayout::SetFixedSize) need = need.expandedTo(w.sizeHint());
-    if ((need.width() > room.width() || need.height() > room.height()) && scrollContent(w))
-        w.resize(scrolledWant(w).boundedTo(room));
+    if ((need.width() > room.width() || need.height() > room.height()) && scrollContent(w)) {
+        const QSize want = scrolledWant(w);   // the title keeps its width: the minimum is gone with the layout
+        w.resize(QSize(TitledWidth(w, want.width()), want.height()).boundedTo(room));
+    }
     if (w.width() > room.width() || w.height() > room.height()) w.resize(w.size().boundedTo(room));
     if (!place) return;
     const QRect avail = ScreenRoom(w);

@@ -22,6 +22,9 @@ QSize WindowRoom(const QWidget& w);
 // draws the title in a font of its own, commonly bold: the window's font made bold stands
 // for it, and the frame's icon and buttons with their spacing for about ten lines' height.
 int TitleRoom(const QWidget& w);
+// The inner width `w` takes so that its whole title shows: `least` (what its layout needs)
+// widened to TitleRoom, as far as WindowRoom allows; never below `least`.
+int TitledWidth(const QWidget& w, int least);
 
 // Fits the top-level window `w`: its content is put into a scroll area when its minimum
 // size does not fit, its size is bounded to WindowRoom, and with `place` it is moved so

@@ -25,6 +25,7 @@
 #include "shell/Dialogs.h"
 #include "shell/GridModel.h"
 #include "shell/GridShapes.h"
+#include "shell/ListGrids.h"
 #include "shell/MainWindow.h"
 #include "shell/RadioLink.h"
 #include "shell/Startup.h"
@@ -52,6 +53,7 @@
 #include <QProgressBar>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QPushButton>
@@ -993,6 +995,56 @@ TEST_F(ShellTest, BandModeDialogRebuildsTheCodeplug)
         FrmModel d(state, w.get());
         EXPECT_EQ(d.bandList()->currentIndex(), 0);
         EXPECT_EQ(d.chosenBandMode(), 2);
+    }
+}
+
+// A choice column is as wide as the widest choice it shows, in the grid's font, in every
+// language (the German channel grid cut "A+D Senden A" to its header's width).
+TEST_F(ShellTest, ChoiceColumnsShowTheirWidestTextInEveryLanguage)
+{
+    using Set = std::function<void(Codeplug&, int v)>;
+    const struct {
+        int kind, col, count;
+        Set set;   // record v shows choice v
+    } cases[] = {
+        {ListChannel, 3, 4, [](Codeplug& c, int v) { c.ChannelDadas[v].Valid = 1, c.ChannelDadas[v].Type = v; }},
+        {ListChannel, 4, 4, [](Codeplug& c, int v) { c.ChannelDadas[v].Valid = 1, c.ChannelDadas[v].Power = v; }},
+        {ListChannel, 5, 2, [](Codeplug& c, int v) { c.ChannelDadas[v].Valid = 1, c.ChannelDadas[v].WN = v; }},
+        {ListChannel, 6, 1, [](Codeplug& c, int v) { c.ChannelDadas[v].Valid = 1, c.ChannelDadas[v].Dec_Type = 0; }},
+        {ListChannel, 11, 4, [](Codeplug& c, int v) { c.ChannelDadas[v].Valid = 1, c.ChannelDadas[v].RPGA = v; }},
+        {ListScan, 3, 4, [](Codeplug& c, int v) { c.Scans[v].Valid = 1, c.Scans[v].ScanSet.Scn_Mode = Byte(v); }},
+        {ListScan, 4, 2, [](Codeplug& c, int v) { c.Scans[v].Valid = 1, c.Scans[v].ScanSet.Scn_PriorityCH1 = v; }},
+        {ListTalkGroup, 2, 4, [](Codeplug& c, int v) { c.Contacts[v].Valid = 1, c.Contacts[v].Ring = v < 2 ? v : 2, c.Contacts[v].MyFriend = v == 3; }},
+        {ListTalkGroup, 5, 3, [](Codeplug& c, int v) { c.Contacts[v].Valid = 1, c.Contacts[v].Call_Type = v; }},
+        {ListDigitalContact, 2, 4, [](Codeplug& c, int v) { c.RX_Contacts[v].Valid = 1, c.RX_Contacts[v].Ring = v < 2 ? v : 2, c.RX_Contacts[v].MyFriend = v == 3; }},
+        {ListDigitalContact, 5, 3, [](Codeplug& c, int v) { c.RX_Contacts[v].Valid = 1, c.RX_Contacts[v].Call_Type = v; }},
+        {ListSMSBox1, 2, 2, [](Codeplug& c, int v) { c.SMSBox1[v].Valid = 1, c.SMSBox1[v].Readed = v; }},
+        {ListSMSBox1, 3, 3, [](Codeplug& c, int v) { c.SMSBox1[v].Valid = 1, c.SMSBox1[v].Attr = v; }},
+        {ListSMSBox2, 3, 3, [](Codeplug& c, int v) { c.SMSBox2[v].Valid = 1, c.SMSBox2[v].Attr = v; }},
+        {ListAM, 2, 2, [](Codeplug& c, int v) { c.AMDadas[v].Valid = 1, c.AMDadas[v].Scan = v; }},
+        {ListFM, 2, 2, [](Codeplug& c, int v) { c.FMDadas[v].Valid = 1, c.FMDadas[v].Scan = v; }},
+        {LISTAESEncryptionCode, 1, 1, [](Codeplug& c, int v) { c.EMG_Code32s[v].key_id = 0; }},
+        {ListRoamingChannel, 3, 1, [](Codeplug& c, int v) { c.Wander_CHs[v].Valid = 1, c.Wander_CHs[v].CC = 16; }},
+        {ListRoamingChannel, 4, 3, [](Codeplug& c, int v) { c.Wander_CHs[v].Valid = 1, c.Wander_CHs[v].Slot = Byte(v); }},
+    };
+    for (const char* lcid : {"409", "804", "404", "407", "419"}) {
+        auto w = start(lcid);
+        for (const auto& c : cases)
+            for (int v = 0; v < c.count; ++v) c.set(state.ws->cur, v);
+        w->ShowListByData();
+        for (const auto& c : cases) {
+            QTableView* grid = w->grid(c.kind);
+            ASSERT_FALSE(grid->isColumnHidden(c.col - 1)) << lcid << " grid " << c.kind << " column " << c.col;
+            const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+            for (int v = 0; v < c.count; ++v) {
+                const QString text = w->grids().model(c.kind)->cellText(v + 1, c.col);
+                ASSERT_FALSE(text.isEmpty()) << lcid << " grid " << c.kind << " column " << c.col << " choice " << v;
+                EXPECT_GE(grid->columnWidth(c.col - 1), grid->fontMetrics().horizontalAdvance(text) + margin)
+                    << lcid << " grid " << c.kind << " column " << c.col << " " << text.toStdString();
+            }
+        }
+        if (QLatin1String(lcid) == QLatin1String("407"))
+            EXPECT_EQ(w->grids().model(ListChannel)->cellText(3, 3), QStringLiteral("A+D Senden A"));
     }
 }
 
