@@ -254,10 +254,10 @@ void WriteCell(CsvOut& out, CellContext& c, const Rec& r, int arg)
 namespace {
 
 template <class List>
-const auto* usedEntry(const List& l, long n)
+auto usedEntry(const List& l, long n)
 {
-    const auto& r = l[std::size_t(n - 1)];
-    return r.Valid > 0 ? &r : nullptr;
+    const auto* r = StoredAt(l, std::size_t(n - 1));
+    return r && r->Valid > 0 ? r : nullptr;
 }
 
 // ---------------------------------------------------------------- channels

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace velmo {
 using namespace imgc;
@@ -45,19 +46,22 @@ void remapTalkGroupRefs(const TalkGroupRefs& refs, const std::vector<int>& to)
 }
 
 // Moves the used entries to the front in their order; every entry gets ID = position + 1.
-// Returns old position -> new position for the entries that are used.
+// Returns old position -> new position for the entries that are used. Blank contact
+// chunks without storage are free and numbered so already: they stay without.
 template <class List> std::vector<int> compactList(List list)
 {
     const std::size_t n = list.size();
     std::vector<int> to(n, -1);
     std::size_t w = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (list[i].Valid < 1) continue;
+        const auto* r = StoredAt(std::as_const(list), i);
+        if (!r || r->Valid < 1) continue;
         if (w != i) std::swap(list[w], list[i]);
         to[i] = static_cast<int>(w);
         ++w;
     }
-    for (std::size_t i = 0; i < n; ++i) list[i].ID = static_cast<decltype(list[i].ID)>(i + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        if (StoredAt(std::as_const(list), i)) list[i].ID = static_cast<decltype(list[i].ID)>(i + 1);
     return to;
 }
 
@@ -101,9 +105,10 @@ std::vector<OrderCodeEntry> TalkGroupOrderCodes(RecordSpan<const ContactData> ta
         if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) keys.push_back({*key, static_cast<int>(i)});
     }
     std::vector<std::uint64_t> contactKeys;
-    for (const ContactData& c : contacts)
+    contacts.forEachWritten([&](std::size_t, const ContactData& c) {
         if (c.Valid >= 1)
             if (const auto key = OrderCodeKey(c.Code, c.Call_Type)) contactKeys.push_back(*key);
+    });
     std::sort(contactKeys.begin(), contactKeys.end());
     finishTalkGroupIndex(keys, contactKeys, [](std::uint64_t k) { return k; });
     return keys;
@@ -319,8 +324,9 @@ ImageCodecResult SetCommDataByContact(const Codeplug& cp, MemoryImage& img, Imag
                 int shown = -1;
                 for (std::size_t i = 0, k = 0; k < m; ++i) {
                     position = static_cast<int>(i);
-                    const ContactData& c = cp.RX_Contacts[i];
-                    if (c.Valid < 1) continue;
+                    const ContactData* stored = cp.RX_Contacts.stored(i);
+                    if (!stored || stored->Valid < 1) continue;
+                    const ContactData& c = *stored;
                     ++k;
                     const int len = packContact(img, c, buf);
                     const auto key = ContactIndexKey(c.Code, c.Call_Type);
@@ -409,16 +415,13 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                 if (end < map::ContactArea || end >= MemoryImage::Size) end = map::ContactArea;
                 std::uint8_t buf[100];
                 const ContactData blank = BlankContact();
-                for (std::uint32_t i = 0; i < RxContactCount; ++i) {
+                // Every entry blank, then the records stored in order: the entries after
+                // the last one take no memory.
+                InitContactList(cp.RX_Contacts);
+                SharedSlots<ContactData>::InOrder out(cp.RX_Contacts);
+                for (std::uint32_t i = 0; i < n; ++i) {
                     position = static_cast<int>(i);
-                    ContactData& c = cp.RX_Contacts[i];
-                    c = ContactData{};
-                    InitContact(c, i, blank);
-                    if (i >= n) continue;
-                    if (contactAddr >= end) {
-                        n = i;
-                        continue;
-                    }
+                    if (contactAddr >= end) break;
                     readContactBytes(img, contactAddr, buf, 100);
                     long long code = 0;
                     bool decimal = true;
@@ -426,10 +429,10 @@ ImageCodecResult GetContactFromCommData(const MemoryImage& img, Codeplug& cp, co
                         decimal = decimal && (buf[k] >> 4) <= 9 && (buf[k] & 15) <= 9;
                         code = code * 100 + (buf[k] >> 4) * 10 + (buf[k] & 15);
                     }
-                    if (!decimal) {   // the list ends at a record that is not one
-                        n = i;
-                        continue;
-                    }
+                    if (!decimal) break;   // the list ends at a record that is not one
+                    ContactData& c = out[i];
+                    c = ContactData{};
+                    InitContact(c, i, blank);
                     c.Valid = 1;
                     c.Call_Type = buf[0];
                     c.Code = static_cast<Long>(code);

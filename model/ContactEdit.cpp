@@ -32,22 +32,23 @@ ContactTarget ContactTargetOf(int kind, long row, int page)
     return {kind, GridRecordIndex(kind, row, page)};
 }
 
-const ContactData* ContactEntry(const Codeplug& cp, const ContactTarget& t)
+std::optional<ContactData> ContactEntry(const Codeplug& cp, const ContactTarget& t)
 {
-    if (t.kind != ListTalkGroup && t.kind != ListDigitalContact) return nullptr;
-    return withList(cp, t.kind, [&](const auto& list) -> const ContactData* {
-        return t.index >= 0 && t.index < long(list.size()) ? &list[std::size_t(t.index)] : nullptr;
+    if (t.kind != ListTalkGroup && t.kind != ListDigitalContact) return std::nullopt;
+    return withList(cp, t.kind, [&](const auto& list) -> std::optional<ContactData> {
+        if (t.index >= 0 && t.index < long(list.size())) return list[std::size_t(t.index)];
+        return std::nullopt;
     });
 }
 
 bool IsAllCallFree(const Codeplug& cp, const ContactTarget& t)
 {
     return withList(cp, t.kind, [&](const auto& list) {
-        for (long j = 0; j < long(list.size()); ++j) {
-            const ContactData& c = list[std::size_t(j)];
-            if (j != t.index && c.Valid > 0 && c.Code == AllCallId) return false;
-        }
-        return true;
+        bool free = true;
+        ForEachWritten(list, [&](std::size_t j, const ContactData& c) {
+            if (long(j) != t.index && c.Valid > 0 && c.Code == AllCallId) free = false;
+        });
+        return free;
     });
 }
 
@@ -56,7 +57,7 @@ ContactForm ShowContact(const Codeplug& cp, const ContactTarget& t, const std::a
     ContactForm f;
     if (t.kind == ListTalkGroup)
         for (std::size_t i = 0; i < f.optionalShown.size(); ++i) f.optionalShown[i] = initExt[i] != 0;
-    const ContactData* e = ContactEntry(cp, t);
+    const std::optional<ContactData> e = ContactEntry(cp, t);
     if (!e || e->Valid <= 0) {
         // A free entry starts empty: nothing of the entry shown before carries over.
         f.texts[CtName] = GetDefaultContactName(cp, t.kind, t.index);
@@ -129,7 +130,7 @@ int ContactSaveMessage(ContactSaveResult r)
 ContactSaveResult SaveContact(Codeplug& cp, const ContactTarget& t, const ContactForm& f, int sameName,
                               const GridRedraw& redraw)
 {
-    const ContactData* stored = ContactEntry(cp, t);
+    const std::optional<ContactData> stored = ContactEntry(cp, t);
     if (!stored) return ContactSaveResult::Saved;
     ContactData w = *stored;   // the working copy
     const int prevValid = w.Valid, prevCallType = w.Call_Type;

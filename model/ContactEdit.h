@@ -7,6 +7,7 @@
 #include "model/RefRepair.h"
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace velmo {
 
@@ -20,8 +21,8 @@ struct ContactTarget {
 // Row r (1-based) of the grid; page counts for the contact database only.
 ContactTarget ContactTargetOf(int kind, long row, int page);
 
-// The list the target lives in (nullptr outside it).
-const ContactData* ContactEntry(const Codeplug& cp, const ContactTarget& t);
+// The entry of the target (none outside its list).
+std::optional<ContactData> ContactEntry(const Codeplug& cp, const ContactTarget& t);
 
 // Box indices of ContactForm::texts, in the dialog's order.
 enum ContactText { CtName, CtCity, CtCallSign, CtProv, CtCountry, CtRemarks, ContactTextCount };

@@ -112,7 +112,7 @@ std::size_t PackContacts(RecordSpan<const ContactData> list, std::vector<std::ui
             progressAt(progress, i + 1, total);
             continue;
         }
-        const ContactData& c = list[i];
+        const ContactData& c = *list.stored(i);
         if (c.Valid > 0) {
             const Long number = numbering == ContactNumbering::ListPosition ? static_cast<Long>(i + 1) : c.ID;
             const std::uint8_t mask = packRecord(out, c, number);

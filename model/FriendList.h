@@ -100,7 +100,9 @@ std::optional<FriendEntry> FindFriendContact(const Codeplug& cp, const FriendQue
 {
     if (!q.idInRange) return std::nullopt;
     for (long i = 0; i < long(RxContactCount); ++i) {
-        const ContactData& c = cp.RX_Contacts[std::size_t(i)];
+        const ContactData* stored = cp.RX_Contacts.stored(std::size_t(i));
+        if (!stored) continue;   // blank: free
+        const ContactData& c = *stored;
         if (c.Valid <= 0 || c.Call_Type != 0) continue;
         if (q.hasId && c.Code != q.id) continue;
         const QStringView name(c.Name.c.data(), qsizetype(c.Name.textLength()));

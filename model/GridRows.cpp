@@ -103,7 +103,8 @@ bool GetShowPro_Main(const Codeplug& cp, int kind, long threshold, int curListPa
     for (long row = 1; row < kRows[ListDigitalContact]; ++row) {
         const long i = GridRecordIndex(ListDigitalContact, row, curListPage);
         if (i < 0) break;
-        if (cp.RX_Contacts[static_cast<std::size_t>(i)].Valid > 0) ++used;
+        const ContactData* c = cp.RX_Contacts.stored(static_cast<std::size_t>(i));   // nullptr: free
+        if (c && c->Valid > 0) ++used;
     }
     return used >= threshold;
 }

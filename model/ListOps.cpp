@@ -67,7 +67,7 @@ void CopyListData(ListOpContext& c, int kind, long row)
     case ListScan: k.ClipScan = cp.Scans[i]; break;
     case ListAnalogAddressBook: k.ClipCB = cp.CBs[i]; break;
     case ListTalkGroup: k.ClipContact = cp.Contacts[i]; break;
-    case ListDigitalContact: k.ClipRXContact = cp.RX_Contacts[i]; break;
+    case ListDigitalContact: k.ClipRXContact = std::as_const(cp.RX_Contacts)[i]; break;
     case ListRoamingZone: k.ClipRomaZone = cp.RomaZones[i]; break;
     case ListAM: k.ClipAM = cp.AMDadas[i]; break;
     case ListFM: k.ClipFM = cp.FMDadas[i]; break;

@@ -335,11 +335,11 @@ bool IsIDUnique(const Codeplug& cp, long ownIndex, int kind, const QString& idTe
         a = 0;
     }
     auto contacts = [&](const auto& list) {
-        for (long i = 0; i < long(list.size()); ++i) {
-            const ContactData& c = list[i];
-            if (i != ownIndex && c.Valid > 0 && c.Call_Type == callType && c.Code == a) return false;
-        }
-        return true;
+        bool unique = true;
+        ForEachWritten(list, [&](std::size_t i, const ContactData& c) {
+            if (long(i) != ownIndex && c.Valid > 0 && c.Call_Type == callType && c.Code == a) unique = false;
+        });
+        return unique;
     };
     switch (kind) {
     case ListRadioID:

@@ -72,13 +72,15 @@ template <std::size_t N>
 std::u16string_view textView(const FixedText<N>& t) { return {t.c.data(), t.textLength()}; }
 
 // Calls f(index, used, trimmed name view) for every entry of a list whose names take
-// part in a uniqueness rule. withAddressBook admits kind 4 (IsNameUnique does, the
-// list operations' naming rule does not). False for a kind without names.
+// part in a uniqueness rule, but the free entries of contact chunks never written. The
+// view is into the list, valid until it is written. withAddressBook admits kind 4
+// (IsNameUnique does, the list operations' naming rule does not). False for a kind
+// without names.
 template <class F>
 bool ForEachListName(const Codeplug& cp, int kind, bool withAddressBook, F&& f)
 {
     auto walk = [&](const auto& list, auto field) {
-        for (std::size_t i = 0; i < list.size(); ++i) f(long(i), list[i].Valid > 0, textView(field(list[i])));
+        ForEachWritten(list, [&](std::size_t i, const auto& r) { f(long(i), r.Valid > 0, textView(field(r))); });
         return true;
     };
     switch (kind) {

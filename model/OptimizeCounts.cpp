@@ -1,5 +1,6 @@
 #include "model/OptimizeCounts.h"
 #include <algorithm>
+#include <utility>
 
 namespace velmo {
 
@@ -65,7 +66,9 @@ template <class List, class OnMove>
 void restoreList(List& list, Long count, OnMove onMove)
 {
     const std::size_t n = static_cast<std::size_t>(count);
-    for (std::size_t i = n; i < List::capacity; ++i) list[i].Valid = 0;
+    // Only entries in use are written: a blank contact chunk stays without storage.
+    for (std::size_t i = n; i < List::capacity; ++i)
+        if (const auto* r = StoredAt(std::as_const(list), i); r && r->Valid != 0) list[i].Valid = 0;
     for (std::size_t i = n; i-- > 0;) {
         const long long k = list[i].ID;
         if (k > 0 && static_cast<std::size_t>(k - 1) != i) {
@@ -84,8 +87,9 @@ void GetOptimizeCount(const Codeplug& pre, OptimizeCountTable& counts)
 {
     counts.fill(0);
     forEachCountedList(pre, [&](int entry, const auto& list) {
-        counts[static_cast<std::size_t>(entry)] = static_cast<Long>(
-            std::count_if(list.begin(), list.end(), [](const auto& r) { return r.Valid > 0; }));
+        Long n = 0;
+        ForEachWritten(list, [&](std::size_t, const auto& r) { n += r.Valid > 0; });
+        counts[static_cast<std::size_t>(entry)] = n;
     });
 }
 

@@ -6,6 +6,13 @@
 // gives the writer its own copy of that one chunk, and a chunk nobody has written yet
 // costs no memory: its slots read as the list's blank value. Two lists whose chunk is
 // the same object hold equal slots there, which lets a comparison skip it.
+//
+// A const read returns the slot by value: the blank of a chunk without storage may
+// depend on the index (the contact database numbers its free entries), so there is no
+// slot to refer to, and reading must not make one (showing every page of a new list
+// would take 100 MB). A reader that wants the slot in place asks for stored(i), which
+// is nullptr for a blank one. Const reads change nothing, so other threads may read a
+// list nobody writes.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <algorithm>
@@ -26,6 +33,8 @@ namespace velmo {
 // For tests: the number of slab allocations that still succeed before every further one
 // fails as a refusal of the system would (no memory); negative: none fails.
 inline std::atomic<long> SlabAllocationsBeforeFailure{-1};
+// For tests: the slabs (for records too large for one, the chunks) held from the system now.
+inline std::atomic<long> LiveSlabs{0};
 
 // A random-access iterator by index over anything with operator[](std::size_t), held
 // by pointer (a list) or by value (a view).
@@ -43,7 +52,11 @@ public:
     IndexIterator(Owner o, std::size_t i) : o_(o), i_(i) {}
 
     Ref operator*() const { return get(i_); }
-    pointer operator->() const { return &get(i_); }
+    pointer operator->() const
+        requires std::is_reference_v<Ref>
+    {
+        return &get(i_);
+    }
     Ref operator[](difference_type d) const { return get(i_ + static_cast<std::size_t>(d)); }
     IndexIterator& operator++() { ++i_; return *this; }
     IndexIterator operator++(int) { auto t = *this; ++i_; return t; }
@@ -87,18 +100,25 @@ public:
     std::size_t size() const { return n_; }
     std::size_t chunkCount() const { return chunks_.size(); }
 
-    // Reading a slot of a chunk nobody has written yet: T{} slots need no storage; slots
-    // with a blank of their own get the chunk made (each still unshared).
-    const T& operator[](std::size_t i) const
+    // Slot i; one of a chunk without storage is its blank value, made on the spot.
+    T operator[](std::size_t i) const
     {
-        const auto& c = chunks_[chunkOf(i)];
-        if (c) return c[i % ChunkSize];
-        if (!blank_) return zero();
-        return made(chunkOf(i))[i % ChunkSize];
+        if (const T* p = stored(i)) return *p;
+        T t{};
+        if (blank_) blank_(t, i);
+        return t;
     }
+    // The write access: the slot's chunk gets storage of its own.
     T& operator[](std::size_t i) { return own(chunkOf(i))[i % ChunkSize]; }
-    const T& at(std::size_t i) const { check(i); return (*this)[i]; }
+    T at(std::size_t i) const { check(i); return (*this)[i]; }
     T& at(std::size_t i) { check(i); return (*this)[i]; }
+    // Slot i where it is stored, until the list is next written; nullptr when its chunk
+    // has no storage (the slot is blank). For readers of used entries only.
+    const T* stored(std::size_t i) const
+    {
+        const T* c = chunks_[chunkOf(i)].get();
+        return c ? c + i % ChunkSize : nullptr;
+    }
 
     // Every slot back to its blank value; no memory is touched.
     void resetAll(Blank blank)
@@ -110,6 +130,11 @@ public:
 
     // The storage of chunk k when it has any (nullptr: every slot in it is blank).
     const T* chunk(std::size_t k) const { return chunks_[k].get(); }
+    // The chunks that have storage.
+    std::size_t storedChunks() const
+    {
+        return static_cast<std::size_t>(std::count_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c != nullptr; }));
+    }
     // True when chunk k is the same storage in both lists (equal slots without looking).
     bool sharesChunk(const SharedSlots& o, std::size_t k) const
     {
@@ -240,7 +265,7 @@ public:
     void resetChunk(std::size_t k) { chunks_[k].reset(); }
 
     using iterator = IndexIterator<SharedSlots*, T&>;
-    using const_iterator = IndexIterator<const SharedSlots*, const T&>;
+    using const_iterator = IndexIterator<const SharedSlots*, T>;
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, n_}; }
     const_iterator begin() const { return {this, 0}; }
@@ -249,11 +274,6 @@ public:
 private:
     using Chunk = std::shared_ptr<T[]>;
 
-    static const T& zero()
-    {
-        static const T z{};
-        return z;
-    }
     void check(std::size_t i) const
     {
         if (i >= n_) throw std::out_of_range("slot index");
@@ -305,6 +325,7 @@ private:
         }
         void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
+        LiveSlabs.fetch_add(1, std::memory_order_relaxed);
         const auto at = reinterpret_cast<std::uintptr_t>(m);
         const std::uintptr_t base = (at + head + SlabBytes - 1) & ~std::uintptr_t(SlabBytes - 1);
         const std::uintptr_t keep = base - head, end = base + SlabBytes;
@@ -320,18 +341,23 @@ private:
         if (h->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             h->~SlabHead();
             ::munmap(static_cast<void*>(h), headBytes() + SlabBytes);
+            LiveSlabs.fetch_sub(1, std::memory_order_relaxed);
         }
     }
     static void freeChunk(T* p)
     {
-        if constexpr (PerSlab > 0) release(slabOf(p));
-        else ::operator delete(p);
+        if constexpr (PerSlab > 0) {
+            release(slabOf(p));
+        } else {
+            ::operator delete(p);
+            LiveSlabs.fetch_sub(1, std::memory_order_relaxed);
+        }
     }
     // Chunks the lists of one set and its copies let go of, kept for their next ones while
     // their slab still holds chunks in use: a write to a shared chunk takes one, a save or
     // an edit gives one back, and the slabs would otherwise fill with holes. A slab whose
-    // chunks are all back goes back to the system at once (a new or smaller codeplug
-    // after a full one must not keep 100 MB).
+    // chunks are all back goes back to the system at once, the one being cut too (a new
+    // or smaller codeplug after a full one must not keep 100 MB, nor a new one 2 MB).
     struct Pool {
         std::vector<T*> spare;
         std::size_t limit = 0;
@@ -347,10 +373,12 @@ private:
             spare.push_back(p);
             if constexpr (PerSlab > 0) {
                 SlabHead* h = slabOf(p);
-                // The slab being cut counts one more than its chunks, so it never matches.
-                if (++h->pooled == h->live.load(std::memory_order_acquire)) {
+                // The slab being cut counts one more than its chunks.
+                const bool isCut = h == cutting;
+                if (++h->pooled + std::size_t(isCut) == h->live.load(std::memory_order_acquire)) {
                     std::erase_if(spare, [h](T* q) { return slabOf(q) == h; });
                     for (std::size_t n = std::exchange(h->pooled, 0); n > 0; --n) release(h);
+                    if (isCut) release(std::exchange(cutting, nullptr));
                     return;
                 }
             }
@@ -367,7 +395,9 @@ private:
         {
             if constexpr (PerSlab == 0) {
                 static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-                return static_cast<T*>(::operator new(ChunkBytes));
+                T* p = static_cast<T*>(::operator new(ChunkBytes));
+                LiveSlabs.fetch_add(1, std::memory_order_relaxed);
+                return p;
             } else {
                 if (!cutting) {
                     cutting = newSlab();
@@ -417,17 +447,6 @@ private:
             if (blank_) blank_(p[j], first + j);
         }
     }
-    Chunk fresh(std::size_t k) const
-    {
-        Chunk c = allocate();
-        blankRange(c.get(), k, 0, ChunkSize);
-        return c;
-    }
-    T* made(std::size_t k) const
-    {
-        chunks_[k] = fresh(k);
-        return chunks_[k].get();
-    }
     T* own(std::size_t k)
     {
         const Unfilled u = ownUnfilled(k);
@@ -438,8 +457,7 @@ private:
     std::size_t n_;
     Blank blank_ = nullptr;
     std::shared_ptr<Pool> pool_ = newPool(n_);
-    // Made on first read by a const reader too; the program reads a set on one thread.
-    mutable std::vector<Chunk> chunks_;
+    std::vector<Chunk> chunks_;
 };
 
 // SharedSlots of a capacity fixed at compile time, like FixedList.
@@ -453,11 +471,13 @@ public:
 
 // A view of consecutive records, in one array or in a SharedSlots list; what a
 // std::span is to an array. A view of non-const records writes through (and so takes
-// its own copy of a shared chunk); a view of const records never does.
+// its own copy of a shared chunk); a view of const records never does, and reads
+// records by value as a const SharedSlots list does.
 template <class T>
 class RecordSpan {
     using V = std::remove_const_t<T>;
     using Slots = std::conditional_t<std::is_const_v<T>, const SharedSlots<V>, SharedSlots<V>>;
+    using Ref = std::conditional_t<std::is_const_v<T>, V, T&>;
 
 public:
     RecordSpan() = default;
@@ -478,7 +498,9 @@ public:
     {
     }
 
-    T& operator[](std::size_t i) const { return s_ ? (*s_)[i] : p_[i]; }
+    Ref operator[](std::size_t i) const { return s_ ? (*s_)[i] : p_[i]; }
+    // Record i in place; nullptr when it is a blank of a SharedSlots chunk without storage.
+    const V* stored(std::size_t i) const { return s_ ? s_->stored(i) : p_ + i; }
     std::size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
     RecordSpan first(std::size_t n) const
@@ -504,7 +526,7 @@ public:
     T* array() const { return p_; }
     Slots* shared() const { return s_; }
 
-    using iterator = IndexIterator<RecordSpan, T&>;
+    using iterator = IndexIterator<RecordSpan, Ref>;
     iterator begin() const { return {*this, 0}; }
     iterator end() const { return {*this, n_}; }
 
@@ -513,5 +535,27 @@ private:
     Slots* s_ = nullptr;
     std::size_t n_ = 0;
 };
+
+// Record i of a list (an array, a SharedSlots list or a RecordSpan) where it is stored,
+// until the list is next written; nullptr for a blank of a SharedSlots chunk without
+// storage.
+template <class List>
+auto StoredAt(const List& list, std::size_t i)
+{
+    if constexpr (requires { list.stored(i); }) return list.stored(i);
+    else return &list[i];
+}
+
+// Calls f(index, record) for every record of a list in order but the blanks of
+// SharedSlots chunks without storage, the records in place: for readers of used entries.
+template <class List, class F>
+void ForEachWritten(const List& list, F&& f)
+{
+    if constexpr (requires { list.forEachWritten(f); }) {
+        list.forEachWritten(f);
+    } else {
+        for (std::size_t i = 0; i < list.size(); ++i) f(i, list[i]);
+    }
+}
 
 } // namespace velmo

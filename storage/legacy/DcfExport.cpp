@@ -32,19 +32,20 @@ struct ExportFailure : std::runtime_error {
 void contactList(PackedWriter& w, RecordSpan<const ContactData> list, bool packed, const char* what)
 {
     if (!packed) {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i].Valid > 0) {
-                DcfContactData d;
-                static_cast<ContactData&>(d) = list[i];
-                d.ID = static_cast<Long>(i + 1);
-                io(w, d);
-            }
+        list.forEachWritten([&](std::size_t i, const ContactData& c) {
+            if (c.Valid <= 0) return;
+            DcfContactData d;
+            static_cast<ContactData&>(d) = c;
+            d.ID = static_cast<Long>(i + 1);
+            io(w, d);
+        });
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].Valid > 0)
-            if (const std::string why = PackedHeadProblem(list[i]); !why.empty())
+    list.forEachWritten([&](std::size_t i, const ContactData& c) {
+        if (c.Valid > 0)
+            if (const std::string why = PackedHeadProblem(c); !why.empty())
                 throw ExportFailure(std::string(what) + " " + std::to_string(i + 1) + ": " + why);
+    });
     auto& buf = w.buffer();
     const std::size_t lenAt = buf.size();
     w.zeros(4);
@@ -240,11 +241,15 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
 {
     DcfExportResult out;
     const RecordSpan<const ContactData> contacts = exportedContacts(cur);
-    for (std::size_t i = contacts.size(); i < cur.RX_Contacts.size(); ++i) out.contactsLeftOut += cur.RX_Contacts[i].Valid > 0;
+    cur.RX_Contacts.forEachWritten([&](std::size_t i, const ContactData& c) {
+        out.contactsLeftOut += i >= contacts.size() && c.Valid > 0;
+    });
     try {
         // Room for the largest file of this codeplug: every used record written whole.
         const auto used = [](const auto& list) {
-            return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.Valid > 0; }));
+            std::size_t n = 0;
+            ForEachWritten(list, [&](std::size_t, const auto& r) { n += r.Valid > 0; });
+            return n;
         };
         out.bytes.reserve(DcfHeaderSize + 400 + used(cur.ChannelDadas) * PackedSize_DcfChannelData
                           + (used(cur.Contacts) + used(contacts)) * (PackedSize_DcfContactData + 4)
@@ -260,7 +265,7 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
         OptimizeCountTable counts;
         GetOptimizeCount(cur, counts);
         for (int k : {7, 8, 9, 10, 11, 12, 15}) counts[static_cast<std::size_t>(k)] = 0;
-        counts[6] = static_cast<Long>(std::count_if(contacts.begin(), contacts.end(), [](const ContactData& c) { return c.Valid > 0; }));
+        counts[6] = static_cast<Long>(used(contacts));
         for (Long c : counts) w(c);
 
         usedRecords(w, cur.ChannelDadas, ConvertToDcfChannel);

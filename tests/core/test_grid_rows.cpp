@@ -1,7 +1,16 @@
 #include "model/GridRows.h"
+#include "csv/Catalogue.h"
+#include "csv/Columns.h"
+#include "csv/CsvLine.h"
+#include "model/ContactEdit.h"
+#include "model/FriendList.h"
+#include "model/ListOps.h"
 #include "model/Lookups.h"
 #include "platform/Lang.h"
 #include "tests/support/ShippedData.h"
+#include "tests/support/TempWorkspace.h"
+#include <QBuffer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -342,4 +351,72 @@ TEST_F(GridFixture, DuplicateTests)
     EXPECT_FALSE(IsCHUnique(cp, 5, "Same", b));
     b.CC = 3;
     EXPECT_TRUE(IsCHUnique(cp, 5, "Same", b));
+}
+
+// Reading the digital contact database of a new codeplug, entry by entry or as the grid,
+// the lookups, the save and the export do, makes no storage: every entry reads as the
+// free entry of its position (ID and DMR ID = position + 1).
+class NewContactDatabase : public fixtures::TempWorkspaceTest {};
+
+TEST_F(NewContactDatabase, IsReadWithoutStorage)
+{
+    const Codeplug& cp = ws->cur;
+    const long slabs = LiveSlabs;
+    struct Reader {
+        const char* name;
+        std::function<void()> read;
+    };
+    const Reader readers[] = {
+        {"every entry",
+         [&] {
+             std::size_t wrong = 0;
+             for (std::size_t i = 0; i < RxContactCount; ++i) {
+                 const ContactData c = cp.RX_Contacts[i];
+                 wrong += c.Valid != 0 || c.ID != Long(i + 1) || c.Code != Long(i + 1) || !c.Name.str().isEmpty();
+             }
+             EXPECT_EQ(wrong, 0u);
+             long used = 0;
+             for (const ContactData& c : cp.RX_Contacts) used += c.Valid > 0;
+             EXPECT_EQ(used, 0);
+         }},
+        {"every grid page",
+         [&] {
+             for (int page = 0; page < RxContactPageCount; ++page) {
+                 EXPECT_FALSE(GetShowPro_Main(cp, ListDigitalContact, 1, page)) << page;
+                 for (long row : {1L, ContactPageSize}) {
+                     const auto g = ShowRowByData(cp, ListDigitalContact, row, page);
+                     ASSERT_TRUE(g);
+                     EXPECT_EQ(g->cells[1] + g->cells[3], "") << page << "," << row;
+                 }
+             }
+         }},
+        {"lookups",
+         [&] {
+             EXPECT_TRUE(IsIDUnique(cp, -1, ListDigitalContact, "5", 0));
+             EXPECT_TRUE(IsNameUnique(cp, -1, ListDigitalContact, ""));
+             EXPECT_FALSE(UniqueNameSet(cp, ListDigitalContact, -1).contains(""));
+             EXPECT_FALSE(FindFriendContact(cp, FriendQuery("5", "", ""), [](long) { return false; }));
+             const ContactTarget t{ListDigitalContact, 123456};
+             EXPECT_EQ(ContactEntry(cp, t)->Code, 123457);
+             EXPECT_TRUE(IsAllCallFree(cp, t));
+             EXPECT_EQ(ShowContact(cp, t, {}).id, "");
+         }},
+        {"save and export",
+         [&] {
+             EXPECT_TRUE(rdt::SaveFileData(*ws, dir.path() + "/new.rdt").ok);
+             QBuffer b;
+             b.open(QIODevice::WriteOnly);
+             csv::CsvOut out(&b, 0, true);
+             csv::CsvTexts texts;
+             ASSERT_TRUE(csv::WriteExportList(out, cp, csv::CSVDMRIDList, {}, texts));
+             out.flush();
+             EXPECT_EQ(b.data().count('\n'), 1);   // the head line alone
+         }},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        r.read();
+        EXPECT_EQ(cp.RX_Contacts.storedChunks(), 0u);
+        EXPECT_EQ(LiveSlabs, slabs);
+    }
 }

@@ -2,6 +2,7 @@
 // the emulated radio over a pseudo-terminal.
 #include "tests/support/EmulatorSuite.h"
 #include "link/LinkRunner.h"
+#include "model/Defaults.h"
 #include "model/Snapshot.h"
 #include "link/codecs/ChannelCodec.h"
 #include "tests/support/RadioEmulator.h"
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
+#include <utility>
 
 using namespace velmo;
 
@@ -264,10 +267,44 @@ TEST_F(LinkTest, FactoryFreshRadioReadsAsEmpty)
     auto used = [](const auto& list) { return std::count_if(list.begin(), list.end(), [](const auto& e) { return e.Valid > 0; }); };
     EXPECT_EQ(used(cp.Contacts), 0);
     EXPECT_EQ(used(cp.RX_Contacts), 0);
+    EXPECT_EQ(cp.RX_Contacts.storedChunks(), 0u);   // a free entry takes no memory
     EXPECT_EQ(used(cp.PreSMSs), 0);
     EXPECT_EQ(used(cp.CBs), 0);
     EXPECT_EQ(used(cp.Zones), 0);
     EXPECT_EQ(transfer->plan().countPass(1), 0u);
+}
+
+// A radio that holds a few digital contacts reads back as them, each in its entry; only
+// the chunks that hold them (1,024 entries each) take storage, the others read free.
+TEST_F(LinkTest, ReadOfAFewContactsStoresOnlyTheirChunks)
+{
+    auto& db = ws_->cur.RX_Contacts;
+    InitContactList(db);
+    const std::size_t count = 1030;   // chunk 0 whole, 6 entries of chunk 1
+    for (std::size_t i = 0; i < count; ++i) {
+        ContactData& c = db[i];
+        c.Valid = 1;
+        c.Call_Type = static_cast<Integer>(i % 3);
+        c.Code = static_cast<Long>(2300000 + i);
+        c.Ring = static_cast<Integer>(i % 2);
+        c.Name = QStringLiteral("Contact %1").arg(i);
+        c.City = QStringLiteral("Town %1").arg(i % 7);
+    }
+    const SharedSlots<ContactData> before = db;
+    ASSERT_TRUE(run(CommKind::Write, {}, {1, 0}));
+    InitContactList(db);
+    ASSERT_TRUE(run(CommKind::Read, {}, {1, 0}));
+    const auto& read = std::as_const(ws_->cur.RX_Contacts);
+    EXPECT_EQ(read.storedChunks(), 2u);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ContactData a = read[i], b = before[i];
+        ASSERT_EQ(std::tie(a.ID, a.Valid, a.Call_Type, a.Code, a.Ring), std::tie(b.ID, b.Valid, b.Call_Type, b.Code, b.Ring)) << i;
+        ASSERT_EQ(a.Name.str() + "|" + a.City.str(), b.Name.str() + "|" + b.City.str()) << i;
+    }
+    for (std::size_t i : {count, std::size_t(2048), std::size_t(RxContactCount - 1)}) {
+        EXPECT_EQ(read[i].Valid, 0) << i;
+        EXPECT_EQ(read[i].ID, Long(i + 1)) << i;
+    }
 }
 
 TEST_F(LinkTest, WrongModelVersionOrBandEndsWithItsText)

@@ -7,6 +7,8 @@
 #include "tests/support/FullCodeplug.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/MerlonkaWriter.h"
+#include "tests/support/FullCodeplug.h"
+#include "model/Defaults.h"
 #include "model/Band.h"
 #include "model/GridRows.h"
 #include "model/ListOps.h"
@@ -419,6 +421,44 @@ TEST_F(ShellTest, TreeClickShowsGridAndContactPage)
     w->clickTreeKey("NP");      // groups do nothing
     w->clickTreeKey("N32");
     EXPECT_EQ(state.CurListKind, ListDigitalContact);
+}
+
+// Every page of the digital contact database of a new codeplug is shown (its rows, its
+// used count) without storage. After a full codeplug was opened, New gives all its
+// contact storage back to the system.
+TEST_F(ShellTest, ContactPagesTakeNoMemoryAndNewGivesAFullCodeplugsBack)
+{
+    auto w = start();
+    const long slabs = LiveSlabs;
+    GridModel* m = w->model(ListDigitalContact);
+    for (int page = 0; page < RxContactPageCount; ++page) {
+        w->clickTreeKey(QStringLiteral("C17%1").arg(page));
+        ASSERT_EQ(state.CurListPage, page);
+        int shown = 0;
+        for (int row = 1; row <= RxContactPageSize; ++row) shown += !m->cellText(row, 3).isEmpty();
+        EXPECT_EQ(shown, 0) << page;
+        EXPECT_EQ(m->headerData(RxContactPageSize - 1, Qt::Vertical, Qt::DisplayRole).toString(),
+                  QString::number((page + 1) * RxContactPageSize));
+    }
+    EXPECT_EQ(state.ws->cur.RX_Contacts.storedChunks(), 0u);
+    EXPECT_EQ(LiveSlabs, slabs);
+
+    const QString full = cfg.path() + "/full.rdt";
+    {
+        auto ws = Workspace::create();
+        InitAllData(*ws);
+        fixtures::FillFullCodeplug(ws->cur);
+        ASSERT_TRUE(rdt::SaveFileData(*ws, full).ok);
+    }
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return full; });
+    w->cmdOpen();
+    ASSERT_EQ(state.ws->CurFilePath, full);
+    EXPECT_NE(m->cellText(1, 3), "");
+    EXPECT_GT(LiveSlabs, slabs + 40);   // 489 chunks, ten to a slab
+    w->cmdNew();
+    EXPECT_EQ(m->cellText(1, 3), "");
+    EXPECT_EQ(state.ws->cur.RX_Contacts.storedChunks(), 0u);
+    EXPECT_EQ(LiveSlabs, slabs);
 }
 
 TEST_F(ShellTest, GridsShowRowsOfANewCodeplug)
