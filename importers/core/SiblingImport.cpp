@@ -182,7 +182,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     }
     rdt::FileResult r;
     r.ok = true;
-    r.text = QStringLiteral("Load File OK");
+    r.messageKey = rdt::TextLoadFileOk;
     if (leftOut) r.warningKey = TextContactsLeftOut;
     if (!fitted.notes.empty()) {
         r.messageKey = rdt::TextDamageReadOver;

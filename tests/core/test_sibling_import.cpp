@@ -466,7 +466,7 @@ TEST_F(MerlonkaOpen, ImportsIntoTheCodeplugAndCountsAsUnchanged)
         const Integer wander0 = ws->cur.Wander_CHs[0].Valid, roma0 = ws->cur.RomaZones[0].Valid;
         const auto r = open(sample(v));
         ASSERT_TRUE(r.ok) << v << " " << r.text.toStdString() << r.detail.toStdString();
-        EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+        EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
         EXPECT_EQ(r.warningKey, 0);
         EXPECT_FALSE(IsCurDataChanged(*ws));
         EXPECT_FALSE(ws->NewFileFlag);
@@ -504,7 +504,7 @@ TEST_F(MerlonkaOpen, StartUpReopenStillSaysLoadFileOk)
     const auto r = rdt::OpenDataFile(*ws, write(ComposeMerlonkaContainer(sample(1293))), true);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.showMessage);
-    EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+    EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
 }
 
 TEST_F(MerlonkaOpen, TalkGroupsAsAnEntryList)

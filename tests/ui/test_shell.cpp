@@ -1312,6 +1312,58 @@ TEST_F(ShellTest, ToolsExportWritesALegacyFile)
     EXPECT_TRUE(asked.last().startsWith(lang::other(99113))) << asked.last().toStdString();
 }
 
+// What Save As, Open and Tools > Export end with, in the user's language. Contacts after
+// entry 200,000 left out of the legacy file: the notice first, in a warning box of its own,
+// then the message, with nothing under Show Details.
+TEST_F(ShellTest, FileMessagesSpeakTheUsersLanguage)
+{
+    const struct {
+        const char* lcid;
+        const char* saved;
+        const char* loaded;
+        const char* exported;
+    } languages[] = {
+        {"409", "Save File OK", "Load File OK", "Export File OK"},
+        {"407", "Datei gespeichert", "Datei geladen", "Datei exportiert"},
+        {"419", "Файл сохранён", "Файл загружен", "Файл экспортирован"},
+        {"804", "文件已保存", "文件已载入", "文件已导出"},
+        {"404", "檔案已儲存", "檔案已載入", "檔案已匯出"},
+    };
+    QList<QMessageBox::Icon> icons;
+    setAskHook([&](QWidget*, QMessageBox::Icon icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        asked << text;
+        icons << icon;
+        return QMessageBox::Ok;
+    });
+    for (const auto& l : languages) {
+        auto w = start(QLatin1String(l.lcid));
+        const QString notice = lang::other(302975);
+        ASSERT_FALSE(notice.isEmpty()) << l.lcid;
+        const QString path = cfg.path() + "/" + l.lcid;
+        setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+
+        asked.clear();
+        icons.clear();
+        ASSERT_TRUE(w->cmdSaveAs()) << l.lcid;
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(l.saved)}) << l.lcid;
+
+        setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path + ".rdt"; });
+        asked.clear();
+        w->cmdOpen();
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(l.loaded)}) << l.lcid;
+
+        setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+        state.ws->cur.RX_Contacts[200000].Valid = 1;   // entry 200,001
+        state.ws->cur.RX_Contacts[200000].Name.set("Beyond");
+        asked.clear();
+        icons.clear();
+        w->action("MnuToolExport")->trigger();
+        EXPECT_EQ(asked, (QStringList{notice, QString::fromUtf8(l.exported)})) << l.lcid;
+        EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information})) << l.lcid;
+        EXPECT_TRUE(QFile::exists(path + ".dcf")) << l.lcid;
+    }
+}
+
 TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 {
     auto w = start();
