@@ -71,13 +71,23 @@ public:
     }
 
 protected:
+    // Enter or Space opens a node when the key is let go, as a button does: the presses a
+    // held key repeats would otherwise reach the window just opened (its search, its
+    // default button, its text box) or the grid that took the focus.
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const int k = ke->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Space) return false;
         QTreeWidgetItem* it = tree_.currentItem();
         if (!it || it->isDisabled()) return false;
+        if (e->type() == QEvent::KeyPress) {
+            if (!ke->isAutoRepeat()) pressed_ = k;
+            return true;
+        }
+        if (ke->isAutoRepeat() || k != pressed_) return true;
+        pressed_ = 0;
         onNode_(it->data(0, TreeKeyRole).toString(), true);
         return true;
     }
@@ -85,6 +95,7 @@ protected:
 private:
     QTreeWidget& tree_;
     std::function<void(const QString&, bool)> onNode_;
+    int pressed_ = 0;   // the key pressed on the tree and not yet let go
 };
 } // namespace
 

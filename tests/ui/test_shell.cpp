@@ -1840,8 +1840,10 @@ TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
     t->setFocus();
     t->setCurrentItem(find(t, "N0"));
     auto key = [&](int k) {
-        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(t, &e);
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &release);
     };
     QStringList opened;
     setExecHook([&](QDialog& d) { opened << d.objectName(); });
@@ -1859,6 +1861,56 @@ TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
     setExecHook({});
     EXPECT_EQ(opened, (QStringList{"Frm_Normal", "Frm_Normal"}));
     EXPECT_EQ(state.CurListKind, ListRoamingChannel);   // the grid stays on the last list
+}
+
+// Enter or Space held on the Friends List node, each press and release delivered as the
+// window system does, to the control with the focus at that moment: the window opens
+// once, when the key is let go, and the presses the held key repeats neither search in
+// it nor type into it.
+TEST_F(ShellTest, AHeldKeyOnTheTreeOpensTheFriendsListOnceAndActsNotInIt)
+{
+    auto w = start();
+    w->show();
+    QTreeWidget* t = w->tree();
+    ASSERT_NE(find(t, "N30"), nullptr);
+    const std::pair<QEvent::Type, bool> held[] = {{QEvent::KeyPress, false},  {QEvent::KeyRelease, true},
+                                                  {QEvent::KeyPress, true},   {QEvent::KeyRelease, true},
+                                                  {QEvent::KeyPress, true},   {QEvent::KeyRelease, false}};
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+        SCOPED_TRACE(key);
+        t->setCurrentItem(find(t, "N30"));
+        t->setFocus();
+        asked.clear();
+        int opened = 0;
+        QStringList typed;
+        std::size_t step = 0;
+        bool done = false;
+        int idle = 0;
+        QObject guard;   // pending ticks die with the loop round
+        std::function<void()> tick = [&] {
+            if (done) return;
+            QTimer::singleShot(5, &guard, tick);   // before a key that may open a window and wait in it
+            auto* friends = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (friends && friends->objectName() != QLatin1String("Frm_Friend")) friends = nullptr;
+            if (step < std::size(held)) {
+                QWidget* to = friends ? (friends->focusWidget() ? friends->focusWidget() : friends) : t;
+                QKeyEvent e(held[step].first, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", held[step].second);
+                ++step;
+                QApplication::sendEvent(to, &e);
+            } else if (friends) {
+                ++opened;
+                for (QLineEdit* box : friends->findChildren<QLineEdit*>()) typed << box->text();
+                friends->reject();
+            } else if (++idle > 10) {
+                done = true;
+            }
+        };
+        QTimer::singleShot(0, &guard, tick);
+        while (!done) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
+        EXPECT_EQ(typed, (QStringList{"", "", ""}));
+    }
 }
 
 // Every column is at least as wide as its header text in the language and font; the tree
