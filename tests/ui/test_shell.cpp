@@ -1866,18 +1866,29 @@ TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
 // Enter or Space held on the Friends List node, each press and release delivered as the
 // window system does, to the control with the focus at that moment: the window opens
 // once, when the key is let go, and the presses the held key repeats neither search in
-// it nor type into it.
+// it nor type into it. Also when the first repeat's release was taken for the last one
+// (its press, at the same time, read too late to tell).
 TEST_F(ShellTest, AHeldKeyOnTheTreeOpensTheFriendsListOnceAndActsNotInIt)
 {
     auto w = start();
     w->show();
     QTreeWidget* t = w->tree();
     ASSERT_NE(find(t, "N30"), nullptr);
-    const std::pair<QEvent::Type, bool> held[] = {{QEvent::KeyPress, false},  {QEvent::KeyRelease, true},
-                                                  {QEvent::KeyPress, true},   {QEvent::KeyRelease, true},
-                                                  {QEvent::KeyPress, true},   {QEvent::KeyRelease, false}};
+    struct Event {
+        QEvent::Type type;
+        bool repeat;
+        quint64 time;
+    };
+    using Held = std::vector<Event>;
+    const Held told = {{QEvent::KeyPress, false, 100},  {QEvent::KeyRelease, true, 700}, {QEvent::KeyPress, true, 700},
+                       {QEvent::KeyRelease, true, 740}, {QEvent::KeyPress, true, 740},  {QEvent::KeyRelease, false, 760}};
+    const Held lateRepeat = {{QEvent::KeyPress, false, 100},  {QEvent::KeyRelease, false, 700},
+                             {QEvent::KeyPress, false, 700},  {QEvent::KeyRelease, true, 740},
+                             {QEvent::KeyPress, true, 740},   {QEvent::KeyRelease, false, 760}};
+    for (const Held& held : {told, lateRepeat})
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
         SCOPED_TRACE(key);
+        SCOPED_TRACE(&held == &told ? "repeats told" : "first repeat read late");
         t->setCurrentItem(find(t, "N30"));
         t->setFocus();
         asked.clear();
@@ -1892,9 +1903,10 @@ TEST_F(ShellTest, AHeldKeyOnTheTreeOpensTheFriendsListOnceAndActsNotInIt)
             QTimer::singleShot(5, &guard, tick);   // before a key that may open a window and wait in it
             auto* friends = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (friends && friends->objectName() != QLatin1String("Frm_Friend")) friends = nullptr;
-            if (step < std::size(held)) {
+            if (step < held.size()) {
                 QWidget* to = friends ? (friends->focusWidget() ? friends->focusWidget() : friends) : t;
-                QKeyEvent e(held[step].first, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", held[step].second);
+                QKeyEvent e(held[step].type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", held[step].repeat);
+                e.setTimestamp(held[step].time);
                 ++step;
                 QApplication::sendEvent(to, &e);
             } else if (friends) {
