@@ -20,7 +20,9 @@ enum FileTextKey : int {
     TextValueNotStorable = 99141,    // save refused: a value the file cannot hold
     TextContactTextsReplaced = 99142, // saved; some contact texts got '?' for characters
     TextDamageReadOver = 99143,       // opened; damaged entries were skipped or cut
-    TextOutOfMemory = 99147           // refused: the system had no memory for it; nothing changed
+    TextOutOfMemory = 99147,          // refused: the system had no memory for it; nothing changed
+    TextLoadFileOk = 99270,           // opened
+    TextSaveFileOk = 99271            // saved
 };
 
 // What a reader reports as its error when the system refused it memory.
@@ -29,8 +31,9 @@ inline constexpr const char* OutOfMemoryError = "out of memory";
 struct FileResult {
     bool ok = false;
     // The message to show: a language text of section "OTHER" when messageKey is not 0,
-    // else `text` itself (the literal messages of the file format). On success `text`
-    // is "Load File OK" / "Save File OK"; showMessage tells whether to show it.
+    // else `text` itself (the literal messages of the file format). On success the key
+    // is TextLoadFileOk / TextSaveFileOk, or the notice of what was met on the way;
+    // showMessage tells whether to show it.
     int messageKey = 0;
     QString text;
     bool showMessage = true;

@@ -1,6 +1,7 @@
 #include "platform/TaskTeam.h"
 #include <sched.h>
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +20,12 @@ std::size_t TaskTeam::usableCpus()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+std::atomic<std::size_t> started{0};
+} // namespace
+
+std::size_t TaskTeam::helpersStarted() { return started.load(); }
+
 std::size_t TaskTeam::helpersFor(std::size_t pieces, std::size_t perHelper, std::size_t most)
 {
     const std::size_t cpus = usableCpus();
@@ -30,6 +37,7 @@ TaskTeam::TaskTeam(std::size_t helpers)
     for (std::size_t n = 0; n < helpers; ++n) {
         try {
             helpers_.emplace_back([this] { work(); });
+            ++started;
         } catch (const std::system_error&) {
             break;   // fewer helpers then
         }

@@ -22,6 +22,8 @@ public:
     static std::size_t helpersFor(std::size_t pieces, std::size_t perHelper, std::size_t most = 2);
     // The processors the calling thread may run on (its affinity), at least one.
     static std::size_t usableCpus();
+    // The helpers every team of the process has started so far.
+    static std::size_t helpersStarted();
 
     explicit TaskTeam(std::size_t helpers);
     TaskTeam(const TaskTeam&) = delete;

@@ -1,6 +1,7 @@
 #include "shell/CategoryTree.h"
 #include "shell/EntryPoints.h"
 #include "shell/Ui.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -59,6 +60,40 @@ void buildCategoryTree(QTreeWidget& tree, const AppState& s)
 }
 
 namespace {
+// While a node opened by a key is open: Qt tells a repeat of a held key by the press that
+// comes with its release (same time), and when that press is read late the release looks
+// final. The key, still held, then repeats into the window just opened. Its presses at the
+// release's time and its repeats are dropped until it is let go or pressed anew.
+class HeldKeyGuard : public QObject {
+public:
+    HeldKeyGuard(int key, quint64 time) : key_(key), time_(time) { QCoreApplication::instance()->installEventFilter(this); }
+    ~HeldKeyGuard() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (done_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)) return false;
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() != key_) return false;
+        if (e->type() == QEvent::KeyPress) {
+            if (!ke->isAutoRepeat() && !(time_ != 0 && ke->timestamp() == time_)) {
+                done_ = true;   // pressed anew
+                return false;
+            }
+            held_ = true;
+            return true;
+        }
+        if (!held_) return false;
+        done_ = !ke->isAutoRepeat();
+        return true;
+    }
+
+private:
+    int key_;
+    quint64 time_;
+    bool held_ = false, done_ = false;
+};
+
 class TreeKeys : public QObject {
 public:
     TreeKeys(QTreeWidget& tree, std::function<void(const QString&, bool)> onNode)
@@ -71,13 +106,24 @@ public:
     }
 
 protected:
+    // Enter or Space opens a node when the key is let go, as a button does: the presses a
+    // held key repeats would otherwise reach the window just opened (its search, its
+    // default button, its text box) or the grid that took the focus.
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const int k = ke->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Space) return false;
         QTreeWidgetItem* it = tree_.currentItem();
         if (!it || it->isDisabled()) return false;
+        if (e->type() == QEvent::KeyPress) {
+            if (!ke->isAutoRepeat()) pressed_ = k;
+            return true;
+        }
+        if (ke->isAutoRepeat() || k != pressed_) return true;
+        pressed_ = 0;
+        HeldKeyGuard held(k, ke->timestamp());
         onNode_(it->data(0, TreeKeyRole).toString(), true);
         return true;
     }
@@ -85,6 +131,7 @@ protected:
 private:
     QTreeWidget& tree_;
     std::function<void(const QString&, bool)> onNode_;
+    int pressed_ = 0;   // the key pressed on the tree and not yet let go
 };
 } // namespace
 

@@ -22,7 +22,8 @@ struct TreeNode {
 TreeNode parseTreeKey(const QString& key);
 
 // Keyboard use of the tree: moving the highlight reports the node's key with open false;
-// Enter or Space on a node reports it with open true (as a click does).
+// Enter or Space on a node reports it with open true (as a click does) once the key is
+// let go; the presses a held key repeats do nothing.
 void followTreeKeyboard(QTreeWidget& tree, std::function<void(const QString& key, bool open)> onNode);
 
 } // namespace velmo::shell

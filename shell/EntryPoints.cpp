@@ -67,8 +67,7 @@ void exportDcf(MainWindow& w)
     QString path = chooseFile(&w, FileMode::Save, proposed, T(99121) + QStringLiteral(" (*.dcf)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".dcf");
-    const core::FileOutcome r = core::ExportDcfFile(s, path);
-    tell(&w, r.ok ? QMessageBox::Information : QMessageBox::Warning, r.message, r.detail);
+    w.showOutcome(core::ExportDcfFile(s, path));
 }
 
 struct MenuEntryPoint {

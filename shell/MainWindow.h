@@ -57,6 +57,9 @@ public:
     void SetQuickHelpText(const QString& text);
     // The grid's open request on the current row of list `kind` (double click, Enter).
     void openRecord(int kind);
+    // What a file command ends with: its notice in a box of its own, then its message
+    // with the details.
+    void showOutcome(const core::FileOutcome& r);
 
     QTreeWidget* tree() const { return tree_; }
     QTableView* grid(int kind) const;
@@ -107,7 +110,6 @@ private:
     void followTreeNode(const QString& key, bool open);   // open: a click, Enter or Space
     void showHelpTip(int index, const QString& caption = {});
     bool SaveCurFile(const QString& path);
-    void showOutcome(const core::FileOutcome& r);   // the save-changes offer of New and Read
 
     AppState& s_;
     QuickHelp& help_;

@@ -145,7 +145,7 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
     if (makeCurrentFull) DelSameMemberAll(ws.cur);
     FileResult r;
     r.ok = true;
-    r.text = QStringLiteral("Load File OK");
+    r.messageKey = TextLoadFileOk;
     r.showMessage = !quiet;
     if (!po.notes.empty()) {
         r.messageKey = TextDamageReadOver;
@@ -266,7 +266,7 @@ FileResult saveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
 
     FileResult r;
     r.ok = true;
-    r.text = QStringLiteral("Save File OK");
+    r.messageKey = TextSaveFileOk;
     // At most this many lines; a last line tells how many more there were.
     constexpr qsizetype MaxListed = 200;
     std::size_t more = 0;

@@ -4,9 +4,9 @@
 #include "importers/sorvan/V1000Line.h"
 #include "model/ListChecks.h"
 #include "model/Snapshot.h"
-#include <future>
+#include "platform/TaskTeam.h"
 #include <memory>
-#include <system_error>
+#include <optional>
 
 namespace velmo::importers {
 
@@ -106,8 +106,9 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
 
     // The contact lists go straight from the record set into their slots (as tree nodes
     // they would be most of the tree). The digital contacts' walk and store run on a
-    // second thread while this one builds and converts the tree and stores the talk
-    // groups: the two write disjoint parts of the target and of the set.
+    // helper while this thread builds and converts the tree and stores the talk groups:
+    // the two write disjoint parts of the target and of the set. With one processor to
+    // run on (or no thread to be had) there is no helper and they run on this thread.
     struct ContactsDone {
         refline::ParseResult walk;
         bool fit = false, leftOut = false;
@@ -118,8 +119,9 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
         d.leftOut = set->leftOut > 0 || set->contactMax >= p.contactTreeLimit;
         return d;
     };
-    std::future<ContactsDone> pending;
+    std::optional<ContactsDone> walked;
     ContactsDone done;
+    TaskTeam beside(TaskTeam::helpersFor(1, 1, 1));
     try {
         if (modified) {
             scratch = std::make_unique<Codeplug>(ws.cur);
@@ -128,33 +130,27 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
             if (auto f = parseFault(refline::WalkPackedContacts(p, *family))) return *f;
             return fail(rdt::TextFileError, QString(), QStringLiteral("the current codeplug could not be copied"));
         }
-        try {
-            pending = std::async(std::launch::async, contacts);
-        } catch (const std::system_error&) {
-            // No thread to be had: the contacts follow the tree here.
-        }
+        beside.run([&] { walked = contacts(); });
         auto tree = std::make_unique<StandardTree>();
         refline::DataToStandard(p, *family, *tree, refline::TreeContacts::Apart);
         DataFromStandard(*tree, QStringLiteral("VELMO"), *target);
         tree.reset();
         refline::StoreTalkGroups(*family, *target);
-        done = pending.valid() ? pending.get() : contacts();
+        beside.finish();
+        done = *walked;
         if (auto f = parseFault(done.walk)) {
             undo();
             return *f;
         }
         family.reset();
     } catch (const std::exception& e) {
-        // The second thread finishes its writes into the target before anything else.
-        std::optional<ContactsDone> late;
-        if (pending.valid()) {
-            try {
-                late = pending.get();
-            } catch (const std::exception&) {
-            }
+        // The helper finishes its writes into the target before anything else.
+        try {
+            beside.finish();
+        } catch (const std::exception&) {
         }
         undo();
-        if (auto f = parseFault(late ? late->walk : refline::WalkPackedContacts(p, *family))) return *f;
+        if (auto f = parseFault(walked ? walked->walk : refline::WalkPackedContacts(p, *family))) return *f;
         if (dynamic_cast<const std::bad_alloc*>(&e)) return rdt::FailOutOfMemory();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));
     }
@@ -187,7 +183,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     }
     rdt::FileResult r;
     r.ok = true;
-    r.text = QStringLiteral("Load File OK");
+    r.messageKey = rdt::TextLoadFileOk;
     if (leftOut) r.warningKey = TextContactsLeftOut;
     if (!fitted.notes.empty()) {
         r.messageKey = rdt::TextDamageReadOver;

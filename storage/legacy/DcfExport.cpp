@@ -337,11 +337,8 @@ rdt::FileResult ExportToDcfFile(const Workspace& ws, const QString& path, bool p
         return r;
     }
     r.ok = true;
-    r.text = QStringLiteral("Export File OK");
-    if (d.contactsLeftOut > 0) {
-        r.warningKey = TextDcfContactsLeftOut;
-        r.detail = QStringLiteral("%1 contacts after entry %2 were not exported").arg(d.contactsLeftOut).arg(DcfContactCapacity);
-    }
+    r.messageKey = TextExportFileOk;
+    if (d.contactsLeftOut > 0) r.warningKey = TextDcfContactsLeftOut;
     return r;
 }
 

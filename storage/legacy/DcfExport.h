@@ -9,7 +9,9 @@
 
 namespace velmo::legacy {
 
-// Language text of section "OTHER": the contacts after entry 200,000 were not exported.
+// Language texts of section "OTHER": the file was written; the contacts after entry
+// 200,000 were not exported.
+constexpr int TextExportFileOk = 99272;
 constexpr int TextDcfContactsLeftOut = 302975;
 
 struct DcfExportResult {
@@ -24,8 +26,8 @@ struct DcfExportResult {
 DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool packedContacts);
 
 // Writes the file through a temporary file: a failed export leaves an existing file as
-// it was. Success: "Export File OK" (with text 302975 before it when contacts were left
-// out); failure: text 99113, or 99141 for a value the file cannot hold.
+// it was. Success: text 99272, with the notice 302975 as the warning when contacts were
+// left out; failure: text 99113, or 99141 for a value the file cannot hold.
 rdt::FileResult ExportToDcfFile(const Workspace& ws, const QString& path, bool packedContacts);
 
 // The conversions of this radio's records into the .dcf records.

@@ -31,7 +31,8 @@ protected:
     {
         const auto r = legacy::ExportToDcfFile(*ws, path, packed);
         EXPECT_TRUE(r.ok) << r.detail.toStdString();
-        EXPECT_EQ(r.text, "Export File OK");
+        EXPECT_EQ(r.messageKey, legacy::TextExportFileOk);
+        EXPECT_EQ(r.warningKey, 0);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray a = f.readAll();
@@ -227,7 +228,6 @@ TEST_F(DcfExport, AFailedExportStopsAndLeavesTheOldFile)
     c.Code = 0x1000000;
     auto r = legacy::ExportToDcfFile(*ws, path, true);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.text, "Export File OK");
     EXPECT_EQ(r.messageKey, rdt::TextValueNotStorable);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -250,7 +250,9 @@ TEST_F(DcfExport, ContactsBeyondTheLegacyListAreLeftOutWithANotice)
     }
     const auto r = legacy::ExportToDcfFile(*ws, path, false);
     ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.messageKey, legacy::TextExportFileOk);
     EXPECT_EQ(r.warningKey, legacy::TextDcfContactsLeftOut);
+    EXPECT_TRUE(r.detail.isEmpty()) << "the notice says it all: " << r.detail.toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray a = f.readAll();

@@ -91,8 +91,9 @@ TEST_F(DcfImport, OptimisedFilesInEveryContactForm)
         f.earlierExport = form.earlier;
         const auto r = open(f);
         ASSERT_TRUE(r.ok) << form.what << " " << r.detail.toStdString();
-        EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
-        // The sample's offset of 450 MHz is more than the codeplug file holds: brought into range, listed.
+        // The sample's offset of 450 MHz is more than the codeplug file holds: brought into
+        // range, listed, and the notice shown in place of the plain message.
+        EXPECT_EQ(r.messageKey, rdt::TextDamageReadOver);
         EXPECT_EQ(r.damage, QStringList{QStringLiteral("auto-repeater offsets: entry 4: value 450 brought to 167.77215")});
         expectSample(form.what);
         // The codeplug now is what was loaded.

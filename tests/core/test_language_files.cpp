@@ -67,8 +67,11 @@ QString callArguments(const QString& text, qsizetype open)
 // GetLangFileStr("SEC", N), and the radio link's messages and step texts, which carry a key
 // of section "OTHER" to the window (message(N), stepText(N)); a number counts when it stands alone as an argument or as a
 // branch of a choice (cond ? 30513 : 30523), not as the base of a computed key (10053 + i).
+// The keys the core hands to a window in its results are named constants (TextFileError =
+// 99113, constexpr int TextExportFileOk = 99272): each counts as a text of section "OTHER".
 QList<Request> requestsInCode()
 {
+    static const QRegularExpression named(QStringLiteral(R"(\bText[A-Z]\w*\s*=\s*(\d{3,})\b)"));
     static const QRegularExpression call(QStringLiteral(R"(\b(other|T|GetLangStr|GetLangFileStr|message|stepText|setStepText)\s*\()"));
     static const QRegularExpression number(QStringLiteral(R"((?:^|[(?:,])\s*(\d{3,})\s*(?=[):,]|$))"));
     static const QRegularExpression section(QStringLiteral(R"re("([A-Za-z]+)")re"));
@@ -82,6 +85,11 @@ QList<Request> requestsInCode()
             QFile f(it.next());
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = named.globalMatch(text); m.hasNext();) {
+                const auto c = m.next();
+                const int line = static_cast<int>(text.left(c.capturedStart()).count('\n')) + 1;
+                out.push_back({QStringLiteral("OTHER/") + c.captured(1), root.relativeFilePath(f.fileName()) + ':' + QString::number(line)});
+            }
             for (auto m = call.globalMatch(text); m.hasNext();) {
                 const auto c = m.next();
                 const QString args = callArguments(text, c.capturedEnd() - 1);
@@ -110,7 +118,7 @@ TEST(LanguageFiles, EnglishHoldsEveryTextTheCodeAsksFor)
     QSet<QString> asked;
     for (const Request& r : requests) asked.insert(r.key);
     for (const char* k : {"OTHER/2002", "OTHER/30500", "OTHER/30513", "OTHER/30525", "OTHER/3100", "OTHER/3101",
-                          "OTHER/99160", "OTHER/99163"})
+                          "OTHER/99160", "OTHER/99163", "OTHER/99113", "OTHER/99270", "OTHER/99272", "OTHER/302975"})
         EXPECT_TRUE(asked.contains(QLatin1String(k))) << k;
     EXPECT_GT(asked.size(), 60);
 

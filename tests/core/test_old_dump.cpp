@@ -61,7 +61,7 @@ TEST_F(OldDump, HeaderFollowsTheFileLength)
         EXPECT_EQ(ws->cur.RadioSettings.Tone5.Ptt_ID, c.pttId) << c.length;
         // A whole dump shorter than its lists reads the rest as empty, and says so, unless it
         // has the older header's length: the whole dump of an older program.
-        EXPECT_EQ(r.messageKey, c.pttId == 7 ? 0 : rdt::TextDamageReadOver);
+        EXPECT_EQ(r.messageKey, c.pttId == 7 ? rdt::TextLoadFileOk : rdt::TextDamageReadOver);
         if (c.pttId == 7) EXPECT_EQ(ws->cur.RadioSettings.OneKey.OneKeys[20].MenuType, 9);   // hot keys 18-23 kept
     }
 }
@@ -79,7 +79,7 @@ TEST_F(OldDump, OptimisedFileWithTwoChannelsPlacesThemByNumber)
     d.addFixedTail(0x1234, 7.6, "GPS TEXT", 1);
     const auto r = open(d.bytes);
     ASSERT_TRUE(r.ok) << r.detail.toStdString();
-    EXPECT_EQ(r.text, "Load File OK");
+    EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
     EXPECT_TRUE(r.showMessage);
     const Codeplug& c = ws->cur;
     EXPECT_EQ(usedCount(c.ChannelDadas), 2);
@@ -169,7 +169,7 @@ TEST_F(OldDump, WholeFileReadsOlderGroupListsAndEveryList)
     std::copy(ch.begin(), ch.end(), b.begin() + static_cast<std::ptrdiff_t>(start));
     const auto r = open(b);
     ASSERT_TRUE(r.ok) << r.detail.toStdString();
-    EXPECT_EQ(r.messageKey, 0) << "a complete whole file is no damage";
+    EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk) << "a complete whole file is no damage";
     EXPECT_EQ(ws->cur.GCall_List[0].G_Name.str(), "Group");
     EXPECT_EQ(ws->cur.GCall_List[0].G_Count, 2);
     EXPECT_EQ(ws->cur.GCall_List[0].G_Call[1], 2);

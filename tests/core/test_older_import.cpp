@@ -738,7 +738,9 @@ TEST_F(OlderOpen, VersionsRoundTripIntoTheCodeplug)
             const int band = ws->band.BandMode;
             const auto r = open(sample(kestri, v));
             ASSERT_TRUE(r.ok) << kestri << v << " " << r.text.toStdString() << r.detail.toStdString();
-            EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+            // The sample's offsets are more than the codeplug file holds: the open ends
+            // with the notice that lists them, not with the plain message.
+            EXPECT_EQ(r.messageKey, rdt::TextDamageReadOver);
             EXPECT_EQ(ws->band.BandMode, band);   // the head's band index changes nothing
             const Codeplug& c = ws->cur;
             EXPECT_EQ(c.ChannelDadas[0].Name.str(), QStringLiteral("Repeater"));

@@ -73,8 +73,7 @@ TEST_F(RdtFile, FullCodeplugSavedOpenedAndSavedAgainIsIdentical)
     fixtures::FillFullCodeplug(ws->cur);
     const FileResult saved = SaveFileData(*ws, file("a.rdt"));
     ASSERT_TRUE(saved.ok) << saved.detail.toStdString();
-    EXPECT_EQ(saved.text, QStringLiteral("Save File OK"));
-    EXPECT_EQ(saved.messageKey, 0);
+    EXPECT_EQ(saved.messageKey, TextSaveFileOk);
     EXPECT_FALSE(IsCurDataChanged(*ws));
     EXPECT_FALSE(ws->NewFileFlag);
     EXPECT_EQ(ws->CurFilePath, file("a.rdt"));
@@ -94,7 +93,7 @@ TEST_F(RdtFile, FullCodeplugSavedOpenedAndSavedAgainIsIdentical)
     ASSERT_TRUE(NewFileData(*other));
     const FileResult opened = OpenDataFile(*other, file("a.rdt"), false);
     ASSERT_TRUE(opened.ok) << opened.text.toStdString() << " " << opened.detail.toStdString();
-    EXPECT_EQ(opened.text, QStringLiteral("Load File OK"));
+    EXPECT_EQ(opened.messageKey, TextLoadFileOk);
     EXPECT_TRUE(opened.showMessage);
     EXPECT_FALSE(IsCurDataChanged(*other));
     // Every editable value came back. The change test compares AES keys as stored, and a
@@ -155,12 +154,12 @@ TEST_F(RdtFile, ContainerCases)
         const char* what;
         QByteArray bytes;
         bool ok;
-        int key;              // expected message key when it fails
+        int key;              // expected message key
         const char* text;     // or the start of the literal text
     };
     const Case cases[] = {
-        {"V1040", good, true, 0, "Load File OK"},
-        {"V1038", v1038, true, 0, "Load File OK"},
+        {"V1040", good, true, TextLoadFileOk, ""},
+        {"V1038", v1038, true, TextLoadFileOk, ""},
         {"V1039 refused", retag("V1039"), false, 0, "IsFileData_Ver_Error!\r\nSoft FileVersion:V1040\r\nOpen FileVersion:V1039"},
         {"V0999 refused", retag("V0999"), false, 0, "IsFileData_Ver_Error!"},
         {"cut short", good.left(good.size() - 1), false, TextFileError, ""},
@@ -188,6 +187,7 @@ TEST_F(RdtFile, ContainerCases)
             const FileResult r = OpenDataFile(*probe, file("t.rdt"), true);
             EXPECT_EQ(r.ok, c.ok) << c.what;
             if (c.ok) {
+                EXPECT_EQ(r.messageKey, c.key) << c.what;
                 EXPECT_FALSE(r.showMessage) << c.what;   // quiet
                 EXPECT_EQ(probe->cur.Persons[0].Name.str(), QStringLiteral("Saved")) << c.what;
                 EXPECT_EQ(probe->CurFilePath, file("t.rdt")) << c.what;

@@ -331,7 +331,7 @@ TEST_F(SiblingFamilyOpen, EachGateEdgeImportsIntoTheCodeplug)
         for (int v : gateEdges(fam)) {
             const auto r = open(sample(fam, v));
             ASSERT_TRUE(r.ok) << nameOf(fam) << " V" << v << " " << r.text.toStdString() << r.detail.toStdString();
-            EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+            EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
             EXPECT_EQ(r.warningKey, 0);
             EXPECT_FALSE(IsCurDataChanged(*ws));
             const Codeplug& c = ws->cur;

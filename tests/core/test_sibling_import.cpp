@@ -6,8 +6,11 @@
 #include "importers/core/StandardTree.h"
 #include "importers/core/TreeConvert.h"
 #include "model/Snapshot.h"
+#include "platform/Environment.h"
 #include "platform/Paths.h"
+#include "platform/TaskTeam.h"
 #include "storage/RdtFile.h"
+#include "tests/support/OnCpus.h"
 #include "tests/support/SiblingTest.h"
 #include <QDir>
 #include <QFile>
@@ -466,7 +469,7 @@ TEST_F(MerlonkaOpen, ImportsIntoTheCodeplugAndCountsAsUnchanged)
         const Integer wander0 = ws->cur.Wander_CHs[0].Valid, roma0 = ws->cur.RomaZones[0].Valid;
         const auto r = open(sample(v));
         ASSERT_TRUE(r.ok) << v << " " << r.text.toStdString() << r.detail.toStdString();
-        EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+        EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
         EXPECT_EQ(r.warningKey, 0);
         EXPECT_FALSE(IsCurDataChanged(*ws));
         EXPECT_FALSE(ws->NewFileFlag);
@@ -504,7 +507,7 @@ TEST_F(MerlonkaOpen, StartUpReopenStillSaysLoadFileOk)
     const auto r = rdt::OpenDataFile(*ws, write(ComposeMerlonkaContainer(sample(1293))), true);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.showMessage);
-    EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+    EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
 }
 
 TEST_F(MerlonkaOpen, TalkGroupsAsAnEntryList)
@@ -729,6 +732,36 @@ TEST_F(MerlonkaOpen, ManyContactsInAndOutOfOrderEndAsTheLastRecordOfTheirNumber)
     EXPECT_EQ(bad.text, QStringLiteral("Get_FileData_Ver_Error"));
     EXPECT_TRUE(bad.detail.contains(QStringLiteral("packed contact number 500001"))) << bad.detail.toStdString();
     expectUnchanged(*ws, before, false);
+}
+
+// The Open of a sibling file stores its contacts beside the tree's conversion only when
+// the process may use more than one processor: on one it starts no thread at all.
+TEST_F(MerlonkaOpen, OnOneProcessorTheOpenStartsNoThread)
+{
+    MerlonkaFile f = sample(1293);
+    f.contacts.clear();
+    for (std::uint32_t n = 1; n <= 40000; ++n)
+        f.contacts.push_back({n, 2000000 + n, 0, 0, "C" + std::to_string(n), "", "", "", "", ""});
+    Environment& env = CurrentEnvironment();
+    auto openOn = [&](int cpus, std::size_t& started) {
+        return fixtures::OnCpus(cpus, [&] {
+            EnvironmentScope scope{env};
+            ws = fresh();
+            const std::size_t before = TaskTeam::helpersStarted();
+            const auto r = open(f);
+            started = TaskTeam::helpersStarted() - before;
+            EXPECT_TRUE(r.ok) << cpus << " " << r.detail.toStdString();
+            EXPECT_EQ(ws->cur.RX_Contacts[0].Name.str(), QStringLiteral("C1")) << cpus;
+            EXPECT_EQ(ws->cur.RX_Contacts[39999].Code, 2040000) << cpus;
+            EXPECT_EQ(ws->cur.RX_Contacts[40000].Valid, 0) << cpus;
+        });
+    };
+    std::size_t one = 99, two = 0;
+    ASSERT_TRUE(openOn(1, one));
+    EXPECT_EQ(one, 0u);
+    // The count sees the import's threads where there are processors for them.
+    if (!openOn(2, two)) GTEST_SKIP() << "fewer than two processors to run on";
+    EXPECT_GE(two, 1u);
 }
 
 TEST_F(MerlonkaOpen, EachImportStartsFromFreshRecords)

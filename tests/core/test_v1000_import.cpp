@@ -351,7 +351,7 @@ TEST_F(V1000Open, EachVersionRoundTripsIntoTheCodeplug)
             GetCurAllData(*ws);
             const auto r = open(sample(sorvan, v));
             ASSERT_TRUE(r.ok) << sorvan << v << " " << r.text.toStdString() << r.detail.toStdString();
-            EXPECT_EQ(r.text, QStringLiteral("Load File OK"));
+            EXPECT_EQ(r.messageKey, rdt::TextLoadFileOk);
             EXPECT_EQ(r.warningKey, 0);
             EXPECT_EQ(ws->band.BandMode, band);   // the head's band index changes nothing
             const Codeplug& c = ws->cur;

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace velmo;
 
@@ -72,21 +73,14 @@ TEST(LinkWindows, LogViewerPages)
     EXPECT_EQ(w.list()->count(), 500);
 }
 
+// Each test with a workspace and a configuration folder of its own, so that what one
+// reads or writes is no other's starting point.
 class ProgramCommands : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        ws_ = Workspace::create().release();
-        dir_ = new QTemporaryDir;
-        paths::setConfigDir(dir_->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete ws_;
-        delete dir_;
-    }
     void SetUp() override
     {
+        ASSERT_TRUE(dir_.isValid());
+        paths::setConfigDir(dir_.path());
         ASSERT_TRUE(radio.start());
         {
             std::lock_guard l(radio.mutex());
@@ -99,16 +93,13 @@ protected:
         s.inform = [this](QWidget*, const QString& t) { told << t; };
         s.chooseObjects = [this](QWidget*, const CommObject&) { return choice; };
     }
-    static Workspace* ws_;
-    static QTemporaryDir* dir_;
+    QTemporaryDir dir_;
+    std::unique_ptr<Workspace> ws_ = Workspace::create();
     RadioEmulator radio;
     LinkSession s;
     QStringList told;
     CommObject choice{0, 1};
 };
-Workspace* ProgramCommands::ws_ = nullptr;
-QTemporaryDir* ProgramCommands::dir_ = nullptr;
-
 TEST_F(ProgramCommands, WriteThenReadThroughTheWindows)
 {
     Workspace& ws = *ws_;

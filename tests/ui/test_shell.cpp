@@ -1411,6 +1411,58 @@ TEST_F(ShellTest, ToolsExportWritesALegacyFile)
     EXPECT_TRUE(asked.last().startsWith(lang::other(99113))) << asked.last().toStdString();
 }
 
+// What Save As, Open and Tools > Export end with, in the user's language. Contacts after
+// entry 200,000 left out of the legacy file: the notice first, in a warning box of its own,
+// then the message, with nothing under Show Details.
+TEST_F(ShellTest, FileMessagesSpeakTheUsersLanguage)
+{
+    const struct {
+        const char* lcid;
+        const char* saved;
+        const char* loaded;
+        const char* exported;
+    } languages[] = {
+        {"409", "Save File OK", "Load File OK", "Export File OK"},
+        {"407", "Datei gespeichert", "Datei geladen", "Datei exportiert"},
+        {"419", "Файл сохранён", "Файл загружен", "Файл экспортирован"},
+        {"804", "文件已保存", "文件已载入", "文件已导出"},
+        {"404", "檔案已儲存", "檔案已載入", "檔案已匯出"},
+    };
+    QList<QMessageBox::Icon> icons;
+    setAskHook([&](QWidget*, QMessageBox::Icon icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        asked << text;
+        icons << icon;
+        return QMessageBox::Ok;
+    });
+    for (const auto& l : languages) {
+        auto w = start(QLatin1String(l.lcid));
+        const QString notice = lang::other(302975);
+        ASSERT_FALSE(notice.isEmpty()) << l.lcid;
+        const QString path = cfg.path() + "/" + l.lcid;
+        setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+
+        asked.clear();
+        icons.clear();
+        ASSERT_TRUE(w->cmdSaveAs()) << l.lcid;
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(l.saved)}) << l.lcid;
+
+        setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path + ".rdt"; });
+        asked.clear();
+        w->cmdOpen();
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(l.loaded)}) << l.lcid;
+
+        setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return path; });
+        state.ws->cur.RX_Contacts[200000].Valid = 1;   // entry 200,001
+        state.ws->cur.RX_Contacts[200000].Name.set("Beyond");
+        asked.clear();
+        icons.clear();
+        w->action("MnuToolExport")->trigger();
+        EXPECT_EQ(asked, (QStringList{notice, QString::fromUtf8(l.exported)})) << l.lcid;
+        EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Information})) << l.lcid;
+        EXPECT_TRUE(QFile::exists(path + ".dcf")) << l.lcid;
+    }
+}
+
 TEST_F(ShellTest, SaveAsOpenAndCloseThroughTheWindow)
 {
     auto w = start();
@@ -1887,8 +1939,10 @@ TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
     t->setFocus();
     t->setCurrentItem(find(t, "N0"));
     auto key = [&](int k) {
-        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(t, &e);
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(t, &release);
     };
     QStringList opened;
     setExecHook([&](QDialog& d) { opened << d.objectName(); });
@@ -1906,6 +1960,68 @@ TEST_F(ShellTest, TheTreeFollowsTheKeyboard)
     setExecHook({});
     EXPECT_EQ(opened, (QStringList{"Frm_Normal", "Frm_Normal"}));
     EXPECT_EQ(state.CurListKind, ListRoamingChannel);   // the grid stays on the last list
+}
+
+// Enter or Space held on the Friends List node, each press and release delivered as the
+// window system does, to the control with the focus at that moment: the window opens
+// once, when the key is let go, and the presses the held key repeats neither search in
+// it nor type into it. Also when the first repeat's release was taken for the last one
+// (its press, at the same time, read too late to tell).
+TEST_F(ShellTest, AHeldKeyOnTheTreeOpensTheFriendsListOnceAndActsNotInIt)
+{
+    auto w = start();
+    w->show();
+    QTreeWidget* t = w->tree();
+    ASSERT_NE(find(t, "N30"), nullptr);
+    struct Event {
+        QEvent::Type type;
+        bool repeat;
+        quint64 time;
+    };
+    using Held = std::vector<Event>;
+    const Held told = {{QEvent::KeyPress, false, 100},  {QEvent::KeyRelease, true, 700}, {QEvent::KeyPress, true, 700},
+                       {QEvent::KeyRelease, true, 740}, {QEvent::KeyPress, true, 740},  {QEvent::KeyRelease, false, 760}};
+    const Held lateRepeat = {{QEvent::KeyPress, false, 100},  {QEvent::KeyRelease, false, 700},
+                             {QEvent::KeyPress, false, 700},  {QEvent::KeyRelease, true, 740},
+                             {QEvent::KeyPress, true, 740},   {QEvent::KeyRelease, false, 760}};
+    for (const Held& held : {told, lateRepeat})
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+        SCOPED_TRACE(key);
+        SCOPED_TRACE(&held == &told ? "repeats told" : "first repeat read late");
+        t->setCurrentItem(find(t, "N30"));
+        t->setFocus();
+        asked.clear();
+        int opened = 0;
+        QStringList typed;
+        std::size_t step = 0;
+        bool done = false;
+        int idle = 0;
+        QObject guard;   // pending ticks die with the loop round
+        std::function<void()> tick = [&] {
+            if (done) return;
+            QTimer::singleShot(5, &guard, tick);   // before a key that may open a window and wait in it
+            auto* friends = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (friends && friends->objectName() != QLatin1String("Frm_Friend")) friends = nullptr;
+            if (step < held.size()) {
+                QWidget* to = friends ? (friends->focusWidget() ? friends->focusWidget() : friends) : t;
+                QKeyEvent e(held[step].type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", held[step].repeat);
+                e.setTimestamp(held[step].time);
+                ++step;
+                QApplication::sendEvent(to, &e);
+            } else if (friends) {
+                ++opened;
+                for (QLineEdit* box : friends->findChildren<QLineEdit*>()) typed << box->text();
+                friends->reject();
+            } else if (++idle > 10) {
+                done = true;
+            }
+        };
+        QTimer::singleShot(0, &guard, tick);
+        while (!done) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
+        EXPECT_EQ(typed, (QStringList{"", "", ""}));
+    }
 }
 
 // Every column is at least as wide as its header text in the language and font; the tree
