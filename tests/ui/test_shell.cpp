@@ -2349,8 +2349,9 @@ TEST_F(ShellTest, CommandsWithoutMemoryTellSoAndLeaveTheCodeplugAsItWas)
     w->radioLink().session.timeouts = {5, 150};
     w->radioLink().session.chooseObjects = [](QWidget*, const CommObject&) { return CommObject{1, 1}; };
     {
-        // Many contacts: in the file opened, the template of New and the radio.
-        auto full = fixtures::makeFullCodeplug(2'000);
+        // Many contacts (more than one slab holds): in the file opened, the template of New
+        // and the radio.
+        auto full = fixtures::makeFullCodeplug(12'000);
         QString errors;
         auto image = fixtures::encodedImage(*full, &errors);
         ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
@@ -2373,14 +2374,14 @@ TEST_F(ShellTest, CommandsWithoutMemoryTellSoAndLeaveTheCodeplugAsItWas)
     {
         fixtures::DcfFile f;
         f.channels.push_back({1, 438.5, "Chan"});
-        for (std::uint32_t k = 0; k < 2'000; ++k) f.contacts.push_back({k + 1, 2300000u + k, 0, "Name", "City"});
+        for (std::uint32_t k = 0; k < 12'000; ++k) f.contacts.push_back({k + 1, 2300000u + k, 0, "Name", "City"});
         QFile d(cfg.path() + "/legacy.dcf");
         ASSERT_TRUE(d.open(QIODevice::WriteOnly));
         d.write(fixtures::ToQByteArray(fixtures::ComposeDcf(f)));
     }
     {
         QByteArray ids("Radio ID,Callsign,Name,City,State,Country,Remarks\r\n");
-        for (int i = 0; i < 3'000; ++i) ids += QByteArray::number(2300000 + i) + ",DL" + QByteArray::number(i) + ",Op,Town,,,r\r\n";
+        for (int i = 0; i < 12'000; ++i) ids += QByteArray::number(2300000 + i) + ",DL" + QByteArray::number(i) + ",Op,Town,,,r\r\n";
         QFile f(cfg.path() + "/ids.csv");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(ids);
