@@ -18,26 +18,26 @@ protected:
         tmp = new QTemporaryDir;
         paths::setProgramDir(tmp->path());
         paths::setConfigDir(tmp->path());
-        ws = Workspace::create().release();
-        ASSERT_TRUE(InitAllData(*ws));
     }
     static void TearDownTestSuite()
     {
-        delete ws;
         delete tmp;
-        ws = nullptr;
+        tmp = nullptr;
         paths::setProgramDir(QString());
         paths::setConfigDir(QString());
     }
+    // A codeplug of its own for each test: what one test leaves in both sets must not
+    // hide another's change.
     void SetUp() override
     {
-        ws->cur = ws->pre;
+        ws = Workspace::create().release();
+        ASSERT_TRUE(InitAllData(*ws));
         ASSERT_FALSE(IsCurDataChanged(*ws));
     }
     void TearDown() override
     {
-        ws->band = BandState();
-        ws->cur = ws->pre;
+        delete ws;
+        ws = nullptr;
     }
 
     static Workspace* ws;
