@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -657,6 +658,15 @@ ListFileResult ImportFromFileList(ImportRun& run, const Workspace& ws, const QSt
 namespace {
 
 // Name -> indices in list order, built once per run.
+// Name lookups of the apply step are std containers: an insert into a QHash of this Qt
+// cannot report a failed allocation (it is noexcept and ends the program), and the apply
+// step must refuse and put the codeplug back when memory runs out.
+struct NameHash {
+    std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+template <class V>
+using NameMap = std::unordered_map<QString, V, NameHash>;
+
 class NameIndex {
 public:
     template <class List, class NameOf, class Used>
@@ -668,8 +678,8 @@ public:
     }
     const std::vector<int>* find(const QString& name) const
     {
-        auto it = map_.constFind(name);
-        return it == map_.constEnd() ? nullptr : &*it;
+        auto it = map_.find(name);
+        return it == map_.end() ? nullptr : &it->second;
     }
     int first(const QString& name, int def) const
     {
@@ -683,7 +693,7 @@ public:
     }
 
 private:
-    QHash<QString, std::vector<int>> map_;
+    NameMap<std::vector<int>> map_;
 };
 
 template <class R>
@@ -719,15 +729,16 @@ public:
         for (int i = ChannelCount - 1; i >= 0; --i) {
             const CHData& c = cp.ChannelDadas[std::size_t(i)];
             if (c.Valid <= 0) continue;
-            byName_.insert(c.Name.str(), i);
-            if (sameName_) byFre_.insert(key(c.Name.str(), GetFreStr(c.RX_Fre), GetTxFreStrByCHData(c)), i);
+            byName_[c.Name.str()] = i;
+            if (sameName_) byFre_[key(c.Name.str(), GetFreStr(c.RX_Fre), GetTxFreStrByCHData(c))] = i;
         }
     }
     // -1 when no used channel matches.
     int find(const ChannelName& r) const
     {
-        if (sameName_) return byFre_.value(key(RTrimNull(r.name), GetFreStr(r.rx), GetFreStr(r.tx)), -1);
-        return byName_.value(RTrimNull(r.name), -1);
+        const NameMap<int>& m = sameName_ ? byFre_ : byName_;
+        const auto it = m.find(sameName_ ? key(RTrimNull(r.name), GetFreStr(r.rx), GetFreStr(r.tx)) : RTrimNull(r.name));
+        return it == m.end() ? -1 : it->second;
     }
     // Slot usable in the mode: a name, and frequencies in the duplicate-name mode.
     bool usable(const ChannelName& r) const
@@ -739,7 +750,7 @@ public:
 private:
     static QString key(const QString& n, const QString& rx, const QString& tx) { return n + QChar(0) + rx + QChar(0) + tx; }
     bool sameName_;
-    QHash<QString, int> byName_, byFre_;
+    NameMap<int> byName_, byFre_;
 };
 
 // Talk groups by name; call type and DMR ID are checked among the few of one name.

@@ -13,4 +13,11 @@ void GiveBackFreeMemory()
 #endif
 }
 
+void LimitHeapArenas()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 } // namespace velmo::memory

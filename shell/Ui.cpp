@@ -1,4 +1,5 @@
 #include "shell/Ui.h"
+#include <sys/mman.h>
 #include "platform/Lang.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ScreenFit.h"
@@ -49,6 +50,25 @@ void SetFormFont(QWidget* w, const AppState& s)
 }
 
 namespace {
+// Address space held from the start and let go while a message is shown: a message may
+// have to be shown just when the system refused a request (out of memory), and the box
+// needs some (its window, glyphs, icon). Never touched, so it costs no resident memory;
+// mapped directly, as handing a block of this size back through free() would raise the C
+// library's mmap threshold for good. The GUI thread alone takes and lets it go.
+constexpr std::size_t ReserveBytes = std::size_t(8) << 20;
+void* g_reserve = nullptr;
+
+struct ReserveLetGo {
+    ReserveLetGo()
+    {
+        if (g_reserve) ::munmap(g_reserve, ReserveBytes);
+        g_reserve = nullptr;
+    }
+    ~ReserveLetGo() { TakeMessageReserve(); }
+    ReserveLetGo(const ReserveLetGo&) = delete;
+    ReserveLetGo& operator=(const ReserveLetGo&) = delete;
+};
+
 // Runs a message box no narrower than its whole title needs (a short text, "Load File
 // OK", gave a box that cut the title).
 int execBox(QMessageBox& box)
@@ -63,10 +83,18 @@ int execBox(QMessageBox& box)
 }
 } // namespace
 
+void TakeMessageReserve()
+{
+    if (g_reserve) return;
+    void* m = ::mmap(nullptr, ReserveBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m != MAP_FAILED) g_reserve = m;
+}
+
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons, const QString& title)
 {
     if (askHook()) return askHook()(parent, icon, title, text, buttons);
+    const ReserveLetGo room;
     QMessageBox box(icon, title, text, buttons, parent);
     return static_cast<QMessageBox::StandardButton>(execBox(box));
 }
@@ -79,6 +107,7 @@ void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QS
         ask(parent, icon, detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, QMessageBox::Ok);
         return;
     }
+    const ReserveLetGo room;
     QMessageBox box(icon, QString::fromLatin1(AppTitle), text, QMessageBox::Ok, parent);
     box.setDetailedText(detail);
     execBox(box);

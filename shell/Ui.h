@@ -25,6 +25,10 @@ QString T(int key);   // text of section "OTHER"
 // Applies the user's font face (Soft_Font) to a window and its controls.
 void SetFormFont(QWidget* w, const AppState& s);
 
+// Takes the address space that ask() and tell() let go while their box is shown, so a
+// message can still be shown when the system has just refused memory. Once at start.
+void TakeMessageReserve();
+
 using AskFn = std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                                         const QString& text, QMessageBox::StandardButtons buttons)>;
 // Shows a message box (or asks the test hook). Title defaults to the program title.

@@ -1,4 +1,5 @@
 #include "platform/Environment.h"
+#include "platform/Memory.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    velmo::memory::LimitHeapArenas();
     velmo::shell::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
     velmo::shell::InstallWindowConventions();
