@@ -10,6 +10,7 @@
 #include "tests/support/ImageCompare.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
+#include <cstdio>
 
 using namespace velmo;
 
@@ -27,6 +28,8 @@ int transfer(RadioEmulator& radio, Workspace& ws, CommKind kind)
     CommTransfer t(kind, {1, 1}, ws, image, nullptr, pw);
     LinkRunner::Run(port, t);
     t.finish();
+    if (!t.ok())
+        for (const auto& m : t.messages()) std::fprintf(stderr, "message %d %s\n", m.key, qPrintable(m.text));
     return t.ok() ? t.blocksSent() : 0;
 }
 
@@ -37,6 +40,8 @@ void BM_FullCodeplugWriteAndRead(benchmark::State& state)
     auto ws = Workspace::create();
     ws->cur = std::move(*fixtures::makeFullCodeplug(contacts));
     fixtures::fillChannels(ws->cur);
+    // A codeplug this program reads must fit its file, whose friend list counts in 16 bits.
+    for (int i = 60000; i < contacts; ++i) ws->cur.RX_Contacts[std::size_t(i)].MyFriend = 0;
     for (auto _ : state) {
         RadioEmulator radio;
         if (!radio.start()) return state.SkipWithError("no pseudo-terminal");
