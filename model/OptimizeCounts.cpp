@@ -87,9 +87,7 @@ void GetOptimizeCount(const Codeplug& pre, OptimizeCountTable& counts)
 {
     counts.fill(0);
     forEachCountedList(pre, [&](int entry, const auto& list) {
-        Long n = 0;
-        ForEachWritten(list, [&](std::size_t, const auto& r) { n += r.Valid > 0; });
-        counts[static_cast<std::size_t>(entry)] = n;
+        counts[static_cast<std::size_t>(entry)] = static_cast<Long>(UsedCount(list));
     });
 }
 

@@ -558,4 +558,13 @@ void ForEachWritten(const List& list, F&& f)
     }
 }
 
+// The records of a list in use (Valid > 0); the blanks of chunks without storage are free.
+template <class List>
+std::size_t UsedCount(const List& list)
+{
+    std::size_t n = 0;
+    ForEachWritten(list, [&n](std::size_t, const auto& r) { n += r.Valid > 0; });
+    return n;
+}
+
 } // namespace velmo

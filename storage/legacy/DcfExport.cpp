@@ -246,15 +246,10 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
     });
     try {
         // Room for the largest file of this codeplug: every used record written whole.
-        const auto used = [](const auto& list) {
-            std::size_t n = 0;
-            ForEachWritten(list, [&](std::size_t, const auto& r) { n += r.Valid > 0; });
-            return n;
-        };
-        out.bytes.reserve(DcfHeaderSize + 400 + used(cur.ChannelDadas) * PackedSize_DcfChannelData
-                          + (used(cur.Contacts) + used(contacts)) * (PackedSize_DcfContactData + 4)
-                          + used(cur.Zones) * PackedSize_ZoneData + used(cur.Scans) * PackedSize_ScanListData
-                          + used(cur.GCall_List) * PackedSize_GCallData + (1 << 20));
+        out.bytes.reserve(DcfHeaderSize + 400 + UsedCount(cur.ChannelDadas) * PackedSize_DcfChannelData
+                          + (UsedCount(cur.Contacts) + UsedCount(contacts)) * (PackedSize_DcfContactData + 4)
+                          + UsedCount(cur.Zones) * PackedSize_ZoneData + UsedCount(cur.Scans) * PackedSize_ScanListData
+                          + UsedCount(cur.GCall_List) * PackedSize_GCallData + (1 << 20));
         PackedWriter w(out.bytes);
         auto h = std::make_unique<DcfHeader>();
         BuildDcfHeader(cur.RadioSettings, band.BandMode, packedContacts, *h);
@@ -265,7 +260,7 @@ DcfExportResult BuildDcfFile(const Codeplug& cur, const BandState& band, bool pa
         OptimizeCountTable counts;
         GetOptimizeCount(cur, counts);
         for (int k : {7, 8, 9, 10, 11, 12, 15}) counts[static_cast<std::size_t>(k)] = 0;
-        counts[6] = static_cast<Long>(used(contacts));
+        counts[6] = static_cast<Long>(UsedCount(contacts));
         for (Long c : counts) w(c);
 
         usedRecords(w, cur.ChannelDadas, ConvertToDcfChannel);

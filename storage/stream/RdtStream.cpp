@@ -43,9 +43,7 @@ WriteResult Set_FileData_Ver(const Codeplug& set, const StreamHead& head, int ed
     Writer w(CurrentStreamVersion, std::move(reuse));
     // Room for the settings and lists, and an average-sized packed record per contact,
     // so the buffer rarely grows.
-    std::size_t contacts = 0;
-    for (const auto& c : set.Contacts) contacts += c.Valid > 0;
-    set.RX_Contacts.forEachWritten([&](std::size_t, const ContactData& c) { contacts += c.Valid > 0; });
+    const std::size_t contacts = UsedCount(set.Contacts) + UsedCount(set.RX_Contacts);
     w.buffer().reserve((2u << 20) + contacts * 64);
     try {
         // The writer only reads the fields it is handed.
