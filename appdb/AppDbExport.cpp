@@ -2,6 +2,7 @@
 #include "appdb/AppDbTables.h"
 #include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace velmo::appdb {
@@ -205,16 +206,17 @@ void insertRows(Database& db, const CodeplugDbSource& src, const Progress& progr
     db.commit();
 }
 
-template <class Build> std::optional<QString> buildAndSave(const QString& path, Build build)
+template <class Build> std::optional<ExportFailure> buildAndSave(const QString& path, Build build)
 {
     try {
         Database db;
         build(db);
-        return db.saveAs(path);
+        if (std::optional<QString> why = db.saveAs(path)) return ExportFailure{std::move(*why)};
+        return std::nullopt;
     } catch (const DbFailure& f) {
-        return f.text;
+        return ExportFailure{f.text};
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Not enough memory.");
+        return ExportFailure{QString(), true};
     }
 }
 
@@ -249,12 +251,12 @@ void BuildContactsDb(Database& db, const Codeplug& cp, const Progress& progress)
     db.commit();
 }
 
-std::optional<QString> ExportCodeplugDb(const QString& path, const CodeplugDbSource& src, const Progress& progress)
+std::optional<ExportFailure> ExportCodeplugDb(const QString& path, const CodeplugDbSource& src, const Progress& progress)
 {
     return buildAndSave(path, [&](Database& db) { BuildCodeplugDb(db, src, progress); });
 }
 
-std::optional<QString> ExportContactsDb(const QString& path, const Codeplug& cp, const Progress& progress)
+std::optional<ExportFailure> ExportContactsDb(const QString& path, const Codeplug& cp, const Progress& progress)
 {
     return buildAndSave(path, [&](Database& db) { BuildContactsDb(db, cp, progress); });
 }

@@ -29,10 +29,17 @@ struct CodeplugDbSource {
 void BuildCodeplugDb(Database& db, const CodeplugDbSource& src, const Progress& progress = {});
 void BuildContactsDb(Database& db, const Codeplug& cp, const Progress& progress = {});
 
+// Why an export failed: the reason, or that the system had no memory for it (no reason
+// then: the window tells that in the user's language).
+struct ExportFailure {
+    QString text;
+    bool outOfMemory = false;
+};
+
 // Builds the database in memory and writes it to path (through a new file renamed over
-// any file of that name). Empty on success, else the reason; the codeplug and any earlier
+// any file of that name). Empty on success, else why not; the codeplug and any earlier
 // file of that name are then as they were.
-std::optional<QString> ExportCodeplugDb(const QString& path, const CodeplugDbSource& src, const Progress& progress = {});
-std::optional<QString> ExportContactsDb(const QString& path, const Codeplug& cp, const Progress& progress = {});
+std::optional<ExportFailure> ExportCodeplugDb(const QString& path, const CodeplugDbSource& src, const Progress& progress = {});
+std::optional<ExportFailure> ExportContactsDb(const QString& path, const Codeplug& cp, const Progress& progress = {});
 
 } // namespace velmo::appdb

@@ -6,19 +6,32 @@
 #include <sqlite3.h>
 #include <charconv>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace velmo::appdb {
 
 namespace {
 QString engineText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// The engine's failure as an exception: running out of memory as the system's refusal
+// (told in the user's language), anything else with the engine's own text.
+[[noreturn]] void failWith(int rc, const QString& text)
+{
+    if (rc == SQLITE_NOMEM) throw std::bad_alloc();
+    throw DbFailure{text};
 }
+[[noreturn]] void fail(sqlite3* db, const QString& suffix = QString())
+{
+    failWith(sqlite3_errcode(db), engineText(db) + suffix);
+}
+} // namespace
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &st_, nullptr) != SQLITE_OK)
-        throw DbFailure{engineText(db_) + QStringLiteral(": ") + sql.left(80)};
+        fail(db_, QStringLiteral(": ") + sql.left(80));
 }
 
 Statement::~Statement() { sqlite3_finalize(st_); }
@@ -38,23 +51,25 @@ void Statement::bindText(int i, const char16_t* s, std::size_t length)
     }
     const int rc = ascii ? sqlite3_bind_text(st_, i, buf, static_cast<int>(length), SQLITE_TRANSIENT)
                          : sqlite3_bind_text16(st_, i, s, static_cast<int>(length * 2), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) throw DbFailure{engineText(db_)};
+    if (rc != SQLITE_OK) fail(db_);
 }
 
 void Statement::run()
 {
     const int rc = sqlite3_step(st_);
     sqlite3_reset(st_);
-    if (rc != SQLITE_DONE) throw DbFailure{engineText(db_)};
+    if (rc != SQLITE_DONE) fail(db_);
 }
 
 Database::Database()
 {
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
-        const QString why = db_ ? engineText(db_) : QStringLiteral("out of memory");
+    if (const int rc = sqlite3_open(":memory:", &db_); rc != SQLITE_OK) {
+        // Without a handle the engine had no memory for one.
+        const int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+        const QString why = db_ ? engineText(db_) : QString();
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DbFailure{why};
+        failWith(code == SQLITE_OK ? rc : code, why);
     }
 }
 
@@ -66,7 +81,7 @@ void Database::exec(const QString& sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString why = err ? QString::fromUtf8(err) : engineText(db_);
         sqlite3_free(err);
-        throw DbFailure{why + QStringLiteral(": ") + sql.left(80)};
+        failWith(sqlite3_errcode(db_), why + QStringLiteral(": ") + sql.left(80));
     }
 }
 
@@ -101,6 +116,7 @@ std::optional<QString> Database::saveAs(const QString& path) const
     if (rc != SQLITE_OK) why = out ? engineText(out) : QString::fromUtf8(sqlite3_errstr(rc));
     if (sqlite3_close(out) != SQLITE_OK && why.isEmpty()) why = QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY));
     removeLeftovers();
+    if (rc == SQLITE_NOMEM) throw std::bad_alloc();   // the new file goes with tmp
     if (!why.isEmpty()) return QStringLiteral("Cannot write %1: %2").arg(shown, why);
 
     // The new file gets the permissions of the one it replaces, or the usual ones.

@@ -1,7 +1,7 @@
 #pragma once
 // A thin owner of one SQLite connection and its statements, for the phone-app export.
-// Failures throw DbFailure with the engine's own text; the export turns them into the
-// message it returns.
+// Failures throw DbFailure with the engine's own text, and std::bad_alloc when the engine
+// had no memory; the export turns them into the failure it returns.
 #include "model/FixedText.h"
 #include <QString>
 #include <cstdint>

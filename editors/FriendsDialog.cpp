@@ -1,9 +1,12 @@
 #include "editors/FriendsDialog.h"
 #include "model/ui/PickerWidgets.h"
 #include "platform/Lang.h"
+#include "shell/Application.h"
 #include "shell/Ui.h"
+#include "fileformat/Container.h"
 #include <QEvent>
 #include <algorithm>
+#include <new>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,7 +192,13 @@ void FrmFriend::removeSelected()
 
 void FrmFriend::store()
 {
-    edit_.commit(ctx_.ws->cur);
+    try {
+        edit_.commit(ctx_.ws->cur);
+    } catch (const std::bad_alloc&) {
+        // No mark changed: the window stays open with its list, to be stored again.
+        shell::TellOutOfMemory(rdt::TextOutOfMemory);
+        return;
+    }
     // The contact database's ring column names friends.
     if (ctx_.redrawGrid) ctx_.redrawGrid(ListDigitalContact);
     accept();

@@ -20,7 +20,9 @@ enum FileTextKey : int {
     TextValueNotStorable = 99141,    // save refused: a value the file cannot hold
     TextContactTextsReplaced = 99142, // saved; some contact texts got '?' for characters
     TextDamageReadOver = 99143,       // opened; damaged entries were skipped or cut
+    TextSnapshotNotTaken = 99144,     // done, but no memory for the snapshot: the codeplug counts as changed
     TextOutOfMemory = 99147,          // refused: the system had no memory for it; nothing changed
+    TextOutOfMemoryUnfinished = 99273, // no memory to finish; nothing is said of what changed
     TextLoadFileOk = 99270,           // opened
     TextSaveFileOk = 99271            // saved
 };

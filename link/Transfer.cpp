@@ -70,13 +70,14 @@ CommTransfer::Step CommTransfer::guarded(F step)
     } catch (const std::bad_alloc&) {
         // A read decodes only at the end and a write adopts its set only with its first
         // block: the codeplug is as it was unless blocks went out (told as for any
-        // write that stops part-way). What the image holds is of no use any more.
+        // write that stops part-way, so the refusal says nothing of the data then).
+        // What the image holds is of no use any more.
         if (kind_ == CommKind::Read || kind_ == CommKind::Write) image_.clear();
         if (!writeSetAdopted_) {
             buildCtx_.reset();
             writeSet_.reset();
         }
-        message(rdt::TextOutOfMemory);
+        message(writeBegun_ ? rdt::TextOutOfMemoryUnfinished : rdt::TextOutOfMemory);
         return commEnd(false);
     }
 }

@@ -142,10 +142,25 @@ bool FriendsEdit::removeSelected()
 
 void FriendsEdit::commit(Codeplug& cp) const
 {
-    cp.RX_Contacts.updateWritten([](const ContactData& c) { return c.MyFriend != 0; },
-                                 [](ContactData& c) { c.MyFriend = 0; });
+    auto& contacts = cp.RX_Contacts;
+    auto inRange = [](long i) { return i >= 0 && i < long(RxContactCount); };
+    // All or nothing: every chunk written below gets its own storage first (a chunk the
+    // snapshot shares needs a copy), so running out of memory changes no mark.
+    std::vector<char> touched(contacts.chunkCount(), 0);
+    contacts.forEachWritten([&](std::size_t i, const ContactData& c) {
+        if (c.MyFriend != 0) touched[contacts.chunkOf(i)] = 1;
+    });
+    auto touch = [&](long i) {
+        if (inRange(i)) touched[contacts.chunkOf(std::size_t(i))] = 1;
+    };
+    for (const ListItem& it : list_.items) touch(rowIndex(it));
+    for (long i : held_) touch(i);
+    for (std::size_t k = 0; k < touched.size(); ++k)
+        if (touched[k]) contacts.ownChunk(k);
+
+    contacts.updateWritten([](const ContactData& c) { return c.MyFriend != 0; }, [](ContactData& c) { c.MyFriend = 0; });
     auto mark = [&](long i) {
-        if (i >= 0 && i < long(RxContactCount)) cp.RX_Contacts[std::size_t(i)].MyFriend = 1;
+        if (inRange(i)) contacts[std::size_t(i)].MyFriend = 1;
     };
     for (const ListItem& it : list_.items) mark(rowIndex(it));
     for (long i : held_) mark(i);

@@ -332,6 +332,20 @@ void DeleteListData(ListOpContext& c, int kind, long row)
 
 void DeleteListRows(ListOpContext& c, int kind, const std::vector<long>& rows)
 {
+    if (kind == ListDigitalContact) {
+        // All or nothing: the chunks of every entry in use get their own storage before the
+        // first is cleared, so running out of memory deletes none. A free entry stays as it
+        // is and takes no storage.
+        auto& contacts = cur(c).RX_Contacts;
+        std::vector<std::size_t> used;
+        for (long r : rows)
+            if (const long i = recordOf(c, kind, r); i >= 0 && std::size_t(i) < contacts.size()
+                                                     && std::as_const(contacts)[std::size_t(i)].Valid != 0)
+                used.push_back(std::size_t(i));
+        for (std::size_t i : used) contacts.ownChunk(contacts.chunkOf(i));
+        for (std::size_t i : used) contacts[i].Valid = 0;
+        return;
+    }
     if (kind != ListChannel) {
         for (long r : rows) DeleteListData(c, kind, r);
         return;

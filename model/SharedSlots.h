@@ -33,8 +33,21 @@ namespace velmo {
 // For tests: the number of slab allocations that still succeed before every further one
 // fails as a refusal of the system would (no memory); negative: none fails.
 inline std::atomic<long> SlabAllocationsBeforeFailure{-1};
+// For tests: the chunk allocations (new or reused storage) that still succeed before every
+// further one fails the same way; negative: none fails. A write may find spare chunks and
+// need no slab, so this reaches every write that needs storage.
+inline std::atomic<long> ChunkAllocationsBeforeFailure{-1};
 // For tests: the slabs (for records too large for one, the chunks) held from the system now.
 inline std::atomic<long> LiveSlabs{0};
+
+// For tests: counts down `left` and throws std::bad_alloc where it reaches 0.
+inline void CountTowardsFailure(std::atomic<long>& left)
+{
+    for (long n = left.load(); n >= 0;) {
+        if (n == 0) throw std::bad_alloc();
+        if (left.compare_exchange_weak(n, n - 1)) break;
+    }
+}
 
 // A random-access iterator by index over anything with operator[](std::size_t), held
 // by pointer (a list) or by value (a view).
@@ -263,6 +276,10 @@ public:
     // Chunk k back to its blank value, its storage let go (a writer that claimed it and
     // then stopped).
     void resetChunk(std::size_t k) { chunks_[k].reset(); }
+    // Chunk k given storage of its own now, its slots unchanged: a writer that must be all
+    // or nothing takes every chunk it will write first, so that running out of memory
+    // leaves the list as it was and the writes after need none.
+    void ownChunk(std::size_t k) { own(k); }
 
     using iterator = IndexIterator<SharedSlots*, T&>;
     using const_iterator = IndexIterator<const SharedSlots*, T>;
@@ -319,10 +336,7 @@ private:
         // Twice the size and the head's page, then the head and the aligned slab kept.
         const std::size_t head = headBytes();
         const std::size_t size = 2 * SlabBytes + head;
-        for (long left = SlabAllocationsBeforeFailure.load(); left >= 0;) {
-            if (left == 0) throw std::bad_alloc();
-            if (SlabAllocationsBeforeFailure.compare_exchange_weak(left, left - 1)) break;
-        }
+        CountTowardsFailure(SlabAllocationsBeforeFailure);
         void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
         LiveSlabs.fetch_add(1, std::memory_order_relaxed);
@@ -426,10 +440,13 @@ private:
     {
         auto p = std::make_shared<Pool>();
         p->limit = (n + ChunkSize - 1) / ChunkSize;
+        // keep() runs in a chunk's deleter, which must not throw: it never grows the list.
+        p->spare.reserve(p->limit + 1);
         return p;
     }
     Chunk allocate() const
     {
+        CountTowardsFailure(ChunkAllocationsBeforeFailure);
         T* p = nullptr;
         if (!pool_->spare.empty()) {
             p = pool_->take();

@@ -1,10 +1,26 @@
 #include "model/Snapshot.h"
 #include <algorithm>
 #include <cstring>
-#include <exception>
+#include <new>
+#include <vector>
 #include <type_traits>
 
 namespace velmo {
+
+namespace {
+// Every list keeps its size and holds trivially copyable records, so the copy is one block
+// per list and needs no memory, but for a recording's audio: its storage is taken first.
+// Running out of memory therefore leaves `to` as it was.
+void copySet(Codeplug& to, const Codeplug& from)
+{
+    for (std::size_t i = 0; i < from.RecordVoices.size(); ++i) {
+        std::vector<Byte>& v = to.RecordVoices[i].VoiceBytes;
+        const std::size_t need = from.RecordVoices[i].VoiceBytes.size();
+        if (v.capacity() < need) v.reserve(need);
+    }
+    to = from;
+}
+} // namespace
 
 bool GetCurAllData(Workspace& ws)
 {
@@ -13,10 +29,8 @@ bool GetCurAllData(Workspace& ws)
     rs.Version = "V100";
     rs.Band = static_cast<Integer>(ws.band.BandMode);
     try {
-        // Every list is a vector of trivially copyable records of equal size on both
-        // sides, so this is one block copy per list; only recordings' audio allocates.
-        ws.pre = ws.cur;
-    } catch (const std::exception&) {
+        copySet(ws.pre, ws.cur);
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
@@ -27,11 +41,7 @@ bool SetCurAllData(Workspace& ws)
     BandState band = ws.band;
     if (!SetBandMode(band, ws.pre.RadioSettings.Band)) return false;
     band.ModelName = ws.pre.RadioSettings.Model.str();
-    try {
-        ws.cur = ws.pre;
-    } catch (const std::exception&) {
-        return false;
-    }
+    copySet(ws.cur, ws.pre);
     ws.band = band;
     ws.highunit = ws.cur.Aprs.AprsHighUnit;
     return true;

@@ -1,5 +1,4 @@
 #include "shell/Application.h"
-#include "fileformat/Container.h"
 #include "platform/Memory.h"
 #include "shell/Ui.h"
 #include <cstdio>
@@ -34,7 +33,7 @@ bool RunGuarded(const std::function<void()>& step)
     }
 }
 
-void TellOutOfMemory()
+void TellOutOfMemory(int key)
 {
     // What the failed step had made is gone by now; the C library gets back its share.
     memory::GiveBackFreeMemory();
@@ -43,7 +42,7 @@ void TellOutOfMemory()
     if (g_telling) return;
     g_telling = true;
     try {
-        ask(QApplication::activeWindow(), QMessageBox::Warning, T(rdt::TextOutOfMemory), QMessageBox::Ok);
+        ask(QApplication::activeWindow(), QMessageBox::Warning, T(key), QMessageBox::Ok);
     } catch (const std::bad_alloc&) {
         // Not even the box could be had: the standard error output is all that is left.
         std::fputs("out of memory\n", stderr);

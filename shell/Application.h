@@ -1,12 +1,17 @@
 #pragma once
 // The program's application object. Every event and command enters through notify(), so
 // this is the one place where running out of memory in any of them is caught: the user
-// is told (language text 99147) and the program goes on. A load or apply that replaces
-// data keeps what it replaces and puts it back itself; this guard is the net for the rest.
+// is told and the program goes on. The guard cannot know what the failed command had
+// done, so it says only that there was not enough memory to finish. A load, import or
+// apply that replaces data keeps what it replaces and puts it back itself, and tells
+// so (99147); this guard is the net for the rest.
+#include "fileformat/Container.h"
 #include <QApplication>
 #include <functional>
 
 namespace velmo::shell {
+
+using rdt::TextOutOfMemoryUnfinished;
 
 class Application : public QApplication {
 public:
@@ -18,8 +23,9 @@ public:
 // false when the system had no memory for it, the user then told so.
 bool RunGuarded(const std::function<void()>& step);
 
-// Tells the user that the system had no memory for what was asked. Shows one box at a
-// time (a box being shown is enough) and never throws, even without memory for the box.
-void TellOutOfMemory();
+// Tells the user that the system had no memory for what was asked: language text `key`
+// of section OTHER. Shows one box at a time (a box being shown is enough) and never
+// throws, even without memory for the box.
+void TellOutOfMemory(int key = TextOutOfMemoryUnfinished);
 
 } // namespace velmo::shell

@@ -136,7 +136,15 @@ FileResult LoadIntoFileSet(Workspace& ws, const std::function<ParseOutcome(Codep
     }
     po.notes.insert(po.notes.end(), fit.notes.begin(), fit.notes.end());
     if (modified) std::swap(ws.pre, *target);
-    if (!SetCurAllData(ws)) {
+    bool made = false;
+    try {
+        made = SetCurAllData(ws);
+    } catch (const std::bad_alloc&) {
+        if (modified) std::swap(ws.pre, *target);
+        undo();
+        return FailOutOfMemory();
+    }
+    if (!made) {
         const Integer band = ws.pre.RadioSettings.Band;
         if (modified) std::swap(ws.pre, *target);
         undo();
@@ -260,13 +268,16 @@ FileResult saveFileData(Workspace& ws, const QString& path, bool packedTalkGroup
     // or the snapshot would call the codeplug unchanged while the file differs.
     for (int i = 0; i < GCallCount; ++i) GCallAsStored(ws.cur.GCall_List[i], i);
 
-    if (!GetCurAllData(ws)) return fail(TextFileError, QStringLiteral("the file was written, but the snapshot could not be taken"));
+    // The file is written whatever follows: without memory for the snapshot the codeplug
+    // keeps its old one and so counts as changed, and the user is told so.
+    const bool snapshot = GetCurAllData(ws);
     ws.CurFilePath = path;
     ws.NewFileFlag = false;
 
     FileResult r;
     r.ok = true;
     r.messageKey = TextSaveFileOk;
+    if (!snapshot) r.warningKey = TextSnapshotNotTaken;
     // At most this many lines; a last line tells how many more there were.
     constexpr qsizetype MaxListed = 200;
     std::size_t more = 0;

@@ -1,5 +1,6 @@
 #include "appdb/ui/DataExportWindow.h"
 #include "appdb/AppDbExport.h"
+#include "fileformat/Container.h"
 #include "platform/Lang.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/Ui.h"
@@ -68,15 +69,17 @@ void DataExportWindow::runExport()
         bar_->setValue(value);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    const std::optional<QString> failure =
+    const std::optional<ExportFailure> failure =
         kind_ == ExportKind::Codeplug
             ? ExportCodeplugDb(path, {ws_.cur, ws_.band.BandMode, choice_ ? choice_() : ImageChoice{false, true}}, progress)
             : ExportContactsDb(path, ws_.cur, progress);
     running_ = false;
     button_->setEnabled(true);
 
-    if (failure)
-        inform(lang::other(99266).arg(*failure), true);
+    if (failure && failure->outOfMemory)
+        inform(lang::other(rdt::TextOutOfMemory), true);
+    else if (failure)
+        inform(lang::other(99266).arg(failure->text), true);
     else
         inform(lang::other(99265), false);
 }

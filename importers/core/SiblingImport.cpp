@@ -6,6 +6,7 @@
 #include "model/Snapshot.h"
 #include "platform/TaskTeam.h"
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace velmo::importers {
@@ -127,8 +128,7 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
             scratch = std::make_unique<Codeplug>(ws.cur);
             target = scratch.get();
         } else if (!GetCurAllData(ws)) {
-            if (auto f = parseFault(refline::WalkPackedContacts(p, *family))) return *f;
-            return fail(rdt::TextFileError, QString(), QStringLiteral("the current codeplug could not be copied"));
+            throw std::bad_alloc();   // the copy fails only for want of memory
         }
         beside.run([&] { walked = contacts(); });
         auto tree = std::make_unique<StandardTree>();
@@ -150,7 +150,13 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
         } catch (const std::exception&) {
         }
         undo();
-        if (auto f = parseFault(walked ? walked->walk : refline::WalkPackedContacts(p, *family))) return *f;
+        // A damaged file is told as such, also where its damage made the conversion fail;
+        // a walk that itself runs out of memory leaves the refusal for want of memory.
+        try {
+            if (auto f = parseFault(walked ? walked->walk : refline::WalkPackedContacts(p, *family))) return *f;
+        } catch (const std::bad_alloc&) {
+            return rdt::FailOutOfMemory();
+        }
         if (dynamic_cast<const std::bad_alloc*>(&e)) return rdt::FailOutOfMemory();
         return fail(rdt::TextFileError, QString(), QString::fromStdString(e.what()));
     }
@@ -176,9 +182,16 @@ rdt::FileResult ImportFamilySet(Workspace& ws, const refline::Profile& p, std::u
     }
 
     if (modified) std::swap(ws.pre, *scratch);
-    if (!SetCurAllData(ws)) {
+    bool made = false, outOfMemory = false;
+    try {
+        made = SetCurAllData(ws);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (!made) {
         if (modified) std::swap(ws.pre, *scratch);
         undo();
+        if (outOfMemory) return rdt::FailOutOfMemory();
         return fail(rdt::TextFileError, QString(), QStringLiteral("the imported codeplug could not be made current"));
     }
     rdt::FileResult r;

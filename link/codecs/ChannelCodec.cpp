@@ -4,6 +4,7 @@
 #include "model/Defaults.h"
 #include "model/FreqCodec.h"
 #include "model/TextCodec.h"
+#include <new>
 
 namespace velmo {
 
@@ -304,6 +305,8 @@ void SetCommDataByChannel(ImageContext& ctx)
                 }
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw;   // told by the transfer as running out of memory, not as a value to check
     } catch (const std::exception&) {
         ctx.encodeRefused({QStringLiteral("SetCommDataByChannel"), i < ChannelCount ? i : -1, QString(),
                            QStringLiteral("SetCommDataByChannelError")});
@@ -373,6 +376,8 @@ void GetFreFromCommData(ImageContext& ctx)
             list[i] = r;
             ctx.Add_Log(QStringLiteral("ChannelDadas:%1 OK").arg(i));
         }
+    } catch (const std::bad_alloc&) {
+        throw;   // told by the transfer as running out of memory, not as a damaged image
     } catch (const std::exception&) {
         ctx.decodeFailed(QStringLiteral("GetFreFromCommData_Error:%1---%2\r\n%3")
                              .arg(i)

@@ -3,9 +3,11 @@
 #include "link/ui/LinkWindows.h"
 #include "model/ListChecks.h"
 #include "platform/Lang.h"
+#include "fileformat/Container.h"
 #include "platform/serial/QtSerialPort.h"
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <new>
 
 namespace velmo {
 
@@ -93,7 +95,17 @@ LinkOutcome runTransfer(QWidget* parent, Workspace& ws, LinkSession& s, CommKind
     };
     hooks.defaultChannelName = s.defaultChannelName;
     hooks.takeSnapshot = s.takeSnapshot;
-    transfer = std::make_unique<CommTransfer>(kind, *obj, ws, image, &s.log, s.PassWordText, hooks);
+    try {
+        // The block plan (some 10 MB) is made with the transfer, after the port opened.
+        transfer = std::make_unique<CommTransfer>(kind, *obj, ws, image, &s.log, s.PassWordText, hooks);
+    } catch (const std::bad_alloc&) {
+        // Told as a transfer that ran out of memory is: nothing was sent or changed.
+        port->close();
+        memory::GiveBackFreeMemory();
+        inform(parent, s, lang::other(rdt::TextOutOfMemory));
+        inform(parent, s, lang::other(kind == CommKind::Read ? 2006 : 2007));
+        return LinkOutcome::Failed;
+    }
     transfer->setGpsAccessory(s.gpsAccessory);
 
     if (s.log.enabled()) {

@@ -313,6 +313,7 @@ rdt::FileResult ExportToDcfFile(const Workspace& ws, const QString& path, bool p
 {
     rdt::FileResult r;
     const DcfExportResult d = BuildDcfFile(ws.cur, ws.band, packedContacts);
+    if (!d.ok && d.error == rdt::OutOfMemoryError) return rdt::FailOutOfMemory();
     if (!d.ok) {
         r.messageKey = rdt::TextValueNotStorable;
         r.detail = QString::fromStdString(d.error);

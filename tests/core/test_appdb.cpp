@@ -225,7 +225,8 @@ TEST_F(AppDb, FailureLeavesTheEarlierFileAndNoTemporaryFile)
     keep.close();
     const auto why = ExportContactsDb(folder, ws->cur);
     ASSERT_TRUE(why.has_value());
-    EXPECT_TRUE(why->contains(QStringLiteral("taken.db3"))) << why->toStdString();
+    EXPECT_TRUE(why->text.contains(QStringLiteral("taken.db3"))) << why->text.toStdString();
+    EXPECT_FALSE(why->outOfMemory);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("same.db3")});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("keep")});
 

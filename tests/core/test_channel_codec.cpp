@@ -1,8 +1,10 @@
 // Channel slots of the radio image, the image drivers and the contact compaction.
 #include "link/ImageDrivers.h"
 #include "link/codecs/ChannelCodec.h"
+#include "tests/support/AllocationFailure.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <new>
 
 using namespace velmo;
 
@@ -123,6 +125,24 @@ TEST_F(ChannelCodecTest, EncoderMarksSlotsAndBitmap)
     SetCommDataByChannel(bad);
     EXPECT_FALSE(bad.SetCommDataOK);
     EXPECT_EQ(bad.errors, QStringList{QStringLiteral("SetCommDataByChannelError")});
+}
+
+// Without memory for the image's pages the encoder blames no value: the refusal goes on
+// to the transfer, which tells it as running out of memory.
+TEST_F(ChannelCodecTest, RunningOutOfMemoryIsNoValueToCheck)
+{
+    if (!fixtures::AllocationFailuresAvailable()) GTEST_SKIP() << "the sanitizer's allocator stands in";
+    ws_->cur.ChannelDadas[0] = base();
+    MemoryImage img;
+    ImageContext ctx(*ws_, img);
+    {
+        fixtures::LargeAllocationsFail fail(0);
+        EXPECT_THROW(SetCommDataByChannel(ctx), std::bad_alloc);
+    }
+    EXPECT_TRUE(ctx.SetCommDataOK);
+    EXPECT_TRUE(ctx.refusals.empty());
+    SetCommDataByChannel(ctx);
+    EXPECT_TRUE(ctx.SetCommDataOK);
 }
 
 TEST_F(ChannelCodecTest, DecoderKeepsVfoNamesAndNamesUnnamedChannels)

@@ -293,6 +293,71 @@ TEST_F(OutOfMemory, ASaveWithoutMemoryLeavesTheFileAndTheCodeplugModified)
     EXPECT_TRUE(rdt::SaveFileData(*ws, file("mine.rdt")).ok);
 }
 
+// Copying a set into the other (the snapshot, or back into the current set) needs memory
+// only for recordings' audio; without it the copy is refused with its target as it was.
+// A save whose file is written but whose snapshot finds no memory says so (99144) and
+// the codeplug counts as changed; it is no failed save.
+TEST_F(OutOfMemory, SnapshotCopiesAreAllOrNothing)
+{
+    if (!fixtures::AllocationFailuresAvailable()) GTEST_SKIP() << "the sanitizer's allocator stands in";
+    openCodeplug(false);
+    ws->pre.RecordInfos[3].Valid = 1;
+    ws->pre.RecordInfos[3].RecValue2 = 100'000;
+    ws->pre.RecordVoices[3].VoiceLength = 100'000;
+    ws->pre.RecordVoices[3].VoiceBytes.assign(100'000, 0x5A);
+    ws->pre.RX_Contacts[1].Valid = 1;
+    ws->pre.RX_Contacts[1].Name = QStringLiteral("Snapshot only");
+    const auto cur = std::make_unique<Codeplug>(ws->cur);
+    {
+        fixtures::LargeAllocationsFail fail(0);
+        EXPECT_THROW(SetCurAllData(*ws), std::bad_alloc);
+    }
+    EXPECT_FALSE(IsCurDataChanged(ws->cur, *cur));
+    EXPECT_EQ(ws->cur.RX_Contacts[1].Valid, 0);
+    ASSERT_TRUE(SetCurAllData(*ws));
+    EXPECT_EQ(ws->cur.RecordVoices[3].VoiceBytes.size(), 100'000u);
+
+    // The other way: a recording only the current set has.
+    ws->cur.RecordVoices[4] = ws->cur.RecordVoices[3];
+    ws->cur.RecordInfos[4] = ws->cur.RecordInfos[3];
+    const auto pre = std::make_unique<Codeplug>(ws->pre);
+    {
+        fixtures::LargeAllocationsFail fail(0);
+        EXPECT_FALSE(GetCurAllData(*ws));
+    }
+    EXPECT_FALSE(IsCurDataChanged(ws->pre, *pre));
+    EXPECT_TRUE(ws->pre.RecordVoices[4].VoiceBytes.empty());
+
+    // A save: the file is written, the snapshot refused (its copy of the audio is the
+    // save's last large allocation; the first save makes the buffer the others keep).
+    auto unsnapped = [&] {
+        ws->pre.RecordVoices[4].VoiceBytes = std::vector<Byte>();
+        ws->pre.RecordInfos[4].Valid = 0;
+    };
+    ASSERT_TRUE(rdt::SaveFileData(*ws, file("first.rdt")).ok);
+    unsnapped();
+    long large = 0;
+    {
+        fixtures::LargeAllocationsFail count(-1);
+        ASSERT_TRUE(rdt::SaveFileData(*ws, file("counted.rdt")).ok);
+        large = count.asked();
+    }
+    EXPECT_FALSE(IsCurDataChanged(*ws));
+    unsnapped();
+    ASSERT_TRUE(IsCurDataChanged(*ws));
+    rdt::FileResult r;
+    {
+        fixtures::LargeAllocationsFail fail(large - 1, 1);
+        r = rdt::SaveFileData(*ws, file("saved.rdt"));
+    }
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.warningKey, rdt::TextSnapshotNotTaken);
+    EXPECT_TRUE(IsCurDataChanged(*ws));
+    EXPECT_EQ(ws->CurFilePath, file("saved.rdt"));
+    auto back = Workspace::create();
+    EXPECT_TRUE(rdt::OpenDataFile(*back, file("saved.rdt"), true).ok);
+}
+
 // The test binaries' allocation failures are those of the system as Qt and the standard
 // library meet them: a byte array and a vector throw std::bad_alloc, malloc returns null.
 TEST(AllocationFailures, LargeAllocationsFailAsTheSystemWould)
@@ -301,7 +366,7 @@ TEST(AllocationFailures, LargeAllocationsFailAsTheSystemWould)
     fixtures::LargeAllocationsFail fail(1);
     EXPECT_NE(QByteArray(200'000, Qt::Uninitialized).size(), 0);   // the one still had
     EXPECT_THROW(QByteArray(200'000, Qt::Uninitialized), std::bad_alloc);
-    EXPECT_THROW(std::vector<char>(fixtures::LargeAllocationBytes), std::bad_alloc);
+    EXPECT_THROW((void)std::vector<char>(fixtures::LargeAllocationBytes), std::bad_alloc);   // (void): not a declaration
     void* p = std::malloc(fixtures::LargeAllocationBytes);
     EXPECT_EQ(p, nullptr);
     std::free(p);

@@ -16,10 +16,12 @@ bool AllocationFailuresAvailable();
 // While alive: `n` more heap allocations of `bytes` or more succeed, the next `refused`
 // ones (every later one when negative) fail as a refusal of the system would (malloc
 // returns null, operator new throws std::bad_alloc), and any after those succeed again.
-// Negative n: none fails, they are only counted.
+// Negative n: none fails, they are only counted. With `thisThreadOnly` only the
+// allocations of the thread that made it count (an emulated radio's thread goes on).
 class LargeAllocationsFail {
 public:
-    explicit LargeAllocationsFail(long n, long refused = -1, std::size_t bytes = LargeAllocationBytes);
+    explicit LargeAllocationsFail(long n, long refused = -1, std::size_t bytes = LargeAllocationBytes,
+                                  bool thisThreadOnly = false);
     ~LargeAllocationsFail();
     LargeAllocationsFail(const LargeAllocationsFail&) = delete;
     LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;

@@ -21,7 +21,9 @@
 #include "editors/ChannelEditor.h"
 #include "editors/MemberEditors.h"
 #include "csv/Columns.h"
+#include "csv/ui/FrmExport.h"
 #include "csv/ui/FrmImport.h"
+#include "editors/FriendsDialog.h"
 #include "shell/Application.h"
 #include "shell/CoreBridge.h"
 #include "shell/Dialogs.h"
@@ -70,6 +72,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 
 using namespace velmo;
 using namespace velmo::shell;
@@ -2296,7 +2300,8 @@ struct Hungry : QObject {
 
 // Running out of memory in any event is told in the user's language and the program goes
 // on: also when it happens again while the message is shown (one message is enough), and
-// when there is not even memory for the message.
+// when there is not even memory for the message. The guard knows nothing of what the
+// event had done, so it says only that there was not enough memory to finish.
 TEST_F(ShellTest, RunningOutOfMemoryInAnEventIsToldAndTheProgramGoesOn)
 {
     ASSERT_NE(dynamic_cast<Application*>(QCoreApplication::instance()), nullptr);
@@ -2309,7 +2314,7 @@ TEST_F(ShellTest, RunningOutOfMemoryInAnEventIsToldAndTheProgramGoesOn)
     };
 
     EXPECT_TRUE(throughTheEventLoop(hungryEvent));
-    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    EXPECT_EQ(asked, QStringList{lang::other(TextOutOfMemoryUnfinished)});
 
     // Again while the message is shown (its box runs the event loop).
     asked.clear();
@@ -2319,7 +2324,7 @@ TEST_F(ShellTest, RunningOutOfMemoryInAnEventIsToldAndTheProgramGoesOn)
         return QMessageBox::Ok;
     });
     EXPECT_TRUE(throughTheEventLoop(hungryEvent));
-    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    EXPECT_EQ(asked, QStringList{lang::other(TextOutOfMemoryUnfinished)});
 
     // No memory for the message either.
     asked.clear();
@@ -2328,7 +2333,7 @@ TEST_F(ShellTest, RunningOutOfMemoryInAnEventIsToldAndTheProgramGoesOn)
         throw std::bad_alloc();
     });
     EXPECT_TRUE(throughTheEventLoop(hungryEvent));
-    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    EXPECT_EQ(asked, QStringList{lang::other(TextOutOfMemoryUnfinished)});
     // And the next time it is told again.
     EXPECT_TRUE(throughTheEventLoop(hungryEvent));
     EXPECT_EQ(asked.size(), 2);
@@ -2453,6 +2458,232 @@ TEST_F(ShellTest, CommandsWithoutMemoryTellSoAndLeaveTheCodeplugAsItWas)
             EXPECT_EQ(state.LastFile, cfg.path() + "/mine.rdt");
             EXPECT_EQ(w->model(ListChannel)->cellText(8, 8), "Unsaved");
         }
+    setFileHook({});
+}
+
+namespace {
+// No window paints while a refusal is armed: painting asks for large buffers when the
+// event loop chooses, so a refusal would hit a paint instead of the command.
+struct NoPainting : QObject {
+    NoPainting() { qApp->installEventFilter(this); }
+    ~NoPainting() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        return t == QEvent::Paint || t == QEvent::UpdateRequest || t == QEvent::UpdateLater || t == QEvent::Expose;
+    }
+};
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> filesIn(const QString& folder)
+{
+    std::map<QString, QByteArray> m;
+    for (const QFileInfo& i : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile f(i.filePath());
+        m[i.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    return m;
+}
+} // namespace
+
+// Commands that write the radio, export, save, or change digital contacts across many
+// chunks, with the system refusing memory at several points (a contact chunk, or one of
+// the command's large heap allocations, each time with every later one refused too):
+// each tells so in the user's language with the text that is true of it (99147 where
+// all was put back, the guard's text otherwise), never as another fault; the codeplug,
+// the files on disk and the radio are as they were, and the program goes on. A refusal
+// the command can do without (the database engine's optional caches) lets it finish as
+// with memory.
+TEST_F(ShellTest, RefusedCommandsTellTheTruthAndChangeNothing)
+{
+    auto w = start();
+    RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    state.comPort = radio.deviceName();
+    state.EditionFlag = 0;
+    auto& session = w->radioLink().session;
+    session.timeouts = {5, 150};
+    session.chooseObjects = [](QWidget*, const CommObject&) { return CommObject{1, 1}; };
+    const QString mine = cfg.path() + "/mine.rdt";
+    QByteArray mineBytes;
+    {
+        auto full = fixtures::makeFullCodeplug(2'000);
+        QString errors;
+        auto image = fixtures::encodedImage(*full, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
+        std::lock_guard l(radio.mutex());
+        radio.image() = *image;
+        auto ws = Workspace::create();
+        std::swap(ws->cur, *full);
+        ASSERT_TRUE(rdt::SaveFileData(*ws, mine).ok);
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        mineBytes = f.readAll();
+    }
+    MemoryImage radioBefore;
+    {
+        std::lock_guard l(radio.mutex());
+        radioBefore = radio.image();
+    }
+    const QString dcf = cfg.path() + "/out.dcf", db = cfg.path() + "/out.db3", csvFile = cfg.path() + "/out.csv";
+    auto resetDisk = [&] {
+        for (const QString& p : {dcf, db, csvFile}) {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(mineBytes);
+    };
+    setFileHook([&](QWidget*, FileMode, const QString&, const QString&) { return dcf; });
+
+    const QString unfinished = lang::other(TextOutOfMemoryUnfinished), putBack = lang::other(rdt::TextOutOfMemory);
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        QStringList told;            // the refusal's messages, in order, after any question
+        std::vector<long> chunks;    // refusals of contact chunks (after that many had) that fall into its work
+        bool heap;                   // whether its large heap allocations are refused too
+    };
+    const Command commands[] = {
+        {"write", [&] { w->action("MnuProWrite")->trigger(); }, {putBack, lang::other(2007)}, {0}, true},
+        {"read", [&] { w->action("mnuProRead")->trigger(); }, {putBack, lang::other(2006)}, {0}, true},
+        {"legacy export", [&] { w->action("MnuToolExport")->trigger(); }, {putBack}, {}, true},
+        {"phone-app export",
+         [&] {
+             setExecHook([&](QDialog& d) {
+                 auto* e = dynamic_cast<appdb::DataExportWindow*>(&d);
+                 ASSERT_NE(e, nullptr);
+                 e->chooseFile = [&](const QString&) { return db; };
+                 e->inform = [&](const QString& text, bool) { asked << text; };
+                 e->button()->click();
+             });
+             w->action("MnuToolExportApp")->trigger();
+             setExecHook({});
+         },
+         {putBack}, {}, true},
+        {"CSV export",
+         [&] {
+             csv::FrmExport d(state, w.get());
+             d.pathBox(csv::CSVDMRIDList)->setText(csvFile);
+             d.findChild<QPushButton*>("Command_Export")->click();
+         },
+         {unfinished}, {}, true},
+        {"save", [&] { w->action("mnuFileSave")->trigger(); }, {putBack}, {}, true},
+        {"friends list OK",
+         [&] {
+             setExecHook([&](QDialog& d) {
+                 auto* f = dynamic_cast<editors::FrmFriend*>(&d);
+                 ASSERT_NE(f, nullptr);
+                 // One friend less: the OK clears every mark and sets the listed ones.
+                 f->friendsView()->topLevelItem(0)->setSelected(true);
+                 f->delButton()->click();
+                 f->okButton()->click();
+                 // Refused, the window stays open with its list.
+                 if (f->result() != QDialog::Accepted) f->reject();
+             });
+             w->clickTreeKey("N30");
+             setExecHook({});
+         },
+         {putBack}, {0, 5, 100}, false},
+        {"delete of many contacts",
+         [&] {
+             std::vector<long> rows(20'000);
+             for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = long(r) + 1;
+             core::DeleteListRows(state, ListDigitalContact, rows);
+         },
+         {unfinished}, {0, 5}, false},
+    };
+
+    // The open codeplug with friends in 150 chunks (a file holds its contacts packed, so
+    // they are placed after the load), taken as saved, then an unsaved edit; the files and
+    // the radio as before.
+    auto prepare = [&] {
+        resetDisk();
+        {
+            std::lock_guard l(radio.mutex());
+            radio.image() = radioBefore;
+        }
+        ASSERT_TRUE(rdt::OpenDataFile(*state.ws, mine, true).ok);
+        for (std::size_t k = 2; k < 152; ++k) {
+            ContactData& f = state.ws->cur.RX_Contacts[k * 1024];
+            f.Valid = 1;
+            f.Call_Type = 0;
+            f.Code = 3'100'000 + Long(k);
+            f.Name.set(QStringLiteral("Friend %1").arg(k));
+            f.MyFriend = 1;
+        }
+        ASSERT_TRUE(GetCurAllData(*state.ws));
+        state.ws->cur.ChannelDadas[7] = state.ws->cur.ChannelDadas[0];
+        state.ws->cur.ChannelDadas[7].Valid = 1;
+        state.ws->cur.ChannelDadas[7].Name.set("Unsaved");
+        state.LastFile = mine;
+        state.CurListPage = 0;
+        // As at the first save of the run: the payload buffer is still to be made.
+        state.ws->fileScratch.payload = std::vector<std::uint8_t>();
+        w->ShowListByData();
+        asked.clear();
+    };
+    for (const Command& c : commands) {
+        // How many large heap allocations the command asks for with memory to be had, and
+        // what it then ends with.
+        long large = 0;
+        prepare();
+        {
+            NoPainting quiet;
+            fixtures::LargeAllocationsFail count(-1, -1, fixtures::LargeAllocationBytes, true);
+            ASSERT_TRUE(throughTheEventLoop(c.run)) << c.name;
+            large = count.asked();
+        }
+        EXPECT_FALSE(asked.contains(putBack) || asked.contains(unfinished)) << c.name;
+        const QString done = asked.value(asked.size() - 1);   // empty for a command that says nothing
+        if (c.heap && fixtures::AllocationFailuresAvailable()) EXPECT_GT(large, 0) << c.name;
+
+        struct Refusal {
+            std::string name;
+            long chunks = -1, heap = -1;
+        };
+        std::vector<Refusal> refusals;
+        for (long n : c.chunks) refusals.push_back({"chunks had " + std::to_string(n), n, -1});
+        if (c.heap && fixtures::AllocationFailuresAvailable())
+            for (long n : {0L, 1L, large / 2, large - 1})
+                if (n >= 0 && n < large && std::none_of(refusals.begin(), refusals.end(), [n](const Refusal& r) { return r.heap == n; }))
+                    refusals.push_back({"large allocations had " + std::to_string(n), -1, n});
+        int refused = 0;
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(std::string(c.name) + ", " + r.name);
+            prepare();
+            const auto cur = std::make_unique<Codeplug>(state.ws->cur);
+            const auto pre = std::make_unique<Codeplug>(state.ws->pre);
+            const auto disk = filesIn(cfg.path());
+            bool goesOn = false;
+            {
+                NoPainting quiet;
+                fixtures::LargeAllocationsFail heap(r.heap, -1, fixtures::LargeAllocationBytes, true);
+                ChunkAllocationsBeforeFailure = r.chunks;
+                goesOn = throughTheEventLoop(c.run);
+                ChunkAllocationsBeforeFailure = -1;
+            }
+            EXPECT_TRUE(goesOn);
+            const QString all = asked.join(" / ");
+            if (asked.value(asked.size() - 1) == done && !asked.contains(putBack) && !asked.contains(unfinished))
+                continue;   // done without it
+            ++refused;
+            // The refusal's messages close what the user is told.
+            ASSERT_GE(asked.size(), c.told.size()) << all.toStdString();
+            EXPECT_EQ(asked.mid(asked.size() - c.told.size()), c.told) << all.toStdString();
+            EXPECT_FALSE(IsCurDataChanged(state.ws->cur, *cur));
+            EXPECT_FALSE(IsCurDataChanged(state.ws->pre, *pre));
+            EXPECT_TRUE(core::IsCurDataChanged(state));
+            EXPECT_EQ(state.ws->CurFilePath, mine);
+            EXPECT_TRUE(filesIn(cfg.path()) == disk);
+            std::lock_guard l(radio.mutex());
+            std::uint32_t at = 0;
+            EXPECT_TRUE(fixtures::sameImage(radio.image(), radioBefore, &at)) << std::hex << at;
+        }
+        if (fixtures::AllocationFailuresAvailable() || !c.chunks.empty()) EXPECT_GT(refused, 0) << c.name;
+    }
     setFileHook({});
 }
 

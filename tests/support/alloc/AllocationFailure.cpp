@@ -19,7 +19,7 @@ namespace velmo::fixtures {
 #ifdef VELMO_NO_ALLOCATION_FAILURES
 
 bool AllocationFailuresAvailable() { return false; }
-LargeAllocationsFail::LargeAllocationsFail(long, long, std::size_t) {}
+LargeAllocationsFail::LargeAllocationsFail(long, long, std::size_t, bool) {}
 LargeAllocationsFail::~LargeAllocationsFail() = default;
 long LargeAllocationsFail::asked() const { return 0; }
 
@@ -31,12 +31,17 @@ std::atomic<long> g_left{-1};
 std::atomic<long> g_asked{0};
 std::atomic<long> g_refusals{-1};   // refusals still to come; negative: no end
 std::atomic<std::size_t> g_bytes{LargeAllocationBytes};
+// The thread whose allocations count (its marker's address), or nullptr for every thread.
+// The marker is the executable's own: reading it allocates nothing.
+thread_local char t_marker;
+std::atomic<const char*> g_thread{nullptr};
 } // namespace
 
 // True when an allocation of n bytes is to fail.
 bool RefuseAllocation(std::size_t n)
 {
     if (!g_armed.load(std::memory_order_relaxed) || n < g_bytes.load(std::memory_order_relaxed)) return false;
+    if (const char* t = g_thread.load(std::memory_order_relaxed); t && t != &t_marker) return false;
     g_asked.fetch_add(1, std::memory_order_relaxed);
     for (long left = g_left.load(); left >= 0;) {
         if (left == 0) {
@@ -53,8 +58,9 @@ bool RefuseAllocation(std::size_t n)
 
 bool AllocationFailuresAvailable() { return true; }
 
-LargeAllocationsFail::LargeAllocationsFail(long n, long refused, std::size_t bytes)
+LargeAllocationsFail::LargeAllocationsFail(long n, long refused, std::size_t bytes, bool thisThreadOnly)
 {
+    g_thread = thisThreadOnly ? &t_marker : nullptr;
     g_bytes = bytes;
     g_left = n;
     g_refusals = refused;
