@@ -133,12 +133,12 @@ void RecordEditor::load()
 
 void RecordEditor::widenToTitle()
 {
-    // Previous and Next change the caption's row part, so each load checks again. The
-    // window only ever widens, and its minimum stays the layout's.
-    const int need = TitledWidth(*this, 0);
-    if (width() >= need) return;
-    resize(need, height());
-    if (isVisible()) FitWindowToScreen(*this);
+    // Previous and Next change the caption's row part, so each load checks again (the
+    // rule of every dialog, FitDialogsToScreen, looks only when it is shown). The window
+    // only ever widens, and its minimum stays the layout's.
+    const int before = width();
+    WidenToTitle(*this);
+    if (width() != before && isVisible()) FitWindowToScreen(*this);
 }
 
 bool RecordEditor::save(EditMode mode)

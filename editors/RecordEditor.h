@@ -120,7 +120,7 @@ protected:
     EditorContext ctx_;
 
 private:
-    // At least as wide as the caption needs (TitledWidth).
+    // At least as wide as the caption needs (WidenToTitle).
     void widenToTitle();
     int kind_;
     QPushButton* ok_ = nullptr;

@@ -2,7 +2,6 @@
 #include <sys/mman.h>
 #include "platform/Lang.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/ScreenFit.h"
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -10,7 +9,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,18 +67,6 @@ struct ReserveLetGo {
     ReserveLetGo& operator=(const ReserveLetGo&) = delete;
 };
 
-// Runs a message box no narrower than its whole title needs (a short text, "Load File
-// OK", gave a box that cut the title).
-int execBox(QMessageBox& box)
-{
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const QMargins m = grid->contentsMargins();
-        const int width = TitledWidth(box, 0) - m.left() - m.right();
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    }
-    return box.exec();
-}
 } // namespace
 
 void TakeMessageReserve()
@@ -96,7 +82,7 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     if (askHook()) return askHook()(parent, icon, title, text, buttons);
     const ReserveLetGo room;
     QMessageBox box(icon, title, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(execBox(box));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 void setAskHook(AskFn fn) { askHook() = std::move(fn); }
@@ -110,7 +96,7 @@ void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QS
     const ReserveLetGo room;
     QMessageBox box(icon, QString::fromLatin1(AppTitle), text, QMessageBox::Ok, parent);
     box.setDetailedText(detail);
-    execBox(box);
+    box.exec();
 }
 
 QString chooseFile(QWidget* parent, FileMode mode, const QString& proposed, const QString& filter)

@@ -2,7 +2,6 @@
 #include "appdb/AppDbExport.h"
 #include "fileformat/Container.h"
 #include "platform/Lang.h"
-#include "platform/ui/ScreenFit.h"
 #include "shell/Ui.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,8 +39,7 @@ DataExportWindow::DataExportWindow(ExportKind kind, const Workspace& ws, std::fu
     auto* top = new QVBoxLayout(this);
     top->addWidget(bar_);
     top->addWidget(button_, 0, Qt::AlignHCenter);
-    // Wide enough for the whole title, within the screen.
-    setFixedSize(TitledWidth(*this, sizeHint().width()), sizeHint().height());
+    setFixedSize(sizeHint());   // widened to its whole title when shown (FitDialogsToScreen)
 
     chooseFile = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), filter);

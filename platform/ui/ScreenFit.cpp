@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +99,43 @@ QSize scrolledWant(QWidget& w)
     return want;
 }
 
+bool hasTitleBar(const QWidget& w)
+{
+    const Qt::WindowType type = w.windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return false;
+    const Qt::WindowFlags f = w.windowFlags();
+    if (f & Qt::FramelessWindowHint) return false;
+    return !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowTitleHint);
+}
+
+// The spacer WidenToTitle puts into a layout that sets its window's size.
+class TitleSpacer : public QSpacerItem {
+public:
+    explicit TitleSpacer(int width) : QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed) {}
+};
+
+// Gives the layout `l` a minimum inner width of `width` (its margins excluded) by a spacer
+// of its own, once: a second call changes that spacer. The spacer is empty, so the layout
+// adds no spacing beside it. False for a layout of another kind.
+bool spaceLayoutTo(QLayout& l, int width)
+{
+    for (int i = 0; i < l.count(); ++i)
+        if (auto* own = dynamic_cast<TitleSpacer*>(l.itemAt(i))) {
+            own->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            l.invalidate();
+            return true;
+        }
+    if (auto* grid = qobject_cast<QGridLayout*>(&l)) {
+        grid->addItem(new TitleSpacer(width), grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        return true;
+    }
+    auto* box = qobject_cast<QBoxLayout*>(&l);
+    if (!box || (box->direction() != QBoxLayout::TopToBottom && box->direction() != QBoxLayout::BottomToTop))
+        return false;
+    box->insertItem(0, new TitleSpacer(width));   // first: the buttons stay the last item (scrollContent)
+    return true;
+}
+
 class DialogFitter : public QObject {
 public:
     using QObject::QObject;
@@ -112,6 +151,7 @@ protected:
             // The dialog centres itself after this (QDialog::showEvent) and keeps the
             // position inside the screen when its size does.
             d->setProperty(FramePlaced, false);
+            WidenToTitle(*d);
             FitWindowToScreen(*d, d->testAttribute(Qt::WA_Moved));
         } else if (!d->property(FramePlaced).toBool() && frameKnown(*d)) {
             d->setProperty(FramePlaced, true);
@@ -154,6 +194,24 @@ int TitleRoom(const QWidget& w)
 int TitledWidth(const QWidget& w, int least)
 {
     return std::max(least, std::min(TitleRoom(w), WindowRoom(w).width()));
+}
+
+void WidenToTitle(QWidget& w)
+{
+    if (!hasTitleBar(w)) return;
+    const int need = TitledWidth(w, w.width());
+    QLayout* l = w.layout();
+    if (l && (qobject_cast<QMessageBox*>(&w) || l->sizeConstraint() == QLayout::SetFixedSize)) {
+        const QMargins m = l->contentsMargins() + w.contentsMargins();
+        if (spaceLayoutTo(*l, std::max(0, TitledWidth(w, 0) - m.left() - m.right()))) {
+            l->activate();   // the window takes its new size before it is shown
+            return;
+        }
+    }
+    if (w.width() >= need) return;
+    if (w.minimumWidth() == w.maximumWidth()) w.setFixedWidth(need);
+    else if (w.maximumWidth() < need) w.setMaximumWidth(need);
+    w.resize(need, w.height());
 }
 
 void FitWindowToScreen(QWidget& w, bool place)

@@ -25,14 +25,21 @@ int TitleRoom(const QWidget& w);
 // The inner width `w` takes so that its whole title shows: `least` (what its layout needs)
 // widened to TitleRoom, as far as WindowRoom allows; never below `least`.
 int TitledWidth(const QWidget& w, int least);
+// Widens the window `w` to TitledWidth(w, its width). A window of fixed width takes that as
+// its fixed width. A window whose layout sets its size (a layout of fixed size; a message
+// box, which fixes its size from its layout when shown) gets a spacer of that width in its
+// layout (a grid or a vertical box). Any other is resized, its minimum left as it is. A
+// window without a title bar is left as it is.
+void WidenToTitle(QWidget& w);
 
 // Fits the top-level window `w`: its content is put into a scroll area when its minimum
 // size does not fit, its size is bounded to WindowRoom, and with `place` it is moved so
 // that its frame lies inside the screen's available area.
 void FitWindowToScreen(QWidget& w, bool place = true);
 
-// From now on every dialog of `app` is fitted when it is shown (its place is left to the
-// dialog's own centring) and placed again once the window system has reported its frame.
+// From now on every dialog of `app` is widened to its title (WidenToTitle) and fitted when
+// it is shown (its place is left to the dialog's own centring), and placed again once the
+// window system has reported its frame.
 void FitDialogsToScreen(QApplication& app);
 
 } // namespace velmo

@@ -8,6 +8,7 @@
 #include "link/ui/RadioProgramming.h"
 #include "platform/Lang.h"
 #include "platform/Paths.h"
+#include "platform/ui/ScreenFit.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -272,6 +274,36 @@ TEST(LinkWindowTexts, PictureWindowsPasswordAndObjectChoiceAreLabelledInEveryLan
         if (QLatin1String(file) != QLatin1String("english.ini")) {
             EXPECT_NE(obj.windowTitle(), QStringLiteral("Read or Write Objects"));
             EXPECT_NE(obj.box(1)->text(), QStringLiteral("Other Data"));
+        }
+    }
+    lang::setLanguageFile(QStringLiteral("english.ini"));
+}
+
+// The object choice shown before every Read and Write (as wide as its two check boxes, it
+// cut its caption), the password prompt, the progress windows and the picture windows show
+// their whole caption in each of the five languages, within the screen.
+TEST(LinkWindowTexts, SmallWindowsShowTheirWholeCaptionInEveryLanguage)
+{
+    FitDialogsToScreen(*qApp);   // as the program does
+    picture::PictureSession session;
+    for (const char* file : {"english.ini", "German.ini", "chinese.ini", "Tchinese.ini", "Russian.ini"}) {
+        SCOPED_TRACE(file);
+        lang::setLanguageFile(QLatin1String(file));
+        Frm_Comm_Obj obj({0, 1});
+        if (QLatin1String(file) == QLatin1String("english.ini"))   // else this test would prove nothing
+            EXPECT_GT(TitleRoom(obj), obj.layout()->totalMinimumSize().width());
+        FrmPassWord pw(QString{});
+        FrmProgress read(1, {}), write(2, {});
+        picture::PictureWindow boot(picture::PicKind::Boot, session, {}), standby1(picture::PicKind::Standby1, session, {}),
+            standby2(picture::PicKind::Standby2, session, {});
+        for (QDialog* d : std::initializer_list<QDialog*>{&obj, &pw, &read, &write, &boot, &standby1, &standby2}) {
+            const std::string where = d->objectName().toStdString() + " " + d->windowTitle().toStdString();
+            const int own = d->sizeHint().expandedTo(d->minimumSize()).width();
+            d->show();
+            QApplication::processEvents();
+            EXPECT_GE(d->width(), TitledWidth(*d, own)) << where;
+            EXPECT_LE(d->width(), std::max(own, WindowRoom(*d).width())) << where;
+            d->hide();
         }
     }
     lang::setLanguageFile(QStringLiteral("english.ini"));

@@ -10,11 +10,13 @@
 #include "shell/Startup.h"
 #include "shell/Ui.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace velmo;
 using namespace velmo::shell;
@@ -137,6 +140,91 @@ TEST_F(WindowsFitTheScreen, EveryWindowOfTheMainWindowWithItsOkAndCancelInReach)
     QStringList names;
     for (const Seen& s : seen) names << s.name;
     for (const char* wide : {"Frm_OneKey", "Frm_APRS"}) EXPECT_TRUE(names.contains(QLatin1String(wide))) << wide;
+}
+
+// Every dialog is as wide as its whole title needs once shown (TitledWidth), whatever sets
+// its size: its layout, a fixed size, a layout of fixed size; never narrower than it was
+// without the title, never wider than the screen for the title's sake. A window without a
+// title bar keeps its size.
+TEST_F(WindowsFitTheScreen, EveryDialogIsAsWideAsItsTitleNeeds)
+{
+    const QString longTitle = QStringLiteral("A caption much longer than the two check boxes below it");
+    const QString wide = QStringLiteral("A text wider than any caption of this table needs, ").repeated(2);
+    enum Sizing { Layout, Fixed, FixedLayout };
+    const struct {
+        const char* name;
+        Sizing sizing;
+        QString title, content;
+        Qt::WindowFlags flags;
+    } cases[] = {
+        {"layout", Layout, longTitle, "Other Data", Qt::Dialog},
+        {"fixed size", Fixed, longTitle, "Other Data", Qt::Dialog},
+        {"layout of fixed size", FixedLayout, longTitle, "Other Data", Qt::Dialog},
+        {"no close box", Fixed, longTitle, "Other Data", Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint},
+        {"title wider than the screen", Fixed, longTitle.repeated(40), "Other Data", Qt::Dialog},
+        {"content wider than the title", Fixed, QStringLiteral("Short"), wide, Qt::Dialog},
+        {"layout of fixed size, wide content", FixedLayout, QStringLiteral("Short"), wide, Qt::Dialog},
+        {"no title bar", Fixed, longTitle, "Other Data", Qt::Dialog | Qt::FramelessWindowHint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog d(nullptr, c.flags);
+        d.setWindowTitle(c.title);
+        auto* v = new QVBoxLayout(&d);
+        v->addWidget(new QCheckBox(QStringLiteral("Digital Contacts")));
+        v->addWidget(new QCheckBox(c.content));
+        v->addWidget(new QPushButton(lang::other(90000)), 0, Qt::AlignHCenter);
+        if (c.sizing == Fixed) d.setFixedSize(d.sizeHint());
+        if (c.sizing == FixedLayout) v->setSizeConstraint(QLayout::SetFixedSize);
+        const QSize own = d.sizeHint().expandedTo(d.minimumSize());
+        d.show();
+        QApplication::processEvents();
+        const bool titled = !(c.flags & Qt::FramelessWindowHint);
+        EXPECT_EQ(d.width(), titled ? TitledWidth(d, own.width()) : own.width());
+        EXPECT_GE(d.width(), own.width());
+        if (titled) EXPECT_GE(d.width(), std::min(TitleRoom(d), WindowRoom(d).width()));
+        EXPECT_LE(d.width(), std::max(own.width(), WindowRoom(d).width()));
+        EXPECT_EQ(d.height(), own.height());
+        if (c.sizing != Layout) {   // still of fixed size, at its new width
+            EXPECT_EQ(d.minimumSize(), d.size());
+            EXPECT_EQ(d.maximumSize(), d.size());
+        } else {
+            EXPECT_LT(d.minimumWidth(), d.width());   // the user may still narrow it
+        }
+        // A shorter text lays the window out again; shown again, it keeps its width, with
+        // one spacer however often it is shown.
+        d.findChildren<QCheckBox*>().at(1)->setText(QStringLiteral("Other"));
+        QApplication::processEvents();
+        if (titled) EXPECT_GE(d.width(), TitledWidth(d, 0));
+        const int shown = d.width(), items = v->count();
+        d.hide();
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.width(), shown);
+        EXPECT_EQ(v->count(), items);
+        d.hide();
+    }
+}
+
+// A message box lays itself out when shown: it too shows its whole title, also when the
+// caption changes between two showings.
+TEST_F(WindowsFitTheScreen, MessageBoxesShowTheirWholeTitle)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Read or Write Objects"), QStringLiteral("OK"),
+                    QMessageBox::Ok);
+    for (const QString& title : {QStringLiteral("Read or Write Objects"),
+                                 QStringLiteral("Read or Write Objects, with a caption longer than before")}) {
+        box.setWindowTitle(title);
+        int width = 0, need = 0;
+        QTimer::singleShot(0, &box, [&] {
+            width = box.width();
+            need = TitledWidth(box, 0);
+            box.accept();
+        });
+        box.exec();
+        EXPECT_GT(need, 0);
+        EXPECT_GE(width, need) << title.toStdString();
+    }
 }
 
 // A window larger than the screen: its content scrolls, the buttons stay below it.
