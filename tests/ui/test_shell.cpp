@@ -2288,6 +2288,22 @@ bool throughTheEventLoop(const std::function<void()>& command)
     return ran && after;
 }
 
+// The radio and the file `path` hold one full codeplug with `contacts` digital contacts.
+void fullCodeplugIn(RadioEmulator& radio, int contacts, const QString& path)
+{
+    auto full = fixtures::makeFullCodeplug(contacts);
+    QString errors;
+    auto image = fixtures::encodedImage(*full, &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
+    {
+        std::lock_guard l(radio.mutex());
+        radio.image() = *image;
+    }
+    auto ws = Workspace::create();
+    std::swap(ws->cur, *full);
+    ASSERT_TRUE(rdt::SaveFileData(*ws, path).ok);
+}
+
 // An event handler without memory for its work.
 struct Hungry : QObject {
     bool event(QEvent* e) override
@@ -2356,19 +2372,9 @@ TEST_F(ShellTest, CommandsWithoutMemoryTellSoAndLeaveTheCodeplugAsItWas)
     {
         // Many contacts (more than one slab holds): in the file opened, the template of New
         // and the radio.
-        auto full = fixtures::makeFullCodeplug(12'000);
-        QString errors;
-        auto image = fixtures::encodedImage(*full, &errors);
-        ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
-        {
-            std::lock_guard l(radio.mutex());
-            radio.image() = *image;
-        }
-        auto ws = Workspace::create();
-        std::swap(ws->cur, *full);
-        ASSERT_TRUE(rdt::SaveFileData(*ws, cfg.path() + "/big.rdt").ok);
+        fullCodeplugIn(radio, 12'000, cfg.path() + "/big.rdt");
         // The codeplug open when each command starts: a few contacts.
-        ws = Workspace::create();
+        auto ws = Workspace::create();
         ASSERT_TRUE(InitAllData(*ws));
         ws->cur.RX_Contacts[0].Valid = 1;
         ws->cur.RX_Contacts[0].Name = "Mine";
@@ -2507,15 +2513,7 @@ TEST_F(ShellTest, RefusedCommandsTellTheTruthAndChangeNothing)
     const QString mine = cfg.path() + "/mine.rdt";
     QByteArray mineBytes;
     {
-        auto full = fixtures::makeFullCodeplug(2'000);
-        QString errors;
-        auto image = fixtures::encodedImage(*full, &errors);
-        ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
-        std::lock_guard l(radio.mutex());
-        radio.image() = *image;
-        auto ws = Workspace::create();
-        std::swap(ws->cur, *full);
-        ASSERT_TRUE(rdt::SaveFileData(*ws, mine).ok);
+        fullCodeplugIn(radio, 2'000, mine);
         QFile f(mine);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         mineBytes = f.readAll();
