@@ -1,3 +1,4 @@
+#include "platform/ui/PaintThreads.h"
 #include "shell/Application.h"
 #include "shell/Ui.h"
 #include "tests/support/TestScopes.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // No test reads or writes the user's own settings, whichever runs first.
     QStandardPaths::setTestModeEnabled(true);
     velmo::shell::InstallWindowConventions();   // as the program does
+    velmo::KeepPaintThreads();                   // so does Qt's painting
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new velmo::fixtures::ProcessStatePerTest);
     return RUN_ALL_TESTS();
