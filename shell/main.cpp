@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
+#include "platform/ui/BusThread.h"
 #include "platform/ui/PaintThreads.h"
 #include "platform/ui/ScreenFit.h"
 #include <QElapsedTimer>
@@ -52,8 +53,9 @@ int main(int argc, char** argv)
     clock.start();
     velmo::memory::LimitHeapArenas();
     velmo::shell::Application app(argc, argv);
-    // Before anything is painted, while memory is plentiful.
+    // Qt's own threads, made before anything is painted, while memory is plentiful.
     const velmo::PaintThreads paintThreads = velmo::KeepPaintThreads();
+    velmo::ConnectSessionBusEarly();
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
     velmo::shell::InstallWindowConventions();
     // The run's folders, language and code page: current on this thread for the whole run.
