@@ -16,7 +16,7 @@ namespace velmo {
 // in the pool, counted as busy, so that it never tries them again; but a pool that holds
 // one waits for it at its end for ever (QCoreApplication's end does so for the global
 // pool), and with none running every task handed to the pool waits for ever.
-int KeepPoolThreads(QThreadPool& pool, int count, unsigned stackBytes, int waitMs = 2000);
+int KeepPoolThreads(QThreadPool& pool, int count, unsigned stackBytes, int waitMs = 5000);
 
 struct PaintThreads {
     int asked = 0;

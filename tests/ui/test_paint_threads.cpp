@@ -17,6 +17,10 @@ using namespace velmo;
 
 namespace {
 
+// Time enough for a thread to begin on a busy machine; a call waits that long only for
+// threads that were refused.
+constexpr int kAmpleMs = 10'000;
+
 // A pool holding a thread that never started waits for it at its end for ever: such a
 // pool is kept to the end of the process.
 void keepForGood(QThreadPool* pool)
@@ -55,7 +59,7 @@ bool runsABurst(QThreadPool& pool)
 TEST(PaintThreads, ThePoolMakesItsThreadsAtOnceAndNeverLater)
 {
     auto* pool = new QThreadPool;
-    ASSERT_EQ(KeepPoolThreads(*pool, 3, 256 * 1024), 3);
+    ASSERT_EQ(KeepPoolThreads(*pool, 3, 256 * 1024, kAmpleMs), 3);
     EXPECT_EQ(pool->expiryTimeout(), -1);   // nor again after a long idle time
     ASSERT_TRUE(settles(*pool));
     // From here on the system refuses every new thread of this pool (a stack below the
@@ -74,9 +78,9 @@ TEST(PaintThreads, ThreadsTheSystemRefusedKeepTheirPlace)
 {
     auto* pool = new QThreadPool;
     keepForGood(pool);
-    ASSERT_EQ(KeepPoolThreads(*pool, 2, 256 * 1024), 2);
+    ASSERT_EQ(KeepPoolThreads(*pool, 2, 256 * 1024, kAmpleMs), 2);
     ASSERT_TRUE(settles(*pool));
-    EXPECT_EQ(KeepPoolThreads(*pool, 4, 1, 100), 2);
+    EXPECT_EQ(KeepPoolThreads(*pool, 4, 1, 2000), 2);   // waits the whole time for the refused two
     EXPECT_TRUE(settles(*pool, 2));   // the refused two count as busy for good
     EXPECT_TRUE(runsABurst(*pool));
 
