@@ -2,6 +2,7 @@
 #include "model/Band.h"
 #include "platform/CodePage.h"
 #include "platform/Lang.h"
+#include "shell/Application.h"
 #include "shell/CoreBridge.h"
 #include "shell/MainWindow.h"
 #include "shell/Ui.h"
@@ -50,6 +51,10 @@ std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOpti
     ChooseLanguage(s);
     lang::setLanguageFile(s.LanguageFile);
     LoadQtTranslations(s.LanguageNo);
+    if (!opt.paintThreads) {
+        TellOutOfMemory();   // in the user's language; the box paints nothing Qt splits
+        return nullptr;
+    }
     s.QuickHelpOn = help.LoadQuickHelp(s.LanguageFile);
 
     s.ws->band = BandState();   // model, band mode 0, its band text and limits

@@ -13,9 +13,13 @@ class MainWindow;
 struct StartupOptions {
     QString lcidHex;        // empty: from the system locale
     bool show = true;       // tests may keep the window hidden
+    // False when the system made no thread for Qt to paint with (platform/ui/PaintThreads.h):
+    // every larger paint would wait for ever, so the start-up tells 99147 and stops.
+    bool paintThreads = true;
 };
 
-// Runs every start-up step and returns the main window (shown unless options say not).
+// Runs every start-up step and returns the main window (shown unless options say not), or
+// nothing when it had to stop.
 std::unique_ptr<MainWindow> Main(AppState& s, QuickHelp& help, const StartupOptions& opt = {});
 
 } // namespace velmo::shell

@@ -4,10 +4,13 @@
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/Ui.h"
+#include "platform/ui/BusThread.h"
+#include "platform/ui/PaintThreads.h"
 #include "platform/ui/ScreenFit.h"
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // VELMO_TIMING=1: prints the start-up time and the time of a full refill of every grid
@@ -50,6 +53,9 @@ int main(int argc, char** argv)
     clock.start();
     velmo::memory::LimitHeapArenas();
     velmo::shell::Application app(argc, argv);
+    // Qt's own threads, made before anything is painted, while memory is plentiful.
+    const velmo::PaintThreads paintThreads = velmo::KeepPaintThreads();
+    velmo::ConnectSessionBusEarly();
     QApplication::setApplicationName(QStringLiteral("RG_VELMO"));
     velmo::shell::InstallWindowConventions();
     // The run's folders, language and code page: current on this thread for the whole run.
@@ -62,16 +68,29 @@ int main(int argc, char** argv)
     std::unique_ptr<velmo::shell::AppState> state;
     velmo::shell::QuickHelp help;
     std::unique_ptr<velmo::shell::MainWindow> w;
+    // The application's end waits for every thread of the global pool, also for one the
+    // system refused, which never ends: the process then ends before that wait.
+    auto finish = [&](int code) {
+        if (!paintThreads.allRunning()) {
+            w.reset();
+            state.reset();
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        return code;
+    };
+    velmo::shell::StartupOptions options;
+    options.paintThreads = paintThreads.running > 0;
     if (!velmo::shell::RunGuarded([&] {
             state = std::make_unique<velmo::shell::AppState>();
-            w = velmo::shell::Main(*state, help);
-        }))
-        return 1;
+            w = velmo::shell::Main(*state, help, options);
+        }) || !w)
+        return finish(1);
     if (qEnvironmentVariableIsSet("VELMO_TIMING")) {
         QApplication::processEvents();
         const qint64 startupMs = clock.elapsed();
         timingRun(*w, *state, startupMs);
-        return 0;
+        return finish(0);
     }
-    return app.exec();
+    return finish(app.exec());
 }

@@ -2716,3 +2716,19 @@ TEST_F(ShellTest, ALastFileWithoutMemoryForItStartsOnANewCodeplug)
     EXPECT_EQ(again.ws->CurFilePath, "new.rdt");
     EXPECT_FALSE(core::IsCurDataChanged(again));
 }
+
+// Without a thread for Qt to paint with, the start-up tells so in the user's language and
+// stops before it loads anything or makes a window (the program then ends).
+TEST_F(ShellTest, WithoutPaintThreadsTheStartupTellsSoAndStops)
+{
+    AppState again;
+    QuickHelp help2;
+    StartupOptions o;
+    o.lcidHex = "407";
+    o.show = false;
+    o.paintThreads = false;
+    EXPECT_EQ(Main(again, help2, o), nullptr);
+    EXPECT_EQ(lang::languageFile(), "German.ini");
+    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    EXPECT_FALSE(again.QuickHelpOn);
+}

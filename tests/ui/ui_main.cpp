@@ -1,3 +1,4 @@
+#include "platform/ui/PaintThreads.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/Application.h"
 #include "shell/Ui.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     velmo::shell::InstallWindowConventions();   // as the program does
     velmo::FitDialogsToScreen(app);
+    velmo::KeepPaintThreads();                   // so does Qt's painting
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new velmo::fixtures::ProcessStatePerTest);
     return RUN_ALL_TESTS();
