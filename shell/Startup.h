@@ -14,7 +14,8 @@ struct StartupOptions {
     QString lcidHex;        // empty: from the system locale
     bool show = true;       // tests may keep the window hidden
     // False when the system made no thread for Qt to paint with (platform/ui/PaintThreads.h):
-    // every larger paint would wait for ever, so the start-up tells 99147 and stops.
+    // every larger paint would wait for ever, so the start-up says there was not
+    // enough memory to finish and stops.
     bool paintThreads = true;
 };
 

@@ -2729,6 +2729,6 @@ TEST_F(ShellTest, WithoutPaintThreadsTheStartupTellsSoAndStops)
     o.paintThreads = false;
     EXPECT_EQ(Main(again, help2, o), nullptr);
     EXPECT_EQ(lang::languageFile(), "German.ini");
-    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemory)});
+    EXPECT_EQ(asked, QStringList{lang::other(rdt::TextOutOfMemoryUnfinished)});
     EXPECT_FALSE(again.QuickHelpOn);
 }
