@@ -25,8 +25,9 @@ constexpr int kAmpleMs = 10'000;
 // pool is kept to the end of the process.
 void keepForGood(QThreadPool* pool)
 {
-    static std::vector<QThreadPool*> pools;
-    pools.push_back(pool);
+    // Never destroyed, so the pools stay reachable to the end (no leak to report).
+    static auto* pools = new std::vector<QThreadPool*>;
+    pools->push_back(pool);
 }
 
 // Until no more than `busy` of the pool's threads are busy (the others wait for work).
